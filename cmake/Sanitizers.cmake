@@ -1,0 +1,7 @@
+if(CINDRAVEL_SANITIZE)
+  string(REPLACE ";" "," _san "${CINDRAVEL_SANITIZE}")
+  message(STATUS "Sanitizers: ${_san}")
+  add_compile_options(-fsanitize=${_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_san})
+  add_compile_definitions(CINDRAVEL_SANITIZED=1)
+endif()

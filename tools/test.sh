@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs every test: the release build's whole suite, the whole suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded
+# tests under ThreadSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${CINDRAVEL_BUILD_DIR:-$root/build}"
+jobs=$(nproc)
+
+run_ctest() {
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" > /dev/null
+  cmake --build "$dir"
+}
+
+echo "== Sanitizers: address, undefined"
+configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCINDRAVEL_SANITIZE="address,undefined" -DCINDRAVEL_BUILD_PLUGIN=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
+
+echo "== Sanitizer: thread (threaded tests)"
+configure_and_build "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCINDRAVEL_SANITIZE=thread -DCINDRAVEL_BUILD_PLUGIN=OFF
+TSAN_OPTIONS=halt_on_error=1 run_ctest "$root/build-tsan" -R Threaded
+
+echo "== Release build: every test"
+cmake --build "$build"
+run_ctest "$build"
