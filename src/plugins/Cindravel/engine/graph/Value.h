@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/graph/Processor.h"
+
+#include <atomic>
+
+// The node that holds one parameter value: its base value in native units,
+// and the per-sub-block sums of the modulation and macro offsets (normalised
+// units). Output 0 carries the base value, output 1 the modulation sum,
+// output 2 the macro sum (first sample). The one input is read by nothing.
+// Any thread may set and read the base value; the audio thread owns the sums.
+class Value : public Processor
+{
+public:
+	               Value (double val, bool ctrl_rate_flag);
+
+	double         get_val () const noexcept { return do_get_val (); }
+	double         get_mod () const noexcept { return do_get_mod (); }
+	double         get_macro () const noexcept { return do_get_macro (); }
+
+	// Writes the base value into the whole buffer of output 0.
+	void           set_val (double val) noexcept { do_set_val (val); }
+	// Write sample 0 of output 1 and 2 respectively.
+	void           set_mod (double val) noexcept { do_set_mod (val); }
+	void           set_macro (double val) noexcept { do_set_macro (val); }
+
+protected:
+	// Clears both sums and copies the base value into the block of output 0.
+	// Outputs 1 and 2 keep the sums last written until the next set_*.
+	void           do_process () noexcept override;
+
+	virtual double do_get_val () const noexcept;
+	virtual double do_get_mod () const noexcept;
+	virtual double do_get_macro () const noexcept;
+	virtual void   do_set_val (double val) noexcept;
+	virtual void   do_set_mod (double val) noexcept;
+	virtual void   do_set_macro (double val) noexcept;
+
+private:
+	Output *       use_out (int index) noexcept;
+
+	std::atomic <double>
+	               _val { 0 };
+	std::atomic <double>
+	               _mod { 0 };
+	std::atomic <double>
+	               _macro { 0 };
+};
+
+namespace cr
+{
+
+// The control-rate value node: one-sample outputs, block size 1. Every
+// engine parameter is one of these.
+class Value : public ::Value
+{
+public:
+	explicit       Value (double val = 0) : ::Value (val, true) {}
+};
+
+} // namespace cr

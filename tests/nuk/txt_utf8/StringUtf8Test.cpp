@@ -1,0 +1,220 @@
+#include "nuk/txt/utf8/StringUtf8.h"
+#include "nuk/txt/utf8/Err.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace
+{
+
+namespace u8 = nuk::txt::utf8;
+
+constexpr char guard = '#';
+
+// Destination with guard bytes behind the given size.
+struct GuardedBuf
+{
+	static constexpr std::size_t capacity = 32;
+	std::array <char, capacity> data;
+
+	explicit GuardedBuf (const char init [] = "")
+	{
+		data.fill (guard);
+		std::memcpy (data.data (), init, std::strlen (init) + 1);
+	}
+	bool guards_intact_from (std::size_t pos) const
+	{
+		for (std::size_t k = pos; k < capacity; ++k)
+		{
+			if (data [k] != guard)
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+};
+
+struct CopyCase
+{
+	const char *   dest_init;
+	const char *   src;
+	std::size_t    size;
+	const char *   expected;    // nullptr: nothing written at all
+};
+
+TEST (StringUtf8, StrncpyNeverExceedsSizeNorSplitsCharacters)
+{
+	const CopyCase case_arr [] = {
+		{ "", "a\xC3\xA9",          3, "a" },
+		{ "", "a\xC3\xA9",          4, "a\xC3\xA9" },
+		{ "", "a\xC3\xA9",          1, "" },
+		{ "", "abc",                0, nullptr },
+		{ "", "abcdef",             4, "abc" },
+		{ "", "\xF0\x9F\x98\x80z",  4, "" },
+		{ "", "\xF0\x9F\x98\x80z",  5, "\xF0\x9F\x98\x80" },
+		{ "", "\xF0\x9F\x98\x80z",  6, "\xF0\x9F\x98\x80z" },
+		// Stops at a byte that cannot start a character
+		{ "", "ab\xFF" "cd",         16, "ab" },
+		// Truncated source: the sequence is cut by the terminator
+		{ "", "ab\xE2\x82",          16, "ab" },
+		{ "", "ab\xC3",              16, "ab" },
+		{ "", "ab\xC3(",             16, "ab" },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (testing::PrintToString (tc.src) + " size " + std::to_string (tc.size));
+		GuardedBuf     buf;
+		buf.data.fill (guard);
+		EXPECT_TRUE (u8::strncpy_utf8 (buf.data.data (), tc.src, tc.size));
+		if (tc.expected == nullptr)
+		{
+			EXPECT_TRUE (buf.guards_intact_from (0));
+		}
+		else
+		{
+			EXPECT_STREQ (tc.expected, buf.data.data ());
+			EXPECT_TRUE (buf.guards_intact_from (std::strlen (tc.expected) + 1));
+			EXPECT_LT (std::strlen (tc.expected), tc.size);
+		}
+	}
+}
+
+TEST (StringUtf8, StrncatAppendsWithinTheSameBounds)
+{
+	const CopyCase case_arr [] = {
+		{ "ab", "c\xC3\xA9",  6, "abc\xC3\xA9" },
+		{ "ab", "c\xC3\xA9",  5, "abc" },
+		{ "ab", "c\xC3\xA9",  3, "ab" },
+		{ "",   "xyz",        3, "xy" },
+		// Destination already holds size bytes or more: nothing is written
+		{ "abcd", "x",        4, "abcd" },
+		{ "abcd", "x",        2, "abcd" },
+		{ "abcd", "x",        0, "abcd" },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (std::string (tc.dest_init) + " + " + tc.src + " size " + std::to_string (tc.size));
+		GuardedBuf     buf (tc.dest_init);
+		EXPECT_TRUE (u8::strncat_utf8 (buf.data.data (), tc.src, tc.size));
+		EXPECT_STREQ (tc.expected, buf.data.data ());
+		EXPECT_TRUE (buf.guards_intact_from (std::strlen (tc.expected) + 1));
+	}
+
+	// Unterminated destination of exactly size bytes: never read nor written beyond
+	GuardedBuf     buf;
+	std::memcpy (buf.data.data (), "abcd", 4);
+	EXPECT_TRUE (u8::strncat_utf8 (buf.data.data (), "x", 4));
+	EXPECT_EQ (0, std::memcmp (buf.data.data (), "abcd", 4));
+	EXPECT_TRUE (buf.guards_intact_from (4));
+}
+
+TEST (StringUtf8, FindStringCiComparesUppercaseMappings)
+{
+	const struct { const char *txt; const char *pattern; int ret; int pos; } case_arr [] = {
+		{ "Hello World",            "WORLD",         0,                   6 },
+		{ "Hello World",            "hello",         0,                   0 },
+		{ "Square Inv",             "square inv",    0,                   0 },
+		{ "abc",                    "abcd",          u8::Err_NOT_FOUND,  -1 },
+		{ "abc",                    "x",             u8::Err_NOT_FOUND,  -1 },
+		{ "",                       "x",             u8::Err_NOT_FOUND,  -1 },
+		{ "aab",                    "ab",            0,                   1 },
+		{ "ab\xFF" "cd",            "cd",            u8::Err_INVALID_UTF8_LEAD, -1 },
+		{ "abcd",                   "c\xE2\x28\xA1", u8::Err_INVALID_UTF8_SEQ,  -1 },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (std::string (tc.txt) + " / " + tc.pattern);
+		int            pos = 1234;
+		EXPECT_EQ (tc.ret, u8::find_string_ci (tc.txt, tc.pattern, pos));
+		EXPECT_EQ (tc.pos, pos);
+	}
+
+	// Empty pattern: success, position untouched
+	int            pos = 1234;
+	EXPECT_EQ (0, u8::find_string_ci ("abc", "", pos));
+	EXPECT_EQ (1234, pos);
+}
+
+struct IntCase
+{
+	const char *   txt;
+	int            base;
+	std::int64_t   val;
+	int            stop_pos;
+	bool           ok;
+};
+
+TEST (StringUtf8, ConvStrToInt64ParsesSaturatesAndReportsEnd)
+{
+	using Lim = std::numeric_limits <std::int64_t>;
+	const IntCase case_arr [] = {
+		{ " \t-42xyz",                     10, -42,          5, true  },
+		{ "+",                             10, 0,            1, false },
+		{ "",                              10, 0,            0, false },
+		{ "xyz",                           10, 0,            0, false },
+		{ "99999999999999999999",          10, Lim::max (),  20, false },
+		{ "-99999999999999999999",         10, Lim::min (),  21, false },
+		{ "9223372036854775807",           10, Lim::max (),  19, true  },
+		{ "9223372036854775808",           10, Lim::max (),  19, false },
+		{ "-9223372036854775808",          10, Lim::min (),  20, true  },
+		{ "-9223372036854775809",          10, Lim::min (),  20, false },
+		{ "ff",                            16, 255,          2,  true  },
+		{ "FFg",                           16, 255,          2,  true  },
+		{ "7fffffffffffffff",              16, Lim::max (),  16, true  },
+		{ "-8000000000000000",             16, Lim::min (),  17, true  },
+		{ "8000000000000000",              16, Lim::max (),  16, false },
+		{ "1012",                          2,  5,            3,  true  },
+		{ "zZ",                            36, 35 * 36 + 35, 2,  true  },
+		{ "1y2p0ij32e8e7",                 36, Lim::max (),  13, true  },
+		{ "-1y2p0ij32e8e8",                36, Lim::min (),  14, true  },
+		{ "1y2p0ij32e8e8",                 36, Lim::max (),  13, false },
+		{ "\r\n\x01 12",                   10, 12,           6,  true  },
+		// No-break space (separator), then a digit
+		{ "\xC2\xA0" "7",                  10, 7,            3,  true  },
+		{ "- 5",                           10, 0,            1,  false },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (testing::PrintToString (tc.txt) + " base " + std::to_string (tc.base));
+		std::int64_t   val  = 77;
+		int            stop = -1;
+		EXPECT_EQ (tc.ok, u8::conv_str_to_int64 (val, tc.txt, tc.base, &stop));
+		EXPECT_EQ (tc.val, val);
+		EXPECT_EQ (tc.stop_pos, stop);
+		EXPECT_EQ (tc.val, u8::conv_str_to_int64 (tc.txt, tc.base));
+	}
+}
+
+TEST (StringUtf8, ConvIntToStrRoundTripsAndChecksRoom)
+{
+	using Lim = std::numeric_limits <std::int64_t>;
+	const struct { std::int64_t val; int base; const char *txt; } case_arr [] = {
+		{ 0,            10, "0" },
+		{ -42,          10, "-42" },
+		{ 255,          16, "FF" },
+		{ Lim::max (),  10, "9223372036854775807" },
+		{ Lim::min (),  10, "-9223372036854775808" },
+		{ Lim::min (),  2,  "-1000000000000000000000000000000000000000000000000000000000000000" },
+		{ Lim::max (),  36, "1Y2P0IJ32E8E7" },
+	};
+	for (const auto &tc : case_arr)
+	{
+		char           buf [80];
+		const int      len = int (std::strlen (tc.txt));
+		EXPECT_EQ (0, u8::conv_int_to_str (buf, tc.val, len, tc.base));
+		EXPECT_STREQ (tc.txt, buf);
+		EXPECT_EQ (tc.val, u8::conv_str_to_int64 (buf, tc.base));
+
+		std::memset (buf, guard, sizeof (buf));
+		EXPECT_EQ (u8::Err_BUF_TOO_SMALL, u8::conv_int_to_str (buf, tc.val, len - 1, tc.base));
+		EXPECT_EQ (guard, buf [0]);
+	}
+}
+
+} // namespace
