@@ -1,0 +1,282 @@
+#include "nuk/util/NotificationFlag.h"
+#include "nuk/util/NotificationFlagCascadeMulti.h"
+#include "nuk/util/NotificationFlagCascadeSingle.h"
+#include "nuk/util/ObservableInterface.h"
+#include "nuk/util/ObserverInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using namespace nuk::util;
+
+// Logs who was notified, by whom, in order.
+struct Call
+{
+	std::string           name;
+	const ObservableInterface *
+	                      subject_ptr;
+};
+
+class RecordingObserver
+:	public ObserverInterface
+{
+public:
+	RecordingObserver (std::string name, std::vector <Call> &log)
+	:	_name (std::move (name))
+	,	_log (log)
+	{
+	}
+	void update (ObservableInterface &subject) noexcept override
+	{
+		_log.push_back ({ _name, &subject });
+	}
+private:
+	std::string           _name;
+	std::vector <Call> &  _log;
+};
+
+std::vector <std::string> names (const std::vector <Call> &log)
+{
+	std::vector <std::string> res;
+	for (const auto &c : log)
+	{
+		res.push_back (c.name);
+	}
+	return res;
+}
+
+using Names = std::vector <std::string>;
+
+class ObservableMulti
+:	public ::testing::Test
+{
+protected:
+	std::vector <Call>           _log;
+	RecordingObserver            _a { "A", _log };
+	RecordingObserver            _b { "B", _log };
+	RecordingObserver            _c { "C", _log };
+	NotificationFlagCascadeMulti _flag;
+};
+
+TEST_F (ObservableMulti, NotifiesInOrderOfAdditionPassingItself)
+{
+	_flag.add_observer (_a);
+	_flag.add_observer (_b);
+	_flag.add_observer (_c);
+	_flag.set ();
+
+	EXPECT_EQ (names (_log), (Names { "A", "B", "C" }));
+	const ObservableInterface &self = _flag;
+	for (const auto &c : _log)
+	{
+		EXPECT_EQ (c.subject_ptr, &self);
+	}
+	EXPECT_TRUE (_flag.get_state ());
+}
+
+TEST_F (ObservableMulti, RegistersAnObserverOnlyOnce)
+{
+	_flag.add_observer (_a);
+	_flag.add_observer (_b);
+	_flag.add_observer (_a);
+	_flag.set ();
+	EXPECT_EQ (names (_log), (Names { "A", "B" }));
+
+	// One removal is enough to forget it.
+	_log.clear ();
+	_flag.remove_observer (_a);
+	_flag.set ();
+	EXPECT_EQ (names (_log), (Names { "B" }));
+}
+
+TEST_F (ObservableMulti, RemovalKeepsTheOrderOfTheOthersAndIgnoresStrangers)
+{
+	_flag.add_observer (_a);
+	_flag.add_observer (_b);
+	_flag.remove_observer (_c);
+	_flag.set ();
+	EXPECT_EQ (names (_log), (Names { "A", "B" }));
+
+	_log.clear ();
+	_flag.add_observer (_c);
+	_flag.remove_observer (_a);
+	_flag.add_observer (_a);
+	_flag.set ();
+	EXPECT_EQ (names (_log), (Names { "B", "C", "A" }));
+}
+
+TEST_F (ObservableMulti, NotifiesOnEverySetAndNotifyObserversAlone)
+{
+	_flag.add_observer (_a);
+
+	// notify_observers is usable on its own and does not raise the flag.
+	_flag.notify_observers ();
+	EXPECT_EQ (names (_log), (Names { "A" }));
+	EXPECT_FALSE (_flag.get_state ());
+
+	_flag.set ();
+	_flag.set ();
+	EXPECT_EQ (names (_log), (Names { "A", "A", "A" }));
+
+	// clear never notifies.
+	_flag.clear ();
+	EXPECT_FALSE (_flag.get_state ());
+	EXPECT_EQ (_log.size (), 3u);
+}
+
+// An observer that unregisters itself while the array is being walked: the
+// walk must stay inside the array.
+class SelfRemovingObserver
+:	public ObserverInterface
+{
+public:
+	explicit SelfRemovingObserver (ObservableInterface &subject) : _subject (subject) {}
+	void update (ObservableInterface &/*subject*/) noexcept override
+	{
+		++_nbr_calls;
+		_subject.remove_observer (*this);
+	}
+	int _nbr_calls = 0;
+private:
+	ObservableInterface & _subject;
+};
+
+TEST_F (ObservableMulti, ObserverRemovingItselfDuringTheWalkStaysInBounds)
+{
+	SelfRemovingObserver quitter (_flag);
+	_flag.add_observer (_a);
+	_flag.add_observer (quitter);
+	_flag.set ();
+	_flag.set ();
+
+	EXPECT_EQ (quitter._nbr_calls, 1);
+	EXPECT_EQ (names (_log), (Names { "A", "A" }));
+}
+
+TEST (ObservableSingle, ASecondObserverReplacesTheFirst)
+{
+	std::vector <Call>            log;
+	RecordingObserver             a { "A", log };
+	RecordingObserver             b { "B", log };
+	NotificationFlagCascadeSingle flag;
+
+	flag.set (); // no observer: nothing to call
+	EXPECT_TRUE (flag.get_state ());
+
+	flag.add_observer (a);
+	flag.add_observer (b);
+	flag.set ();
+	EXPECT_EQ (names (log), (Names { "B" }));
+	const ObservableInterface &self = flag;
+	EXPECT_EQ (log.back ().subject_ptr, &self);
+
+	// Removing the forgotten one leaves the current one in place.
+	flag.remove_observer (a);
+	flag.set ();
+	EXPECT_EQ (names (log), (Names { "B", "B" }));
+
+	flag.remove_observer (b);
+	flag.notify_observers ();
+	EXPECT_EQ (log.size (), 2u);
+}
+
+TEST (NotificationFlag, UpdateRaisesAndClearLowers)
+{
+	NotificationFlagCascadeSingle source;
+	NotificationFlag              flag;
+	EXPECT_FALSE (flag.get_state ());
+
+	NotificationFlagInterface &itf = flag;
+	itf.update (source);
+	EXPECT_TRUE (flag.get_state ());
+	EXPECT_FALSE (source.get_state ());
+
+	itf.clear ();
+	EXPECT_FALSE (flag.get_state ());
+	itf.set ();
+	EXPECT_TRUE (flag.get_state ());
+}
+
+// A module's tree: parameter flags feed group flags, the groups feed the
+// module flag. Parameter p0 belongs to both groups.
+class NotificationFlagTree
+:	public ::testing::Test
+{
+protected:
+	void SetUp () override
+	{
+		ObservableInterface &p0 = _param_0;
+		p0.add_observer (_group_a);
+		p0.add_observer (_group_b);
+		_param_1.add_observer (_group_b);
+		_group_a.add_observer (_module);
+		_group_b.add_observer (_module);
+	}
+
+	void expect_states (bool p0, bool p1, bool ga, bool gb, bool m) const
+	{
+		EXPECT_EQ (_param_0.get_state (), p0);
+		EXPECT_EQ (_param_1.get_state (), p1);
+		EXPECT_EQ (_group_a.get_state (), ga);
+		EXPECT_EQ (_group_b.get_state (), gb);
+		EXPECT_EQ (_module.get_state (), m);
+	}
+
+	void clear_all ()
+	{
+		for (NotificationFlagInterface *f : std::vector <NotificationFlagInterface *> {
+			&_param_0, &_param_1, &_group_a, &_group_b, &_module })
+		{
+			f->clear ();
+		}
+	}
+
+	NotificationFlagCascadeMulti  _param_0;
+	NotificationFlagCascadeMulti  _param_1;
+	NotificationFlagCascadeSingle _group_a;
+	NotificationFlagCascadeSingle _group_b;
+	NotificationFlag              _module;
+};
+
+TEST_F (NotificationFlagTree, ASetRaisesEveryFlagAboveItAndNothingElse)
+{
+	_param_0.set ();
+	expect_states (true, false, true, true, true);
+
+	clear_all ();
+	_param_1.set ();
+	expect_states (false, true, false, true, true);
+}
+
+TEST_F (NotificationFlagTree, ClearTouchesOnlyTheFlagItself)
+{
+	_param_0.set ();
+	_group_a.clear ();
+	expect_states (true, false, false, true, true);
+
+	_module.clear ();
+	expect_states (true, false, false, true, false);
+
+	// Already raised below: a repeated set still runs the whole chain.
+	_param_0.set ();
+	expect_states (true, false, true, true, true);
+}
+
+TEST_F (NotificationFlagTree, UnwiredGroupNoLongerReachesTheModule)
+{
+	_group_b.remove_observer (_module);
+	_param_1.set ();
+	expect_states (false, true, false, true, false);
+
+	// The other group still does.
+	_param_0.set ();
+	expect_states (true, true, true, true, true);
+}
+
+}  // namespace
