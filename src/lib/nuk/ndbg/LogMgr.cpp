@@ -74,6 +74,16 @@ public:
         put_col(tmp);
     }
 
+    // Ends the line even when it was cut, so the next one starts on its own.
+    void put_newline() noexcept
+    {
+        if (_len == LogMgr::max_line_len)
+        {
+            --_len;
+        }
+        put_char('\n');
+    }
+
     int get_len() const noexcept { return _len; }
 
 private:
@@ -213,7 +223,7 @@ int LogMgr::format_line(char buf_ptr[], const LogRecord& rec, bool newline_flag)
     }
     if (newline_flag)
     {
-        line.put_char('\n');
+        line.put_newline();
     }
     return line.get_len();
 }
