@@ -141,6 +141,18 @@ TEST (StringUtf8, FindStringCiComparesUppercaseMappings)
 	EXPECT_EQ (1234, pos);
 }
 
+TEST (StringUtf8, FindStringCiFoldsNonAsciiLetters)
+{
+	int            pos = -5;
+	EXPECT_EQ (0, u8::find_string_ci ("un \xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", pos));
+	EXPECT_EQ (3, pos);
+	// Greek, Cyrillic
+	EXPECT_EQ (0, u8::find_string_ci ("x\xCE\xB1\xCE\xB2", "\xCE\x91\xCE\x92", pos));
+	EXPECT_EQ (1, pos);
+	EXPECT_EQ (0, u8::find_string_ci ("\xD0\x94\xD0\xB0", "\xD0\xB4\xD0\x90", pos));
+	EXPECT_EQ (0, pos);
+}
+
 struct IntCase
 {
 	const char *   txt;

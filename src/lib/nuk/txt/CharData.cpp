@@ -3,50 +3,86 @@
 namespace nuk::txt
 {
 
-// Temporary ASCII-only stand-in until the generated table lands.
-namespace
+const CharDataInfo &	CharData::find (char32_t c) noexcept
 {
-const CharDataInfo unassigned_info {
-	0, 0, 0, 0, GenCateg_CN, { 0, 0 }, 0, LineBreakProp_XX, 0, 0
-};
+	if (c > char32_t (MAX_CODE_POINT))
+	{
+		return _info_list [0];
+	}
+
+	const std::uint16_t entry = _index_list [c >> PAGE_SIZE_L2];
+	if ((entry & INDEX_DIRECT_FLAG) != 0)
+	{
+		return _info_list [entry & ~INDEX_DIRECT_FLAG];
+	}
+
+	return _info_list [_page_list [entry] [c & (PAGE_SIZE - 1)]];
 }
 
-const CharDataInfo &	CharData::find (char32_t) noexcept
-{
-	return unassigned_info;
-}
+
 
 char32_t	CharData::to_upper (char32_t c) noexcept
 {
-	return (c >= U'a' && c <= U'z') ? c - 32 : c;
+	const std::int32_t m = find (c)._upper;
+	return (m == 0) ? c : char32_t (m);
 }
+
+
 
 char32_t	CharData::to_lower (char32_t c) noexcept
 {
-	return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+	const std::int32_t m = find (c)._lower;
+	return (m == 0) ? c : char32_t (m);
 }
+
+
 
 char32_t	CharData::to_title (char32_t c) noexcept
 {
-	return to_upper (c);
+	const std::int32_t m = find (c)._title;
+	return (m == 0) ? c : char32_t (m);
 }
+
+
 
 GenCateg	CharData::get_categ (char32_t c) noexcept
 {
-	if (c < 0x20 || c == 0x7F) { return GenCateg_CC; }
-	if (c == 0x20) { return GenCateg_ZS; }
-	if (c < 0x7F) { return GenCateg_PO; }
-	return GenCateg_CN;
+	return GenCateg (find (c)._categ);
 }
+
+
 
 GenCategMajor	CharData::get_categ_major (char32_t c) noexcept
 {
-	return GenCategMajor (get_categ (c) >> 4);
+	return GenCategMajor (find (c)._categ >> 4);
 }
 
-GraphemeBreakProp	CharData::get_grapheme_break_prop (char32_t) noexcept { return GraphemeBreakProp_OTHER; }
-LineBreakProp	CharData::get_line_break_prop (char32_t) noexcept { return LineBreakProp_XX; }
-WordBreakProp	CharData::get_word_break_prop (char32_t) noexcept { return WordBreakProp_OTHER; }
-SentenceBreakProp	CharData::get_sentence_break_prop (char32_t) noexcept { return SentenceBreakProp_OTHER; }
+
+
+GraphemeBreakProp	CharData::get_grapheme_break_prop (char32_t c) noexcept
+{
+	return GraphemeBreakProp (find (c)._grapheme_brk_prop);
+}
+
+
+
+LineBreakProp	CharData::get_line_break_prop (char32_t c) noexcept
+{
+	return LineBreakProp (find (c)._line_brk_prop);
+}
+
+
+
+WordBreakProp	CharData::get_word_break_prop (char32_t c) noexcept
+{
+	return WordBreakProp (find (c)._word_brk_prop);
+}
+
+
+
+SentenceBreakProp	CharData::get_sentence_break_prop (char32_t c) noexcept
+{
+	return SentenceBreakProp (find (c)._sentence_brk_prop);
+}
 
 } // namespace nuk::txt

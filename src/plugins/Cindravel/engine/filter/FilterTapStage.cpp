@@ -1,0 +1,425 @@
+#include "engine/filter/FilterTapStage.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace
+{
+
+constexpr double  pi         = 3.141592653589793;
+constexpr double  sqrt_half  = 0.7071067811865476;
+// Fades and the Tone crossfade last 640 frames.
+constexpr double  ramp_speed = 1.0 / 640;
+
+}  // namespace
+
+float	FilterTapStage::compute_max_design_freq (float sample_freq) noexcept
+{
+	return std::nextafter (_max_freq_ratio * sample_freq, 0.0f);
+}
+
+void	FilterTapStage::setup (OwnerInterface &owner, float * const scratch_ptr_arr [2])
+{
+	_scratch_ptr_arr [0] = scratch_ptr_arr [0];
+	_scratch_ptr_arr [1] = scratch_ptr_arr [1];
+	resize_delay_lines ();
+	_owner_ptr  = &owner;
+	_band_delay = 0;
+	_tone       = 0.5f;
+	_delay_smoother.set_time (0.1f);
+	update_delays ();
+	for (auto &chn : _filter_arr)
+	{
+		for (auto &filter : chn)
+		{
+			filter.set_type (Biquad::Type_BANDPASS);
+			filter.set_reso (1);
+			filter.update_design ();
+		}
+	}
+}
+
+void	FilterTapStage::set_stereo (bool flag) noexcept
+{
+	_stereo_flag = flag;
+	if (flag)
+	{
+		for (int band = 0; band < _max_nbr_bands; ++band)
+		{
+			_filter_arr [1] [band].copy_design (_filter_arr [0] [band]);
+			_filter_arr [1] [band].update_design ();
+		}
+	}
+}
+
+void	FilterTapStage::set_sample_freq (float sample_freq)
+{
+	_sample_freq = sample_freq;
+	_delay_smoother.set_sample_freq (sample_freq);
+	// Bands designed for a higher rate may lie above the new Nyquist limit;
+	// keep every design below it until the owner lays the bands out again.
+	const float    max_freq = compute_max_design_freq (sample_freq);
+	for (auto &chn : _filter_arr)
+	{
+		for (auto &filter : chn)
+		{
+			filter.set_sample_freq (sample_freq);
+			filter.set_freq (std::min (filter.get_freq (), max_freq));
+			filter.update_design ();
+		}
+	}
+	_filters_changed_flag = true;
+	resize_delay_lines ();
+}
+
+void	FilterTapStage::set_band_delay (float ms) noexcept
+{
+	_band_delay          = ms;
+	_params_changed_flag = true;
+}
+
+void	FilterTapStage::set_tone (float tone) noexcept
+{
+	_tone                = tone;
+	_params_changed_flag = true;
+}
+
+void	FilterTapStage::set_band_freq (int band, float freq) noexcept
+{
+	assert (band >= 0 && band < _max_nbr_bands);
+	_filter_arr [0] [band].set_freq (freq);
+	_filters_changed_flag = true;
+}
+
+void	FilterTapStage::set_band_q (int band, float q) noexcept
+{
+	assert (band >= 0 && band < _max_nbr_bands);
+	_filter_arr [0] [band].set_q (q);
+	_filters_changed_flag = true;
+}
+
+void	FilterTapStage::set_active_count (int n) noexcept
+{
+	assert (n >= 0 && n <= _max_nbr_bands);
+	_nbr_active           = n;
+	_filters_changed_flag = true;
+}
+
+void	FilterTapStage::set_full_count (int n) noexcept
+{
+	assert (n >= 0 && n <= _max_nbr_bands);
+	_nbr_full = n;
+}
+
+void	FilterTapStage::set_target_count (int n) noexcept
+{
+	assert (n >= 0 && n <= _max_nbr_bands);
+	_nbr_target = n;
+}
+
+void	FilterTapStage::reset_params () noexcept
+{
+	_band_delay = 0;
+	_tone       = 0.5f;
+}
+
+void	FilterTapStage::jump () noexcept
+{
+	assert (_owner_ptr != nullptr);
+
+	_delay_smoother.set_target (_band_delay);
+	_delay_smoother.jump ();
+	update_delays ();
+
+	_tone_prev = _tone;
+	_tone_cur  = _tone;
+	const double   a = double (_tone) * pi * 0.5;
+	_tap_gain_cur  = float (std::sin (a) * sqrt_half);
+	_tap_gain_tgt  = _tap_gain_cur;
+	_tap_gain_step = 0;
+	_owner_ptr->set_filter_mix_target (std::cos (a) * sqrt_half);
+	_owner_ptr->jump_filter_mix ();
+
+	_nbr_full   = _nbr_active;
+	_nbr_target = _nbr_active;
+	for (int band = 0; band < _nbr_active; ++band)
+	{
+		_fade_arr [band] = 1;
+	}
+
+	for (auto &chn : _filter_arr)
+	{
+		for (auto &filter : chn)
+		{
+			filter.clear_states ();
+			filter.update_design ();
+		}
+	}
+
+	for (auto &line : _line_arr)
+	{
+		std::fill (line.begin (), line.end (), 0.0f);
+	}
+}
+
+void	FilterTapStage::update_control (int nbr_spl) noexcept
+{
+	assert (_owner_ptr != nullptr);
+
+	_tone_prev = _tone_cur;
+
+	if (_params_changed_flag)
+	{
+		_delay_smoother.set_target (_band_delay);
+		_tone_cur = _tone;
+		if (_tone_cur != _tone_prev)
+		{
+			const double   a = double (_tone) * pi * 0.5;
+			_tap_gain_tgt  = float (std::sin (a) * sqrt_half);
+			_owner_ptr->set_filter_mix_target (std::cos (a) * sqrt_half);
+			_tap_gain_step = float ((_tap_gain_tgt - _tap_gain_cur) * ramp_speed);
+		}
+		_params_changed_flag = false;
+	}
+
+	if (_filters_changed_flag)
+	{
+		for (int band = 0; band < _nbr_active; ++band)
+		{
+			_filter_arr [0] [band].update_design ();
+			if (_stereo_flag)
+			{
+				_filter_arr [1] [band].copy_design (_filter_arr [0] [band]);
+			}
+		}
+		_filters_changed_flag = false;
+	}
+
+	if (_delay_smoother.is_moving ())
+	{
+		_delay_smoother.advance (nbr_spl);
+		update_delays ();
+	}
+
+	// Fade-in check
+	const int      full_beg = _nbr_full;
+	for (int band = full_beg; band < _nbr_target; ++band)
+	{
+		if (_fade_arr [band] > 0.999f)
+		{
+			_fade_arr [band] = 1;
+			++ _nbr_full;
+		}
+	}
+
+	// Fade-out check
+	for (int band = _nbr_active - 1; band >= _nbr_target; --band)
+	{
+		if (_fade_arr [band] < 0.001f)
+		{
+			_fade_arr [band] = 0;
+			-- _nbr_active;
+			_filter_arr [0] [band].clear_states ();
+			_filter_arr [1] [band].clear_states ();
+		}
+	}
+
+	if ((_tap_gain_tgt - _tap_gain_cur) * _tap_gain_step < 0)
+	{
+		_tap_gain_cur  = _tap_gain_tgt;
+		_tap_gain_step = 0;
+	}
+}
+
+void	FilterTapStage::process (float * const dst_ptr_arr [2], const float * const src_ptr_arr [2], int nbr_spl) noexcept
+{
+	assert (nbr_spl >= 0 && nbr_spl <= _max_chunk_len);
+
+	const int      nbr_chn = get_nbr_chn ();
+
+	write_delay_lines (src_ptr_arr, nbr_spl);
+
+	if (_nbr_active == 0 || std::fabs (_tap_gain_cur) < 1e-9f)
+	{
+		// Also clears the destination when the Tone ramp still moves over
+		// no band, so the gain below never scales stale data.
+		for (int chn = 0; chn < nbr_chn; ++chn)
+		{
+			std::fill (dst_ptr_arr [chn], dst_ptr_arr [chn] + nbr_spl, 0.0f);
+		}
+		if (_tap_gain_step == 0)
+		{
+			return;
+		}
+	}
+
+	for (int band = 0; band < _nbr_full; ++band)
+	{
+		filter_band (dst_ptr_arr, band, nbr_spl, band > 0);
+	}
+	for (int band = _nbr_full; band < _nbr_target; ++band)
+	{
+		mix_fading_band (dst_ptr_arr, band, nbr_spl, _fade_step);
+	}
+	for (int band = _nbr_target; band < _nbr_active; ++band)
+	{
+		mix_fading_band (dst_ptr_arr, band, nbr_spl, -_fade_step);
+	}
+
+	if (_tap_gain_cur == _tap_gain_tgt)
+	{
+		const float    g = _tap_gain_cur;
+		for (int chn = 0; chn < nbr_chn; ++chn)
+		{
+			float *        dst_ptr = dst_ptr_arr [chn];
+			for (int pos = 0; pos < nbr_spl; ++pos)
+			{
+				dst_ptr [pos] *= g;
+			}
+		}
+	}
+	else
+	{
+		float          g = _tap_gain_cur;
+		if (nbr_chn == 2)
+		{
+			for (int pos = 0; pos < nbr_spl; ++pos)
+			{
+				dst_ptr_arr [0] [pos] *= g;
+				dst_ptr_arr [1] [pos] *= g;
+				g += _tap_gain_step;
+			}
+		}
+		else
+		{
+			for (int pos = 0; pos < nbr_spl; ++pos)
+			{
+				dst_ptr_arr [0] [pos] *= g;
+				g += _tap_gain_step;
+			}
+		}
+		_tap_gain_cur = g;
+	}
+}
+
+void	FilterTapStage::resize_delay_lines ()
+{
+	// Room for the longest delay (15 bands × 50 ms) plus one chunk, so that
+	// a read never reaches frames the same chunk has just written.
+	const int      min_len = int (_sample_freq * 0.75f) + _max_chunk_len + 1;
+	if (_line_len < min_len)
+	{
+		int            len = 1;
+		while (len < min_len)
+		{
+			len *= 2;
+		}
+		for (auto &line : _line_arr)
+		{
+			line.resize (len, 0.0f);
+		}
+		_line_len  = len;
+		_line_mask = len - 1;
+		if (_write_pos >= len)
+		{
+			_write_pos = 0;
+		}
+	}
+}
+
+void	FilterTapStage::update_delays () noexcept
+{
+	const double   b  = _delay_smoother.get_current () * 0.001;
+	const double   fs = _sample_freq;
+	for (int band = 0; band < _max_nbr_bands; ++band)
+	{
+		const double   d = (b < 0)
+			? double (_max_nbr_bands - band) * std::fabs (b) * fs
+			: double (band) * b * fs;
+		_delay_arr [band] = int (std::round (d));
+	}
+}
+
+void	FilterTapStage::write_delay_lines (const float * const src_ptr_arr [2], int nbr_spl) noexcept
+{
+	constexpr float   noise_amp = 1e-18f;
+	const int      nbr_chn = get_nbr_chn ();
+	const int      len_1   = std::min (nbr_spl, _line_len - _write_pos);
+	int            pos_w   = _write_pos;
+	uint32_t       state   = _noise_state;
+	for (int pos = 0; pos < nbr_spl; ++pos)
+	{
+		if (pos == len_1)
+		{
+			pos_w = 0;
+		}
+		// Tiny white noise keeps the band filters out of subnormal numbers.
+		state = (12345u - 1043968403u * state) & 0x7FFFFFFFu;
+		const float    noise = ((state & 0x10000u) != 0) ? noise_amp : -noise_amp;
+		for (int chn = 0; chn < nbr_chn; ++chn)
+		{
+			_line_arr [chn] [pos_w] = src_ptr_arr [chn] [pos] + noise;
+		}
+		++ pos_w;
+	}
+	_noise_state = state;
+	_write_pos   = (_write_pos + nbr_spl) & _line_mask;
+}
+
+void	FilterTapStage::filter_band (float * const dst_ptr_arr [2], int band, int nbr_spl, bool add_flag) noexcept
+{
+	const int      nbr_chn = get_nbr_chn ();
+	const int      start   = (_write_pos - _delay_arr [band] - nbr_spl) & _line_mask;
+	const int      len_1   = std::min (nbr_spl, _line_len - start);
+	const int      len_2   = nbr_spl - len_1;
+	for (int chn = 0; chn < nbr_chn; ++chn)
+	{
+		Biquad &       filter   = _filter_arr [chn] [band];
+		const float *  line_ptr = _line_arr [chn].data ();
+		float *        dst_ptr  = dst_ptr_arr [chn];
+		if (add_flag)
+		{
+			filter.process_add (dst_ptr, line_ptr + start, len_1);
+			if (len_2 > 0)
+			{
+				filter.process_add (dst_ptr + len_1, line_ptr, len_2);
+			}
+		}
+		else
+		{
+			filter.process (dst_ptr, line_ptr + start, len_1);
+			if (len_2 > 0)
+			{
+				filter.process (dst_ptr + len_1, line_ptr, len_2);
+			}
+		}
+	}
+}
+
+void	FilterTapStage::mix_fading_band (float * const dst_ptr_arr [2], int band, int nbr_spl, float step) noexcept
+{
+	float * const  scratch_ptr_arr [2] = { _scratch_ptr_arr [0], _scratch_ptr_arr [1] };
+	filter_band (scratch_ptr_arr, band, nbr_spl, false);
+
+	const int      nbr_chn = get_nbr_chn ();
+	const bool     add_flag = (band > 0);
+	float          g = _fade_arr [band];
+	for (int pos = 0; pos < nbr_spl; ++pos)
+	{
+		for (int chn = 0; chn < nbr_chn; ++chn)
+		{
+			const float    x = scratch_ptr_arr [chn] [pos] * g;
+			if (add_flag)
+			{
+				dst_ptr_arr [chn] [pos] += x;
+			}
+			else
+			{
+				dst_ptr_arr [chn] [pos] = x;
+			}
+		}
+		g += step;
+	}
+	_fade_arr [band] = g;
+}
