@@ -133,3 +133,51 @@ TEST (Codec8, EncodeOutOfRangeWritesOnlyTerminator)
 }
 
 } // namespace
+
+#include "nuk/ndbg/LogCapture.h"
+
+namespace
+{
+
+TEST (Codec8, FailuresLogOneErrorLine)
+{
+	const struct { const char *bytes; char32_t c; const char *msg; } case_arr [] = {
+		{ "\xE2\x28\xA1", 0,
+		  "decode_char(): Byte index 1 of the 3-byte UTF-8 sequence is invalid (0x28)." },
+		{ "\xF0\x9F\x98", 0,
+		  "decode_char(): Byte index 3 of the 4-byte UTF-8 sequence is invalid (0x0)." },
+		{ "\xC3\xC3", 0,
+		  "decode_char(): Byte index 1 of the 2-byte UTF-8 sequence is invalid (0x-3D)." },
+		{ nullptr, 0x110000,
+		  "get_char_seq_len_ucs(): character out of range (0x110000)" },
+		{ nullptr, char32_t (-2),
+		  "get_char_seq_len_ucs(): character out of range (negative 0x2)" },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (tc.msg);
+		nuk_test::LogCapture capture;
+		char32_t       c   = 0;
+		int            len = 0;
+		if (tc.bytes != nullptr)
+		{
+			EXPECT_EQ (u8::Err_INVALID_UTF8_SEQ, Codec8::decode_char (c, tc.bytes, len));
+		}
+		else
+		{
+			EXPECT_EQ (u8::Err_CHAR_OUT_OF_RANGE, Codec8::get_char_seq_len_ucs (len, tc.c));
+		}
+		const auto     lines = capture.get_lines ();
+		ASSERT_EQ (1u, lines.size ());
+		EXPECT_EQ (nuk::ndbg::LogLevel_ERROR, lines [0]._level);
+		EXPECT_EQ (tc.msg, lines [0]._txt);
+	}
+
+	// A bad lead byte is reported by its code only
+	nuk_test::LogCapture capture;
+	char32_t       c = 0;
+	EXPECT_EQ (u8::Err_INVALID_UTF8_LEAD, Codec8::decode_char_no_len (c, "\xC0\x80"));
+	EXPECT_TRUE (capture.get_lines ().empty ());
+}
+
+} // namespace

@@ -230,3 +230,162 @@ TEST (StringUtf8, ConvIntToStrRoundTripsAndChecksRoom)
 }
 
 } // namespace
+
+#include "nuk/ndbg/LogCapture.h"
+#include "nuk/txt/utf8/IdTxt.h"
+
+namespace
+{
+
+TEST (StringUtf8, CaseConversionsMapEveryCharacterWithinLength)
+{
+	const struct { const char *src; std::size_t len; const char *lower; const char *upper; } case_arr [] = {
+		{ "Hello \xC3\x89T\xC3\xA9", std::string::npos, "hello \xC3\xA9t\xC3\xA9", "HELLO \xC3\x89T\xC3\x89" },
+		// U+1E9E lowers to U+00DF; U+00DF has no simple uppercase
+		{ "\xE1\xBA\x9E\xC3\x9F",    std::string::npos, "\xC3\x9F\xC3\x9F", "\xE1\xBA\x9E\xC3\x9F" },
+		// U+01C5 (title case) and a character beyond the BMP (U+10400)
+		{ "\xC7\x85\xF0\x90\x90\x80", std::string::npos, "\xC7\x86\xF0\x90\x90\xA8", "\xC7\x84\xF0\x90\x90\x80" },
+		{ "ABCdef",                  3,                 "abc",   "ABC" },
+		{ "",                        std::string::npos, "",      "" },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (testing::PrintToString (tc.src));
+		std::string    dest = "old";
+		EXPECT_EQ (0, u8::conv_to_lower_case (dest, tc.src, tc.len));
+		EXPECT_EQ (tc.lower, dest);
+		dest = "old";
+		EXPECT_EQ (0, u8::conv_to_upper_case (dest, tc.src, tc.len));
+		EXPECT_EQ (tc.upper, dest);
+	}
+}
+
+TEST (StringUtf8, CaseConversionsStopAndLogAtUndecodableCharacter)
+{
+	const struct { const char *src; std::size_t len; int ret; const char *done; int nbr_lines; const char *msg_lower; } case_arr [] = {
+		{ "AB\xFF" "C",   std::string::npos, u8::Err_INVALID_UTF8_LEAD, "ab", 1,
+		  "conv_to_lower_case(): Cannot decode UTF-8 character at source index 2." },
+		// The decoder logs its own line first
+		{ "A\xE2\x28\xA1", std::string::npos, u8::Err_INVALID_UTF8_SEQ, "a", 2,
+		  "conv_to_lower_case(): Cannot decode UTF-8 character at source index 1." },
+		// A character running past the given length is not read
+		{ "A\xC3\x89",    2,                 u8::Err_INVALID_UTF8_SEQ,  "a", 1,
+		  "conv_to_lower_case(): Cannot decode UTF-8 character at source index 1." },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (testing::PrintToString (tc.src));
+		nuk_test::LogCapture capture;
+		std::string    dest;
+		EXPECT_EQ (tc.ret, u8::conv_to_lower_case (dest, tc.src, tc.len));
+		EXPECT_EQ (tc.done, dest);
+		auto           lines = capture.get_lines ();
+		ASSERT_EQ (std::size_t (tc.nbr_lines), lines.size ());
+		EXPECT_EQ (tc.msg_lower, lines.back ()._txt);
+		EXPECT_EQ (nuk::ndbg::LogLevel_ERROR, lines.back ()._level);
+
+		EXPECT_EQ (tc.ret, u8::conv_to_upper_case (dest, tc.src, tc.len));
+		lines = capture.get_lines ();
+		std::string    msg_upper = tc.msg_lower;
+		msg_upper.replace (8, 5, "upper");
+		EXPECT_EQ (msg_upper, lines.back ()._txt);
+	}
+}
+
+TEST (StringUtf8, Utf16ConversionsUseOneUnitPerCharacter)
+{
+	std::u16string w;
+	EXPECT_EQ (0, u8::conv_utf8_to_utf16 (w, "a\xC3\xA9\xE2\x82\xAC"));
+	EXPECT_EQ ((std::u16string { u'a', 0xE9, 0x20AC }), w);
+	EXPECT_EQ (u8::Err_CHAR_OUT_OF_RANGE, u8::conv_utf8_to_utf16 (w, "a\xF0\x9F\x98\x80z"));
+	EXPECT_EQ ((std::u16string { u'a' }), w);
+	EXPECT_EQ (u8::Err_INVALID_UTF8_LEAD, u8::conv_utf8_to_utf16 (w, "ab\x80"));
+	EXPECT_EQ ((std::u16string { u'a', u'b' }), w);
+
+	// Each unit is its own code point, surrogates included (no pairs)
+	const char16_t arr [] = { u'a', 0xE9, 0xD83D, 0xDE00, 0 };
+	std::string    s = "old";
+	EXPECT_EQ (0, u8::conv_utf16_to_utf8 (s, arr));
+	EXPECT_EQ ("a\xC3\xA9\xED\xA0\xBD\xED\xB8\x80", s);
+	EXPECT_EQ (0, u8::conv_utf16_to_utf8 (s, std::u16string (arr, 4)));
+	EXPECT_EQ ("a\xC3\xA9\xED\xA0\xBD\xED\xB8\x80", s);
+	EXPECT_EQ (0, u8::conv_utf16_to_utf8 (s, std::u16string (u"x\0y", 3)));
+	EXPECT_EQ (std::string ("x\0y", 3), s);
+}
+
+TEST (StringUtf8, ChecksReportTheFirstError)
+{
+	const struct { const char *txt; int all; int first; } case_arr [] = {
+		{ "",                    0,                         0 },
+		{ "a\xC3\xA9z",          0,                         0 },
+		{ "ab\xC0\x80",          u8::Err_INVALID_UTF8_LEAD, 0 },
+		{ "\xE2\x28\xA1",        u8::Err_INVALID_UTF8_SEQ,  u8::Err_INVALID_UTF8_SEQ },
+		{ "\xFF",                u8::Err_INVALID_UTF8_LEAD, u8::Err_INVALID_UTF8_LEAD },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (testing::PrintToString (tc.txt));
+		EXPECT_EQ (tc.all, u8::check_utf8_string (tc.txt));
+		EXPECT_EQ (tc.first, u8::check_utf8_first_char (tc.txt));
+	}
+}
+
+TEST (StringUtf8, CutKeepsWholeCharactersBelowMax)
+{
+	const struct { const char *txt; std::size_t max; const char *result; bool cut; } case_arr [] = {
+		{ "abc",                 4, "abc",  false },
+		{ "abc",                 3, "ab",   true  },
+		{ "abc",                 0, "abc",  false },
+		{ "abc",                 1, "",     true  },
+		{ "a\xC3\xA9",           3, "a",    true  },
+		{ "a\xC3\xA9",           4, "a\xC3\xA9", false },
+		{ "ab\xFF" "cd",         10, "ab",  true  },
+		{ "ab\xE2\x82",          10, "ab",  true  },
+	};
+	for (const auto &tc : case_arr)
+	{
+		SCOPED_TRACE (testing::PrintToString (tc.txt) + " max " + std::to_string (tc.max));
+		std::string    s = tc.txt;
+		EXPECT_EQ (tc.cut, u8::cut_str_bound (s, tc.max));
+		EXPECT_EQ (tc.result, s);
+
+		GuardedBuf     buf (tc.txt);
+		EXPECT_EQ (tc.cut, u8::cut_str_bound (buf.data.data (), tc.max));
+		EXPECT_STREQ (tc.result, buf.data.data ());
+	}
+
+	// Unterminated buffer: the terminator goes within max
+	GuardedBuf     buf;
+	std::memcpy (buf.data.data (), "abcd", 4);
+	EXPECT_TRUE (u8::cut_str_bound (buf.data.data (), 4));
+	EXPECT_STREQ ("abc", buf.data.data ());
+	EXPECT_TRUE (buf.guards_intact_from (4));
+}
+
+TEST (StringUtf8, AppendCharEncodesAtTheEnd)
+{
+	std::string    s = "a";
+	EXPECT_EQ (0, u8::append_char (s, 0xE9));
+	EXPECT_EQ (0, u8::append_char (s, 0x1F600));
+	EXPECT_EQ ("a\xC3\xA9\xF0\x9F\x98\x80", s);
+	EXPECT_EQ (u8::Err_CHAR_OUT_OF_RANGE, u8::append_char (s, 0x110000));
+	EXPECT_EQ ("a\xC3\xA9\xF0\x9F\x98\x80", s);
+}
+
+TEST (IdTxt, FindsFirstMatchAcrossTables)
+{
+	const u8::IdTxt table_a [] = { { 1, "one" }, { 2, "two" }, { 1, "uno" }, { 0, nullptr } };
+	const u8::IdTxt table_b [] = { { 3, "three" }, { 2, "dos" }, { 0, nullptr } };
+	const u8::IdTxt * const list [] = { table_a, table_b, nullptr };
+
+	EXPECT_STREQ ("one", u8::find_txt (1, table_a));
+	EXPECT_EQ (nullptr, u8::find_txt (3, table_a));
+	EXPECT_STREQ ("two", u8::find_txt (2, list));
+	EXPECT_STREQ ("three", u8::find_txt (3, list));
+	EXPECT_EQ (nullptr, u8::find_txt (4, list));
+	EXPECT_STREQ ("", u8::find_txt_or_empty (4, table_b));
+	EXPECT_STREQ ("", u8::find_txt_or_empty (4, list));
+	EXPECT_STREQ ("dos", u8::find_txt_or_empty (2, table_b));
+}
+
+} // namespace

@@ -6,12 +6,12 @@ namespace dsp
 {
 
 // Linear smoother: a value that moves towards its target at a constant rate
-// so that a full-scale (0 to 1) move takes the inertia time. With a time of 0
-// a new target is taken at once. Real-time safe; no allocation.
+// chosen so that a move, whatever its size, takes the inertia time. With a
+// time of 0 a new target is taken at once. Real-time safe; no allocation.
 class InertiaLin
 {
 public:
-	// Seconds for a move of 1; negative counts as 0.
+	// Seconds for a move; negative counts as 0.
 	void           set_inertia_time (double t) noexcept;
 	double         get_inertia_time () const noexcept { return _time; }
 
@@ -40,7 +40,7 @@ private:
 
 	double         _time        = 0;
 	double         _sample_freq = 44100;
-	double         _factor      = 0;     // step per frame for a move of 1
+	double         _factor      = 0;     // 1 / (time * rate)
 	double         _start       = 0;
 	double         _target      = 0;
 	double         _val         = 0;

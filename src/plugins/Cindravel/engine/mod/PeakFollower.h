@@ -1,0 +1,31 @@
+#pragma once
+
+// Peak follower of a rectified signal: one-pole attack, a hold that keeps
+// the last peak for the hold time, then a one-pole release.
+class PeakFollower
+{
+public:
+	PeakFollower() noexcept;
+
+	void set_sample_freq(float fs) noexcept;
+	void set_attack(float t) noexcept;
+	void set_hold(float t) noexcept;
+	void set_release(float t) noexcept;
+	void clear() noexcept;
+
+	float process_sample(float x) noexcept;
+	float get_val() const noexcept { return _val; }
+
+private:
+	void update_coefs() noexcept;
+
+	float _sample_freq = 44100;
+	float _time_atk = 0.005f;
+	float _time_hold = 0.02f;
+	float _time_rls = 0.25f;
+	float _val = 0;
+	float _coef_atk = 1;
+	float _coef_rls = 1;
+	int _hold_len = 0;
+	int _hold_cnt = 0;
+};

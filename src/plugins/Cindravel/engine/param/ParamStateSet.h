@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/param/ParamState.h"
+
+#include "nuk/mem/BitFieldSparse.h"
+
+#include <memory>
+#include <vector>
+
+class ParamDescSet;
+
+namespace nuk::util
+{
+class ObserverInterface;
+}
+
+// The parameter states of a module (or of the eight modulators together),
+// one per description of one row of its ParamDescSet, and the sparse set of
+// states still to be delivered, so a tick visits only those. Everything but
+// init and add_observer is audio-thread work and allocates nothing.
+class ParamStateSet
+{
+public:
+	               ParamStateSet () = default;
+	virtual        ~ParamStateSet () = default;
+	               ParamStateSet (const ParamStateSet &other) = delete;
+	ParamStateSet &
+	               operator = (const ParamStateSet &other) = delete;
+
+	// Mirrors row of desc_set. States already there keep their values,
+	// targets, observers and pending deliveries, so several modules may init
+	// one shared set.
+	void           init (int row, const ParamDescSet &desc_set);
+	int            get_row () const noexcept { return _row; }
+	int            get_nbr_param () const noexcept { return int (_state_arr.size ()); }
+
+	// Indexes outside the set are ignored.
+	void           set_nrm (int index, double val) noexcept;
+	void           set_nat (const ParamDescSet &desc_set, int index, double val) noexcept;
+
+	// Delivers the pending states, in ascending index order.
+	void           tick (int nbr_spl) noexcept;
+
+	// Native value of the current / target normalised value.
+	double         get_nat (int index) const noexcept;
+	double         get_nat_target (int index) const noexcept;
+
+	ParamState &   use_state (int index) noexcept { return *_state_arr [index]; }
+	const ParamState &
+	               use_state (int index) const noexcept { return *_state_arr [index]; }
+
+	// observer hears every change of state [index]. Never removed.
+	void           add_observer (int index, nuk::util::ObserverInterface &observer);
+
+	// Every state settles at its target and tells its observers; the next
+	// tick visits every state once.
+	void           clean () noexcept;
+
+	// As clean, after giving every smoother the new rate.
+	void           set_sample_freq (double sample_freq) noexcept;
+
+	// Tells the observers of every moving state, then settles every state at
+	// its target (telling them all); the pending set is left as it is.
+	void           apply_clean_request () noexcept;
+
+	void           set_time (int index, double t) noexcept;
+
+private:
+	bool           is_valid (int index) const noexcept
+	               { return index >= 0 && index < int (_state_arr.size ()); }
+
+	int            _row = -1;
+	// Held by pointer: observers are wired to the states' change flags,
+	// which must not move when a later init grows the set.
+	std::vector <std::unique_ptr <ParamState> >
+	               _state_arr;
+	nuk::mem::BitFieldSparse
+	               _changing;
+};
