@@ -1,5 +1,6 @@
 #include "engine/graph/Processor.h"
 #include "engine/graph/Value.h"
+#include "engine/graph/ValueConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +183,18 @@ TEST (SilentOutput, IsSharedConstAndReadsZeros)
 	{
 		ASSERT_EQ (s.read (i), 0);
 	}
+}
+
+TEST (ValueNode, ConstantsFeedInputs)
+{
+	TestNode n (0, 0);
+	n.connect_output (cr::cst::_two_pi);
+	n.connect_output (cr::cst::_minus_one);
+	EXPECT_DOUBLE_EQ (n.use_input (0)->read (), 2 * 3.141592653589793);
+	EXPECT_EQ (n.use_input (1)->read (), -1);
+	EXPECT_EQ (cr::cst::_half.get_val (), 0.5);
+	EXPECT_EQ (cr::cst::_zero.get_output (0)->read (), 0);
+	EXPECT_EQ (cr::cst::_one.get_output (0)->read (), 1);
+	EXPECT_EQ (cr::cst::_two.get_output (0)->read (), 2);
+	EXPECT_DOUBLE_EQ (cr::cst::_pi.get_output (0)->read (), 3.141592653589793);
 }
