@@ -1,0 +1,79 @@
+#include "engine/ParamEventList.h"
+
+#include <algorithm>
+
+ParamEventList::ParamEventList (int nbr_index, int capacity)
+:	_last_pos_arr (std::max (nbr_index, 0), -1)
+{
+	reserve (capacity);
+}
+
+void ParamEventList::reserve (int capacity)
+{
+	// Room for one event of every index and one more, so compacting always
+	// frees a slot.
+	capacity = std::max (capacity, int (_last_pos_arr.size ()) + 1);
+	if (capacity <= get_capacity ())
+	{
+		return;
+	}
+	_evt_arr.resize (capacity);
+	_ptr_arr.resize (capacity);
+	for (int pos = 0; pos < capacity; ++pos)
+	{
+		_ptr_arr [pos] = &_evt_arr [pos];
+	}
+	sync_proc_info ();
+}
+
+void ParamEventList::post (int index, float val) noexcept
+{
+	if (index < 0 || index >= int (_last_pos_arr.size ()))
+	{
+		return;
+	}
+	if (_nbr_evt >= get_capacity ())
+	{
+		compact ();
+	}
+
+	ParamEvent &   evt = _evt_arr [_nbr_evt];
+	evt.time  = 0;
+	evt.type  = ParamEvent::Type_SET_PARAM;
+	evt.clean = 0;
+	evt.clear = 0;
+	evt.index = index;
+	evt.val   = val;
+	++ _nbr_evt;
+	sync_proc_info ();
+}
+
+void ParamEventList::clear () noexcept
+{
+	_nbr_evt = 0;
+	sync_proc_info ();
+}
+
+void ParamEventList::compact () noexcept
+{
+	for (int pos = 0; pos < _nbr_evt; ++pos)
+	{
+		_last_pos_arr [_evt_arr [pos].index] = pos;
+	}
+	int            dst = 0;
+	for (int pos = 0; pos < _nbr_evt; ++pos)
+	{
+		if (_last_pos_arr [_evt_arr [pos].index] == pos)
+		{
+			_evt_arr [dst] = _evt_arr [pos];
+			++ dst;
+		}
+	}
+	_nbr_evt = dst;
+}
+
+void ParamEventList::sync_proc_info () noexcept
+{
+	_proc.evt_arr = (_nbr_evt > 0) ? _ptr_arr.data () : nullptr;
+	_proc.nbr_evt = _nbr_evt;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/module/ParamEvent.h"
+#include "engine/module/ProcInfo.h"
+
+#include <vector>
+
+// The parameter events posted to one module class since its last block, and
+// the ProcInfo that hands them over: its event pointers and count always
+// describe the list. Storage and pointers are made once, so posting and
+// emptying never allocate.
+class ParamEventList
+{
+public:
+	// nbr_index: the receiving module's number of parameters.
+	               ParamEventList (int nbr_index, int capacity);
+	ParamEventList (const ParamEventList &other) = delete;
+	ParamEventList &
+	               operator = (const ParamEventList &other) = delete;
+
+	// May allocate: not on the audio thread. Keeps the posted events.
+	void           reserve (int capacity);
+	int            get_capacity () const noexcept { return int (_evt_arr.size ()); }
+
+	// Appends a set-parameter event at time 0. Indexes outside the module
+	// are ignored. A full list first drops the earlier events of every index
+	// that was posted again: the module applies events in order, so only the
+	// last one of an index ever mattered.
+	void           post (int index, float val) noexcept;
+
+	void           clear () noexcept;
+
+	int            get_nbr_evt () const noexcept { return _nbr_evt; }
+	const ParamEvent &
+	               use_evt (int pos) const noexcept { return _evt_arr [pos]; }
+
+	ProcInfo &     use_proc_info () noexcept { return _proc; }
+	const ProcInfo &
+	               use_proc_info () const noexcept { return _proc; }
+
+private:
+	void           compact () noexcept;
+	void           sync_proc_info () noexcept;
+
+	std::vector <ParamEvent>
+	               _evt_arr;
+	std::vector <const ParamEvent *>
+	               _ptr_arr;
+	std::vector <int>
+	               _last_pos_arr; // per index, used while compacting
+	int            _nbr_evt = 0;
+	ProcInfo       _proc;
+};

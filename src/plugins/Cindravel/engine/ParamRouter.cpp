@@ -1,0 +1,164 @@
+#include "engine/ParamRouter.h"
+#include "engine/PluginModule.h"
+#include "engine/graph/Value.h"
+#include "engine/param/ParamDescInterface.h"
+
+#include <algorithm>
+
+namespace
+{
+
+double clamp (double x, double lo, double hi) noexcept
+{
+	return std::max (lo, std::min (x, hi));
+}
+
+} // namespace
+
+ParamRouter::ParamRouter (PluginModule &registry)
+:	_registry (registry)
+,	_dsp_list (_dsp_last - _dsp_first + 1, _dsp_capacity)
+,	_evtgen_list (_evtgen_last - _evtgen_first + 1, _evtgen_capacity)
+,	_mod_list (_mod_last - _mod_first + 1, _mod_capacity)
+{
+	// Nothing
+}
+
+void ParamRouter::post_dsp_param (int id, double nat) noexcept
+{
+	if (id >= _dsp_first && id <= _dsp_last)
+	{
+		post (_dsp_list, id, id - _dsp_first, nat);
+	}
+}
+
+void ParamRouter::post_evtgen_param (int id, double nat) noexcept
+{
+	if (id >= _evtgen_first && id <= _evtgen_last)
+	{
+		post (_evtgen_list, id, id - _evtgen_first, nat);
+	}
+}
+
+void ParamRouter::post_modulator_param (int id, double nat) noexcept
+{
+	if (id >= _mod_first && id <= _mod_last)
+	{
+		post (_mod_list, id, id - _mod_first, nat);
+	}
+}
+
+void ParamRouter::post_param (int id, double nat) noexcept
+{
+	if (id > _dsp_last)
+	{
+		post_modulator_param (id, nat);
+	}
+	else
+	{
+		post_dsp_param (id, nat);
+	}
+}
+
+void ParamRouter::post_removed_destinations () noexcept
+{
+	_registry.flush_reposts ([this] (int id) {
+		if (const cr::Value *val_ptr = _registry.find_value (id))
+		{
+			post_param (id, val_ptr->get_val ());
+		}
+	});
+}
+
+void ParamRouter::apply_macros () noexcept
+{
+	post_removed_destinations ();
+
+	// Only this thread changes the set, so walking it is walking a stable
+	// snapshot.
+	for (const MacroEntry &cnx : _registry.use_macro_set ())
+	{
+		const double   x     = cnx.src_ptr->read (0);
+		const double   shape = cnx.curve.shape (x);
+		cr::Value &    val   = *cnx.dst_ptr;
+		const double   macro = val.get_macro () + shape * cnx.amount;
+		val.set_macro (macro);
+
+		const ParamDescInterface & desc = *cnx.desc_ptr;
+		const double   nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + macro, 0, 1);
+		post_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
+	}
+}
+
+void ParamRouter::apply_modulations_to_modulators () noexcept
+{
+	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
+	{
+		if (cnx.dst_id <= _dsp_last)
+		{
+			continue;
+		}
+		const double   y   = cnx.src_ptr->read (0);
+		cr::Value &    val = *cnx.dst_ptr;
+		const double   mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
+		val.set_mod (mod);
+
+		const ParamDescInterface & desc = *cnx.desc_ptr;
+		const double   nrm = clamp (
+			desc.conv_nat_to_nrm (val.get_val ()) + val.get_macro () + mod, 0, 1
+		);
+		post_modulator_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
+	}
+}
+
+void ParamRouter::apply_modulations_to_dsp () noexcept
+{
+	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
+	{
+		if (cnx.dst_id > _dsp_last)
+		{
+			continue;
+		}
+		const double   y   = cnx.src_ptr->read (0);
+		cr::Value &    val = *cnx.dst_ptr;
+		const double   mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
+		val.set_mod (mod);
+
+		// Times move in proportion to their maximum, in native units.
+		const ParamDescInterface & desc = *cnx.desc_ptr;
+		const int      categ = desc.get_categ ();
+		const double   base  = val.get_val ();
+		double         nrm   = 0;
+		if (   categ == ParamDescInterface::Categ_TIME_S
+		    || categ == ParamDescInterface::Categ_TIME_BEATS)
+		{
+			const double   v_min = desc.get_nat_min ();
+			const double   v_max = desc.get_nat_max ();
+			nrm = desc.conv_nat_to_nrm (clamp (base + mod * v_max, v_min, v_max))
+			    + val.get_macro ();
+		}
+		else
+		{
+			nrm = desc.conv_nat_to_nrm (base) + val.get_macro () + mod;
+		}
+		post_dsp_param (cnx.dst_id, desc.conv_nrm_to_nat (clamp (nrm, 0, 1)));
+	}
+}
+
+void ParamRouter::clear_event_lists () noexcept
+{
+	_dsp_list.clear ();
+	_evtgen_list.clear ();
+	_mod_list.clear ();
+}
+
+void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noexcept
+{
+	const ParamDescInterface * desc_ptr = _registry.find_desc (id);
+	if (desc_ptr == nullptr)
+	{
+		return;
+	}
+	const double   x = clamp (nat, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+	list.post (index, float (desc_ptr->conv_nat_to_nrm (x)));
+}

@@ -1,0 +1,290 @@
+#include "engine/PluginModule.h"
+#include "engine/graph/Value.h"
+
+#include <cmath>
+
+PluginModule::PluginModule ()
+:	_value_arr (_id_table_size, nullptr)
+,	_modulatable_arr (_id_table_size, nullptr)
+,	_desc_arr (_id_table_size, nullptr)
+,	_mod_source_arr (_id_table_size, nullptr)
+,	_macro_output_arr (_id_table_size, nullptr)
+,	_repost_flag_arr (_id_table_size, 0)
+{
+	_macro_set.reserve (_max_nbr_macro_cnx);
+	_mod_set.reserve (_max_nbr_mod_cnx);
+	_repost_list.reserve (_id_table_size);
+}
+
+// The records are the host binding's: only the sets are emptied.
+PluginModule::~PluginModule ()
+{
+	_macro_set.clear ();
+	_mod_set.clear ();
+}
+
+cr::Value & PluginModule::add_param (int id, const ParamRecord &rec)
+{
+	const auto     ins = _param_map.emplace (id, rec);
+	const ParamRecord & reg = ins.first->second;
+
+	_value_own_list.push_back (std::make_unique <cr::Value> (reg.def_val));
+	cr::Value &    val = *_value_own_list.back ();
+	_value_map [id] = &val;
+	if (is_in_table (id))
+	{
+		_value_arr [id] = &val;
+		_desc_arr [id]  = reg.desc_ptr;
+	}
+
+	return val;
+}
+
+cr::Value & PluginModule::add_modulatable_param (int id, const ParamRecord &rec)
+{
+	cr::Value &    val = add_param (id, rec);
+	_modulatable_map [id] = &val;
+	_mod_output_map [id]  = val.get_output (1);
+	_macro_sum_map [id]   = val.get_output (2);
+	if (is_in_table (id))
+	{
+		_modulatable_arr [id] = &val;
+	}
+
+	return val;
+}
+
+void PluginModule::add_monitor_output (int id, const Output &output)
+{
+	_monitor_map [id] = &output;
+}
+
+void PluginModule::add_mod_source (int id, const Output &output)
+{
+	_mod_source_map [id] = &output;
+	if (is_in_table (id))
+	{
+		_mod_source_arr [id] = &output;
+	}
+}
+
+void PluginModule::add_macro_output (int macro_id, const Output &output)
+{
+	_macro_output_map [macro_id] = &output;
+	if (is_in_table (macro_id))
+	{
+		_macro_output_arr [macro_id] = &output;
+	}
+}
+
+cr::Value * PluginModule::find_modulatable_value (int id) const noexcept
+{
+	const auto     it = _modulatable_map.find (id);
+	return (it != _modulatable_map.end ()) ? it->second : nullptr;
+}
+
+const Output * PluginModule::find_monitor_output (int id) const noexcept
+{
+	const auto     it = _monitor_map.find (id);
+	return (it != _monitor_map.end ()) ? it->second : nullptr;
+}
+
+cr::Value * PluginModule::find_value (int id) const noexcept
+{
+	return is_in_table (id) ? _value_arr [id] : nullptr;
+}
+
+const ParamDescInterface * PluginModule::find_desc (int id) const noexcept
+{
+	return is_in_table (id) ? _desc_arr [id] : nullptr;
+}
+
+void PluginModule::process_values () noexcept
+{
+	for (const auto &node : _value_map)
+	{
+		node.second->process ();
+	}
+}
+
+bool PluginModule::add_macro_connection (const MacroConnection *cnx_ptr) noexcept
+{
+	if (cnx_ptr == nullptr)
+	{
+		return false;
+	}
+	return set_macro_entry (
+		cnx_ptr, cnx_ptr->src_id, cnx_ptr->dst_id, cnx_ptr->amount, cnx_ptr->curve
+	);
+}
+
+bool PluginModule::remove_macro_connection (const MacroConnection *cnx_ptr) noexcept
+{
+	const MacroEntry *   entry_ptr = _macro_set.find (cnx_ptr);
+	if (entry_ptr == nullptr)
+	{
+		return false;
+	}
+	mark_for_repost (entry_ptr->dst_id);
+	_macro_set.erase (cnx_ptr);
+
+	return true;
+}
+
+void PluginModule::clear_macro_connections () noexcept
+{
+	for (const auto &entry : _macro_set)
+	{
+		mark_for_repost (entry.dst_id);
+	}
+	_macro_set.clear ();
+}
+
+bool PluginModule::add_modulation_connection (const ModulationConnection *cnx_ptr) noexcept
+{
+	if (cnx_ptr == nullptr)
+	{
+		return false;
+	}
+	return set_mod_entry (cnx_ptr, cnx_ptr->src_id, cnx_ptr->dst_id, cnx_ptr->amount);
+}
+
+bool PluginModule::remove_modulation_connection (const ModulationConnection *cnx_ptr) noexcept
+{
+	const ModulationEntry * entry_ptr = _mod_set.find (cnx_ptr);
+	if (entry_ptr == nullptr)
+	{
+		return false;
+	}
+	mark_for_repost (entry_ptr->dst_id);
+	_mod_set.erase (cnx_ptr);
+
+	return true;
+}
+
+void PluginModule::clear_modulation_connections () noexcept
+{
+	for (const auto &entry : _mod_set)
+	{
+		mark_for_repost (entry.dst_id);
+	}
+	_mod_set.clear ();
+}
+
+bool PluginModule::has_mod_cnx (const ModulationConnection &cnx) const noexcept
+{
+	for (const auto &entry : _mod_set)
+	{
+		if (entry.src_id == cnx.src_id && entry.dst_id == cnx.dst_id)
+		{
+			return true;
+		}
+	}
+
+	return false;
+}
+
+void PluginModule::apply_modulation_change (const ModulationChange &chg) noexcept
+{
+	const bool     below_flag =
+		(std::fabs (chg.amount) < ModulationChange::_amount_threshold);
+	ModulationConnection pair;
+	pair.src_id = chg.src_id;
+	pair.dst_id = chg.dst_id;
+
+	if (has_mod_cnx (pair))
+	{
+		if (below_flag)
+		{
+			remove_modulation_connection (chg.cnx_ptr);
+		}
+		else if (_mod_set.find (chg.cnx_ptr) != nullptr)
+		{
+			set_mod_entry (chg.cnx_ptr, chg.src_id, chg.dst_id, chg.amount);
+		}
+	}
+	else if (! below_flag)
+	{
+		set_mod_entry (chg.cnx_ptr, chg.src_id, chg.dst_id, chg.amount);
+	}
+}
+
+void PluginModule::apply_macro_change (const MacroChange &chg) noexcept
+{
+	if (std::fabs (chg.amount) < MacroChange::_amount_threshold)
+	{
+		remove_macro_connection (chg.cnx_ptr);
+	}
+	else
+	{
+		set_macro_entry (chg.cnx_ptr, chg.src_id, chg.dst_id, chg.amount, chg.curve);
+	}
+}
+
+bool PluginModule::set_mod_entry (const ModulationConnection *cnx_ptr, int src_id, int dst_id, double amount) noexcept
+{
+	if (cnx_ptr == nullptr || ! is_in_table (src_id) || ! is_in_table (dst_id))
+	{
+		return false;
+	}
+	ModulationEntry   entry;
+	entry.cnx_ptr  = cnx_ptr;
+	entry.src_id   = src_id;
+	entry.dst_id   = dst_id;
+	entry.amount   = amount;
+	entry.src_ptr  = _mod_source_arr [src_id];
+	entry.dst_ptr  = _modulatable_arr [dst_id];
+	entry.desc_ptr = _desc_arr [dst_id];
+	if (entry.src_ptr == nullptr || entry.dst_ptr == nullptr || entry.desc_ptr == nullptr)
+	{
+		return false;
+	}
+
+	// A record that now names another destination leaves the old one
+	// unmodulated.
+	const ModulationEntry * old_ptr = _mod_set.find (cnx_ptr);
+	if (old_ptr != nullptr && old_ptr->dst_id != dst_id)
+	{
+		mark_for_repost (old_ptr->dst_id);
+	}
+
+	return _mod_set.insert_or_assign (entry);
+}
+
+bool PluginModule::set_macro_entry (const MacroConnection *cnx_ptr, int src_id, int dst_id, double amount, const WavePath &curve) noexcept
+{
+	if (cnx_ptr == nullptr || ! is_in_table (src_id) || ! is_in_table (dst_id))
+	{
+		return false;
+	}
+	MacroEntry     entry;
+	entry.cnx_ptr  = cnx_ptr;
+	entry.src_id   = src_id;
+	entry.dst_id   = dst_id;
+	entry.amount   = amount;
+	entry.curve    = curve;
+	entry.src_ptr  = _macro_output_arr [src_id];
+	entry.dst_ptr  = _modulatable_arr [dst_id];
+	entry.desc_ptr = _desc_arr [dst_id];
+	if (entry.src_ptr == nullptr || entry.dst_ptr == nullptr || entry.desc_ptr == nullptr)
+	{
+		return false;
+	}
+
+	const MacroEntry *   old_ptr = _macro_set.find (cnx_ptr);
+	if (old_ptr != nullptr && old_ptr->dst_id != dst_id)
+	{
+		mark_for_repost (old_ptr->dst_id);
+	}
+
+	return _macro_set.insert_or_assign (entry);
+}
+
+void PluginModule::mark_for_repost (int id) noexcept
+{
+	if (is_in_table (id) && _repost_flag_arr [id] == 0)
+	{
+		_repost_flag_arr [id] = 1;
+		_repost_list.push_back (id); // reserved for every id: no allocation
+	}
+}
