@@ -54,11 +54,23 @@ public:
 	// One block of at most _max_block frames; the input is already in _in.
 	void	process (int nbr_spl)
 	{
+		prepare_events ();
+		process_prepared (nbr_spl);
+	}
+
+	// The pointer list to the events posted since the last block.
+	void	prepare_events ()
+	{
 		_evt_ptr_arr.clear ();
 		for (const auto &evt : _evt_arr)
 		{
 			_evt_ptr_arr.push_back (&evt);
 		}
+	}
+
+	// Processes a block with the prepared events. Allocates nothing.
+	void	process_prepared (int nbr_spl)
+	{
 		float * const  dst_ptr_arr [2] = { _out [0], _out [1] };
 		const float * const  src_ptr_arr [2] = { _in [0], _in [1] };
 		ProcInfo       proc;
@@ -71,6 +83,7 @@ public:
 		proc.nbr_evt     = int (_evt_ptr_arr.size ());
 		_dsp.process_block (proc);
 		_evt_arr.clear ();
+		_evt_ptr_arr.clear ();
 	}
 
 	// Runs a constant input for the given time and returns channel 0 of
