@@ -1,0 +1,35 @@
+#include "host/ProgramLoader.h"
+
+#include "host/DspInterface.h"
+#include "host/PatchDocument.h"
+#include "host/patches/JsonFile.h"
+#include "host/patches/PatchTree.h"
+
+namespace ProgramLoader
+{
+
+bool	load_patch_file (const juce::File &file, DspInterface &dsp)
+{
+	if (file == juce::File () || ! file.existsAsFile ())
+	{
+		return false;
+	}
+	juce::var      doc;
+	if (! PatchDocument::read_json_file (file, doc) || ! JsonFile::is_object (doc))
+	{
+		return false;
+	}
+	PatchDocument::apply_patch (dsp, doc, false);
+	dsp.set_patch_name (file.getFileNameWithoutExtension ());
+	dsp.set_folder_name (file.getParentDirectory ().getFileName ());
+	return true;
+}
+
+juce::File	load_program (int bank, int folder, int program, DspInterface &dsp)
+{
+	const juce::File  file = PatchTree::resolve_program (bank, folder, program);
+	load_patch_file (file, dsp);
+	return file;
+}
+
+} // namespace ProgramLoader

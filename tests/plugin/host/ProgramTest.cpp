@@ -1,0 +1,92 @@
+#include "PluginUnderTest.h"
+#include "StateHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace TestHost;
+
+namespace
+{
+
+// A patch text: the plug-in's default state with a cutoff of its own.
+juce::String	make_patch_text (const juce::String &base, double cutoff)
+{
+	return with_values (base, { { 4, cutoff } });
+}
+
+juce::String	read_default_state ()
+{
+	FreshHome      home;
+	auto           plugin_uptr = load_plugin ();
+	return (plugin_uptr != nullptr) ? get_state_text (*plugin_uptr) : juce::String ();
+}
+
+} // namespace
+
+TEST (PluginPrograms, NamesFollowTheTreeOrderAndTheDefaultIsSelected)
+{
+	const juce::String base = read_default_state ();
+	ASSERT_TRUE (base.isNotEmpty ());
+	FreshHome      home;
+	home.add_shared_patch ("b folder", "b2", make_patch_text (base, 200));
+	home.add_shared_patch ("b folder", "A1", make_patch_text (base, 300));
+	home.add_shared_patch ("A folder", "zz", make_patch_text (base, 400));
+	home.add_shared_patch ("A folder", "Za dide vezorad 1", make_patch_text (base, 500));
+	const juce::File user = home.get_patch_root ().getChildFile ("User/mine/u1.cvp");
+	user.getParentDirectory ().createDirectory ();
+	user.replaceWithText (make_patch_text (base, 600));
+
+	auto           plugin_uptr = load_plugin ();
+	ASSERT_NE (plugin_uptr, nullptr);
+	const juce::StringArray expected { "Za dide vezorad 1", "zz", "A1", "b2", "u1" };
+	ASSERT_EQ (plugin_uptr->getNumPrograms (), expected.size ());
+	for (int i = 0; i < expected.size (); ++i)
+	{
+		EXPECT_EQ (plugin_uptr->getProgramName (i), expected [i]) << i;
+	}
+	EXPECT_EQ (plugin_uptr->getCurrentProgram (), 0);
+	const juce::String state = get_state_text (*plugin_uptr);
+	EXPECT_EQ (parse_state (state) ["patch_name"].toString (), "Za dide vezorad 1");
+	EXPECT_NEAR (get_state_value (state, 4), 500, 0.01);
+}
+
+TEST (PluginPrograms, SelectingAProgramLoadsItsPatch)
+{
+	const juce::String base = read_default_state ();
+	ASSERT_TRUE (base.isNotEmpty ());
+	FreshHome      home;
+	home.add_shared_patch ("f", "p0", make_patch_text (base, 200));
+	home.add_shared_patch ("f", "p1", make_patch_text (base, 300));
+	home.add_shared_patch ("f", "p2", make_patch_text (base, 400));
+	auto           plugin_uptr = load_plugin ();
+	ASSERT_NE (plugin_uptr, nullptr);
+	ASSERT_EQ (plugin_uptr->getNumPrograms (), 3);
+
+	plugin_uptr->setCurrentProgram (2);
+	auto           buf = make_noise (2, 64);
+	juce::MidiBuffer midi;
+	process (*plugin_uptr, buf, midi);
+	EXPECT_EQ (plugin_uptr->getCurrentProgram (), 2);
+	const juce::String state = get_state_text (*plugin_uptr);
+	EXPECT_EQ (parse_state (state) ["patch_name"].toString (), "p2");
+	EXPECT_EQ (parse_state (state) ["folder_name"].toString (), "f");
+	EXPECT_NEAR (get_state_value (state, 4), 400, 0.01);
+}
+
+// The set-up installs the project's factory patches; a host started
+// afterwards with a fresh home folder finds the default program selected.
+TEST (PluginPrograms, ProjectFactoryPatchesInstallWithTheDefaultSelected)
+{
+	FreshHome      home;
+	if (! home.install_project_factory ())
+	{
+		GTEST_SKIP () << "the project carries no factory patches";
+	}
+	auto           plugin_uptr = load_plugin ();
+	ASSERT_NE (plugin_uptr, nullptr);
+	EXPECT_TRUE (home.get_patch_root ().getChildFile ("Factory").isDirectory ());
+	const int      cur = plugin_uptr->getCurrentProgram ();
+	ASSERT_GE (cur, 0);
+	EXPECT_TRUE (plugin_uptr->getProgramName (cur).startsWith ("Za dide vezorad"));
+	EXPECT_TRUE (parse_state (get_state_text (*plugin_uptr)) ["patch_name"].toString ().startsWith ("Za dide vezorad"));
+}
