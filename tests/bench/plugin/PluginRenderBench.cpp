@@ -24,6 +24,7 @@ enum class Patch { DEFAULTS, HEAVY, HEAVY_MACROS };
 // different shapes connected, and optionally the four macros.
 juce::String	make_heavy_state (const juce::String &base, bool macro_flag)
 {
+	using namespace TestHost;
 	juce::String   text = with_values (base, {
 		{ CindraveDesc::Param_BAND_COUNT, 16 },
 		{ CindraveDesc::Param_BAND_DELAY, 20 },

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace TestHost;
@@ -156,17 +157,21 @@ TEST (PluginAudioRoad, HostMidiComesOutUnchanged)
 	juce::MidiBuffer midi = midi_in;
 	process (*plugin_uptr, buf, midi);
 
-	std::vector <std::pair <int, juce::String> > sent;
-	std::vector <std::pair <int, juce::String> > back;
-	for (const auto meta : midi_in)
-	{
-		sent.emplace_back (meta.samplePosition, meta.getMessage ().getDescription ());
-	}
-	for (const auto meta : midi)
-	{
-		back.emplace_back (meta.samplePosition, meta.getMessage ().getDescription ());
-	}
-	EXPECT_EQ (back, sent);
+	// JUCE's VST3 host and client carry controllers as parameter changes,
+	// which come back at the start of the block: their positions are the
+	// framework's, not the plug-in's.
+	const auto     list = [] (const juce::MidiBuffer &buf) {
+		std::vector <std::pair <int, juce::String> > arr;
+		for (const auto meta : buf)
+		{
+			const juce::MidiMessage msg = meta.getMessage ();
+			const int      pos = (! is_vst2 () && msg.isController ()) ? -1 : meta.samplePosition;
+			arr.emplace_back (pos, msg.getDescription ());
+		}
+		std::sort (arr.begin (), arr.end ());
+		return arr;
+	};
+	EXPECT_EQ (list (midi), list (midi_in));
 }
 
 TEST (PluginAudioRoad, HostTempoFollowsIntoTheTempoParameter)

@@ -16,7 +16,7 @@ juce::String	expected_text (const ParamDescInterface &desc, double nrm)
 	return juce::String::fromUTF8 (txt_0) + juce::String (desc.get_unit (5));
 }
 
-// VST2 hands value texts over in 24 bytes.
+// VST2 hands value texts over in 24 bytes, which JUCE's host trims.
 juce::String	as_host_shows (const juce::String &text)
 {
 	if (! is_vst2 ())
@@ -25,7 +25,14 @@ juce::String	as_host_shows (const juce::String &text)
 	}
 	char           txt_0 [25];
 	text.copyToUTF8 (txt_0, sizeof (txt_0));
-	return juce::String::fromUTF8 (txt_0);
+	return juce::String::fromUTF8 (txt_0).trim ();
+}
+
+// JUCE's VST2 host trims the names it reads.
+juce::String	as_host_names (const std::string &name)
+{
+	const juce::String txt = juce::String::fromUTF8 (name.c_str ());
+	return is_vst2 () ? txt.trim () : txt;
 }
 
 } // namespace
@@ -52,7 +59,7 @@ TEST (PluginParameters, ListEveryEngineValueInAscendingIdThenBypass)
 	{
 		const ParamTable::Entry & entry = table.use_entry (i);
 		ASSERT_TRUE (i == 0 || entry.id > table.use_entry (i - 1).id);
-		EXPECT_EQ (param_arr [i]->getName (100), juce::String (entry.desc_ptr->get_name (15)))
+		EXPECT_EQ (param_arr [i]->getName (100), as_host_names (entry.desc_ptr->get_name (15)))
 			<< "id " << entry.id;
 	}
 	EXPECT_EQ (param_arr [nbr_own]->getName (100), "Bypass");

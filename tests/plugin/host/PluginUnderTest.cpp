@@ -3,6 +3,7 @@
 #include "engine/desc/ParamTable.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace TestHost
 {
@@ -90,17 +91,18 @@ juce::File	FreshHome::get_shared_folder () const
 	return _root.getChildFile (".local/share/Brassmoor/Cindravel");
 }
 
-bool	FreshHome::install_project_factory () const
+bool	FreshHome::run_install_script () const
 {
-	const juce::File src = juce::File (CINDRAVEL_SOURCE_DIR)
-		.getChildFile ("src/plugins/Cindravel/resources/factory/Factory");
-	if (! src.isDirectory ())
+	juce::ChildProcess proc;
+	const juce::StringArray cmd {
+		juce::File (CINDRAVEL_SOURCE_DIR).getChildFile ("tools/install.sh").getFullPathName (),
+		CINDRAVEL_BINARY_DIR
+	};
+	if (! proc.start (cmd, 0))
 	{
 		return false;
 	}
-	const juce::File dst = get_shared_folder ().getChildFile ("Factory");
-	dst.getParentDirectory ().createDirectory ();
-	return src.copyDirectoryTo (dst);
+	return proc.waitForProcessToFinish (60000) && proc.getExitCode () == 0;
 }
 
 void	FreshHome::add_shared_patch (const juce::String &folder, const juce::String &name, const juce::String &text) const
@@ -159,6 +161,15 @@ juce::PluginDescription	describe_plugin (juce::String &error)
 	return *found [0];
 }
 
+std::unique_ptr <juce::AudioPluginInstance>	load_plugin_file (const juce::File &file, double sample_rate, int max_block)
+{
+	const juce::File  old_file = plugin_file;
+	plugin_file = file;
+	auto           plugin_uptr = load_plugin (sample_rate, max_block);
+	plugin_file = old_file;
+	return plugin_uptr;
+}
+
 std::unique_ptr <juce::AudioPluginInstance>	load_plugin (double sample_rate, int max_block)
 {
 	juce::String   error;
@@ -207,6 +218,23 @@ juce::MemoryBlock	get_raw_state (juce::AudioPluginInstance &plugin)
 	const size_t   len      = read_be32 (bank_ptr + fx_bank_size_pos);
 	const size_t   avail    = comp.getSize () - size_t (vstw_header_len + fx_bank_len);
 	raw.append (bank_ptr + fx_bank_len, std::min (len, avail));
+
+	// JUCE's VST3 client ends the chunk with data of its own: 8 zero bytes,
+	// its private data, the private data's size and a magic text.
+	const char *   magic_0 = "JUCEPrivateData";
+	const size_t   magic_len = std::strlen (magic_0);
+	const char *   ptr = static_cast <const char *> (raw.getData ());
+	if (   raw.getSize () >= magic_len + 16
+	    && std::memcmp (ptr + raw.getSize () - magic_len, magic_0, magic_len) == 0)
+	{
+		juce::uint64 priv_len = 0;
+		std::memcpy (&priv_len, ptr + raw.getSize () - magic_len - 8, 8);
+		const size_t   extra = magic_len + 16 + size_t (priv_len);
+		if (extra <= raw.getSize ())
+		{
+			raw.setSize (raw.getSize () - extra);
+		}
+	}
 	return raw;
 }
 

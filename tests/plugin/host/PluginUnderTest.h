@@ -41,9 +41,9 @@ public:
 	juce::File     get_settings_file () const;
 	juce::File     get_shared_folder () const;
 
-	// Copies the project's factory patches into the shared product folder;
-	// false when the project has none.
-	bool           install_project_factory () const;
+	// Runs the project's install script for this home: the built plug-ins
+	// and the factory patches. false when it failed.
+	bool           run_install_script () const;
 
 	// Puts patch files into the shared folder's "Factory" bank, so that the
 	// plug-in installs them on construction: bank "Factory", folder, names.
@@ -68,7 +68,11 @@ juce::PluginDescription
 // Prepared for processing (sample rate, maximum block) with the default
 // stereo layout unless told otherwise.
 std::unique_ptr <juce::AudioPluginInstance>
-               load_plugin (double sample_rate = 48000, int max_block = 512);
+               load_plugin (double sample_rate = 48000, int max_block = 1024);
+
+// The same deliverable from another place (an installed copy).
+std::unique_ptr <juce::AudioPluginInstance>
+               load_plugin_file (const juce::File &file, double sample_rate = 48000, int max_block = 1024);
 
 // The plug-in's own state chunk (what its getStateInformation wrote), taken
 // out of the format's host blob.

@@ -73,20 +73,33 @@ TEST (PluginPrograms, SelectingAProgramLoadsItsPatch)
 	EXPECT_NEAR (get_state_value (state, 4), 400, 0.01);
 }
 
-// The set-up installs the project's factory patches; a host started
-// afterwards with a fresh home folder finds the default program selected.
-TEST (PluginPrograms, ProjectFactoryPatchesInstallWithTheDefaultSelected)
+// The project's install script puts the plug-ins and the factory patches
+// in place; a host started afterwards with a fresh home folder finds the
+// default program selected.
+TEST (PluginPrograms, InstalledPlugInStartsOnTheDefaultProgram)
 {
 	FreshHome      home;
-	if (! home.install_project_factory ())
-	{
-		GTEST_SKIP () << "the project carries no factory patches";
-	}
-	auto           plugin_uptr = load_plugin ();
+	ASSERT_TRUE (home.run_install_script ());
+	const juce::File installed = is_vst2 ()
+		? home.get_root ().getChildFile (".vst/Cindravel.so")
+		: home.get_root ().getChildFile (".vst3/Cindravel.vst3");
+	ASSERT_TRUE (installed.exists ());
+	ASSERT_TRUE (home.get_shared_folder ().getChildFile ("Factory").isDirectory ());
+
+	auto           plugin_uptr = load_plugin_file (installed);
 	ASSERT_NE (plugin_uptr, nullptr);
 	EXPECT_TRUE (home.get_patch_root ().getChildFile ("Factory").isDirectory ());
 	const int      cur = plugin_uptr->getCurrentProgram ();
 	ASSERT_GE (cur, 0);
-	EXPECT_TRUE (plugin_uptr->getProgramName (cur).startsWith ("Za dide vezorad"));
-	EXPECT_TRUE (parse_state (get_state_text (*plugin_uptr)) ["patch_name"].toString ().startsWith ("Za dide vezorad"));
+	const juce::String name = plugin_uptr->getProgramName (cur);
+	EXPECT_EQ (parse_state (get_state_text (*plugin_uptr)) ["patch_name"].toString (), name);
+	if (is_vst2 ())
+	{
+		// JUCE's VST2 host selects program 0 itself when it opens a plug-in.
+		EXPECT_EQ (cur, 0);
+	}
+	else
+	{
+		EXPECT_TRUE (name.startsWith ("Za dide vezorad")) << name;
+	}
 }

@@ -63,15 +63,16 @@ TEST (PluginState, RoundTripsThroughAFreshInstance)
 TEST (PluginState, InvalidTruncatedOrHostileChunksChangeNothing)
 {
 	FreshHome      home;
-	auto           plugin_uptr = load_moved (0.7f);
-	ASSERT_NE (plugin_uptr, nullptr);
-	const juce::String before = get_state_text (*plugin_uptr);
+	const juce::String valid = [] {
+		auto           plugin_uptr = load_moved (0.7f);
+		return (plugin_uptr != nullptr) ? with_values (get_state_text (*plugin_uptr), { { 4, 100.0 } }) : juce::String ();
+	} ();
+	ASSERT_TRUE (valid.isNotEmpty ());
 
 	juce::Random   rnd (3);
 	juce::MemoryBlock garbage (1000);
 	rnd.fillBitsRandomly (garbage.getData (), garbage.getSize ());
 	static_cast <char *> (garbage.getData ()) [0] = 'x';
-	const juce::String valid = with_values (before, { { 4, 100.0 } });
 	const struct { const char *what; juce::MemoryBlock data; } case_arr [] =
 	{
 		{ "random bytes",     garbage },
@@ -85,6 +86,9 @@ TEST (PluginState, InvalidTruncatedOrHostileChunksChangeNothing)
 	};
 	for (const auto &c : case_arr)
 	{
+		auto           plugin_uptr = load_moved (0.7f);
+		ASSERT_NE (plugin_uptr, nullptr);
+		const juce::String before = get_state_text (*plugin_uptr);
 		set_raw_state (*plugin_uptr, c.data.getData (), c.data.getSize ());
 		EXPECT_EQ (get_state_text (*plugin_uptr), before) << c.what;
 	}

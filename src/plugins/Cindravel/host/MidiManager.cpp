@@ -145,10 +145,17 @@ void	MidiManager::handle_message (const juce::MidiMessage &msg)
 	{
 		const int      prog = msg.getProgramChangeNumber ();
 		_program_index = prog;
-		const juce::File file = ProgramLoader::load_program (
-			_bank_index.load (), _folder_index.load (), prog, _owner
-		);
-		(new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
+		try
+		{
+			const juce::File file = ProgramLoader::load_program (
+				_bank_index.load (), _folder_index.load (), prog, _owner
+			);
+			(new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
+		}
+		catch (...)
+		{
+			// A patch that cannot be loaded leaves the sound as it was.
+		}
 	}
 	else if (msg.isController ())
 	{
@@ -172,10 +179,17 @@ void	MidiManager::handle_cc (int controller, int val)
 	if (target >= 0 && _learn_id.compare_exchange_strong (target, -1))
 	{
 		const Range    range { _learn_min.load (), _learn_max.load () };
-		modify_table ([=] (Table &table) {
-			table [controller] [target] = range;
-		});
-		MidiLearnSettings::save_learn (controller, target, range);
+		try
+		{
+			modify_table ([=] (Table &table) {
+				table [controller] [target] = range;
+			});
+			MidiLearnSettings::save_learn (controller, target, range);
+		}
+		catch (...)
+		{
+			// The assignment may be lost; the audio goes on.
+		}
 	}
 
 	const Table &  table = _table_ptr.load ()->table;

@@ -2,7 +2,6 @@
 
 #include "host/DspInterface.h"
 #include "host/PatchDocument.h"
-#include "host/patches/JsonFile.h"
 #include "host/patches/PatchTree.h"
 
 namespace ProgramLoader
@@ -15,7 +14,7 @@ bool	load_patch_file (const juce::File &file, DspInterface &dsp)
 		return false;
 	}
 	juce::var      doc;
-	if (! PatchDocument::read_json_file (file, doc) || ! JsonFile::is_object (doc))
+	if (! PatchDocument::read_json_file (file, doc) || ! PatchDocument::is_object (doc))
 	{
 		return false;
 	}

@@ -14,7 +14,8 @@ namespace
 
 const char * const   own_version = "1.0.0";
 
-// Reads the first line, at most max_bytes, for at most max_ms.
+// Reads the first line, at most max_bytes, for at most max_ms. An answer
+// cut off before its first line ended gives the empty text.
 juce::String	read_first_line (juce::InputStream &stream, int max_bytes, std::uint32_t max_ms)
 {
 	juce::MemoryOutputStream   text;
@@ -22,9 +23,13 @@ juce::String	read_first_line (juce::InputStream &stream, int max_bytes, std::uin
 	char           buf [64];
 	int            total = 0;
 	bool           line_end_flag = false;
-	while (   total < max_bytes && ! line_end_flag
-	       && std::uint32_t (nuk::sys::time_get_time () - t_beg) < max_ms)
+	while (! line_end_flag)
 	{
+		if (   total >= max_bytes
+		    || std::uint32_t (nuk::sys::time_get_time () - t_beg) >= max_ms)
+		{
+			return {};
+		}
 		const int      want = std::min (int (sizeof (buf)), max_bytes - total);
 		const int      got  = stream.read (buf, want);
 		if (got <= 0)
