@@ -1,0 +1,29 @@
+#pragma once
+
+#include "host/DspInterface.h"
+
+#include <vector>
+
+// A DspInterface with a host of its own: notify_host runs the same loop as
+// the processor's host parameters (through the single-precision normalised
+// value and back into host_value_changed), and records what reached it.
+class TestDsp
+:	public DspInterface
+{
+public:
+	struct HostCall
+	{
+		int            id;
+		double         val;
+	};
+
+	void           begin_gesture (int) override {}
+	void           end_gesture (int) override {}
+	void           notify_host (int id, double val) override;
+	GuiInterface * get_gui_interface () override { return nullptr; }
+	juce::AudioProcessor *
+	               get_processor_base () override { return nullptr; }
+
+	std::vector <HostCall>
+	               _host_call_list;
+};
