@@ -2,6 +2,8 @@
 
 #include "host/DspInterface.h"
 
+#include "engine/ParamEventList.h"
+
 #include <vector>
 
 // A DspInterface with a host of its own: notify_host runs the same loop as
@@ -27,3 +29,20 @@ public:
 	std::vector <HostCall>
 	               _host_call_list;
 };
+
+// The events posted to one module class, as (index, value) pairs.
+struct PostedEvent
+{
+	int            index;
+	float          val;
+};
+std::vector <PostedEvent>
+               list_events (const ParamEventList &list);
+
+// Prepares the engine for 48 kHz stereo, blocks of 256.
+void           prepare_engine (DspInterface &dsp);
+
+// Runs nbr_blk blocks of 256 frames as the audio thread does: the three
+// drains, then the stages, over a sine. false when any output sample is not
+// finite.
+bool           render_finite (DspInterface &dsp, int nbr_blk);

@@ -6,6 +6,8 @@
 #include "engine/param/ParamDescInterface.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -108,7 +110,7 @@ bool read_int (const juce::var &obj, const char *key, int &n)
 
 const juce::Array <juce::var> * use_array (const juce::var &obj, const char *key)
 {
-	return obj.isObject () ? obj [key].getArray () : nullptr;
+	return is_object (obj) ? obj [key].getArray () : nullptr;
 }
 
 juce::String macro_name_key (int k)
@@ -127,7 +129,7 @@ void load_macros (DspInterface &dsp, const juce::var &settings)
 	std::set <std::pair <int, int> > pair_set;
 	for (const juce::var &elt : *arr_ptr)
 	{
-		if (! elt.isObject ())
+		if (! is_object (elt))
 		{
 			continue;
 		}
@@ -165,7 +167,7 @@ void load_modulations (DspInterface &dsp, const juce::var &settings)
 	std::set <std::pair <int, int> > pair_set;
 	for (const juce::var &elt : *arr_ptr)
 	{
-		if (! elt.isObject ())
+		if (! is_object (elt))
 		{
 			continue;
 		}
@@ -211,7 +213,7 @@ void load_patch_values (DspInterface &dsp, const juce::var &settings, bool full)
 		}
 		double         x        = rec.def_val;
 		const juce::String key (id);
-		if (settings.isObject ())
+		if (is_object (settings))
 		{
 			const juce::var & v = settings [juce::Identifier (key)];
 			if (is_number (v) && std::isfinite (double (v)))
@@ -280,12 +282,42 @@ juce::String significant_digits (const juce::String &head)
 	return head.substring (pos);
 }
 
+// The framework's writer prints up to 17 significant digits whatever it is
+// asked: numbers are rounded to 15 decimal places before they reach it.
+// Locale-independent both ways.
+double round_decimals (double x)
+{
+	if (! std::isfinite (x) || std::fabs (x) >= 1e15)
+	{
+		return x;
+	}
+	std::array <char, 64> txt {};
+	const auto     res = std::to_chars (txt.data (), txt.data () + txt.size (), x, std::chars_format::fixed, 15);
+	if (res.ec != std::errc ())
+	{
+		return x;
+	}
+	double         r = x;
+	std::from_chars (txt.data (), res.ptr, r);
+	return r;
+}
+
+juce::var num (double x)
+{
+	return juce::var (round_decimals (x));
+}
+
 juce::String cap_version (const juce::String &v)
 {
 	return v.substring (0, _max_version_len).trim ();
 }
 
 } // namespace
+
+bool is_object (const juce::var &v)
+{
+	return v.getDynamicObject () != nullptr;
+}
 
 bool parse_json (const juce::String &text, juce::var &result)
 {
@@ -330,7 +362,7 @@ juce::var build_patch_json (DspInterface &dsp)
 	auto           settings_ptr = std::make_unique <juce::DynamicObject> ();
 	for (const auto &node : dsp.use_value_map ())
 	{
-		settings_ptr->setProperty (juce::Identifier (juce::String (node.first)), node.second->get_val ());
+		settings_ptr->setProperty (juce::Identifier (juce::String (node.first)), num (node.second->get_val ()));
 	}
 
 	juce::Array <juce::var> mod_arr;
@@ -339,7 +371,7 @@ juce::var build_patch_json (DspInterface &dsp)
 		auto           obj_ptr = std::make_unique <juce::DynamicObject> ();
 		obj_ptr->setProperty ("source", cnx.src_id);
 		obj_ptr->setProperty ("destination", cnx.dst_id);
-		obj_ptr->setProperty ("amount", cnx.amount);
+		obj_ptr->setProperty ("amount", num (cnx.amount));
 		mod_arr.add (juce::var (obj_ptr.release ()));
 	}
 	settings_ptr->setProperty (_key_modulations, mod_arr);
@@ -350,10 +382,10 @@ juce::var build_patch_json (DspInterface &dsp)
 		auto           obj_ptr = std::make_unique <juce::DynamicObject> ();
 		obj_ptr->setProperty ("source", cnx.src_id);
 		obj_ptr->setProperty ("destination", cnx.dst_id);
-		obj_ptr->setProperty ("amount", cnx.amount);
+		obj_ptr->setProperty ("amount", num (cnx.amount));
 		obj_ptr->setProperty ("curve_type", cnx.curve.curve);
-		obj_ptr->setProperty ("curve_min", cnx.curve.val_min);
-		obj_ptr->setProperty ("curve_max", cnx.curve.val_max);
+		obj_ptr->setProperty ("curve_min", num (cnx.curve.val_min));
+		obj_ptr->setProperty ("curve_max", num (cnx.curve.val_max));
 		macro_arr.add (juce::var (obj_ptr.release ()));
 	}
 	settings_ptr->setProperty (_key_macros, macro_arr);
@@ -376,7 +408,7 @@ juce::var build_patch_json (DspInterface &dsp)
 
 void apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 {
-	if (! doc.isObject ())
+	if (! is_object (doc))
 	{
 		return;
 	}
@@ -390,7 +422,7 @@ void apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 bool apply_state (DspInterface &dsp, const void *data_ptr, int size)
 {
 	juce::var      root;
-	if (! parse_state (data_ptr, size, root) || ! root.isObject ())
+	if (! parse_state (data_ptr, size, root) || ! is_object (root))
 	{
 		return false;
 	}
@@ -410,8 +442,7 @@ bool upgrade_patch (juce::var &root)
 	{
 		return false;
 	}
-	const juce::var & ver = obj_ptr->getProperty ("dsp_version");
-	const juce::String v  = ver.isString () ? ver.toString () : juce::String ();
+	const juce::String v = obj_ptr->getProperty ("dsp_version").toString ();
 	if (compare_versions (v, _dsp_version) == -1 && v != _dsp_version)
 	{
 		obj_ptr->setProperty ("dsp_version", juce::String (_dsp_version));
@@ -476,12 +507,12 @@ int version_to_int (const juce::String &v)
 
 juce::String read_patch_author (const juce::var &doc)
 {
-	return (doc.isObject () && doc ["author"].isString ()) ? doc ["author"].toString () : juce::String ();
+	return (is_object (doc) && doc ["author"].isString ()) ? doc ["author"].toString () : juce::String ();
 }
 
 juce::String read_patch_info_text (const juce::var &doc)
 {
-	return (doc.isObject () && doc ["info"].isString ()) ? doc ["info"].toString () : juce::String ();
+	return (is_object (doc) && doc ["info"].isString ()) ? doc ["info"].toString () : juce::String ();
 }
 
 bool read_json_file (const juce::File &file, juce::var &result)
@@ -516,7 +547,7 @@ bool replace_file_text (const juce::File &file, const juce::String &text)
 bool write_patch_info (const juce::File &file, const juce::String &text)
 {
 	juce::var      root;
-	if (! read_json_file (file, root) || ! root.isObject ())
+	if (! read_json_file (file, root) || ! is_object (root))
 	{
 		return false;
 	}

@@ -34,6 +34,10 @@ enum class LineEnd
 	LF    // state chunks and in-place rewrites
 };
 
+// true for a JSON object only (the framework's var also calls arrays
+// objects).
+bool           is_object (const juce::var &v);
+
 // Parses text from outside. false when it is too large, nested too deep or
 // not JSON; result is then void.
 bool           parse_json (const juce::String &text, juce::var &result);
