@@ -67,6 +67,10 @@ TEST (BadDocument, LoadsWithoutHarmAndTheEngineRendersFiniteAudio)
 			           {"source": 613, "destination": 5, "amount": -1e308}]}})",
 		R"({"settings": {"4": "1000", "9": true, "modulations": [{"source": "15", "destination": "4", "amount": "0.5"}]}})",
 		R"({"patch_name": 5, "author": [], "Macro 1": {}, "settings": {}})",
+		R"({"settings": {"4": 88888888888888888888888, "5": -99999999999999999999.5}})",
+		R"({"settings": {"4": 1e99999999999, "5": 1e-0000000000000000000001}})",
+		"{\"settings\": {\"4\": 100}, \"info\": \"\xc3\x28\xff\"}",
+		"\xff\xff{}",
 		nested (10000),
 		"{\"settings\": {\"a\": " + nested (10000) + "}}",
 		std::string (50 << 20, ' ') + "{}",
@@ -101,6 +105,18 @@ TEST (BadDocument, OversizeAndDeepTextIsNotParsed)
 	EXPECT_TRUE (PatchDocument::parse_json ("{\"a\": \"" + std::string (1000, '[') + "\\\"\"}", doc));
 	EXPECT_FALSE (PatchDocument::parse_json (juce::String::repeatedString (" ", int (PatchDocument::_max_text_bytes) + 1) + "{}", doc));
 	EXPECT_TRUE (doc.isVoid ());
+
+	// Number parts the parser would overflow; ordinary numbers pass.
+	EXPECT_FALSE (PatchDocument::parse_json ("[1234567890123456789]", doc));
+	EXPECT_FALSE (PatchDocument::parse_json ("[1e123456]", doc));
+	EXPECT_TRUE (PatchDocument::parse_json ("[-123456789012345678, 0.12345678901234567890123, 1.5e-300, \"12345678901234567890\"]", doc));
+
+	// Invalid UTF-8 is refused; a byte-order mark and the closing zero byte
+	// are not part of the text.
+	juce::String   text;
+	EXPECT_FALSE (PatchDocument::decode_text ("{\"a\": \"\xc3\x28\"}", 12, text));
+	EXPECT_TRUE (PatchDocument::decode_text ("\xef\xbb\xbf{}\0junk", 10, text));
+	EXPECT_EQ (text, "{}");
 }
 
 TEST (BadDocument, ConnectionEntriesAreValidatedAndDuplicatePairsLoadOnce)

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
+#include <cctype>
 #include <string>
 
 namespace
@@ -121,13 +121,18 @@ TEST (PatchDocument, TextIsMultiLineWithAtMost15Decimals)
 	EXPECT_GT (text.indexOf ("\n"), 0);
 	EXPECT_LT (text.indexOf ("\r"), 0);
 
+	// Every run of digits after a decimal point.
 	const std::string s = text.toStdString ();
-	const std::regex  decimals ("\\.([0-9]+)");
 	int            nbr = 0;
-	for (auto it = std::sregex_iterator (s.begin (), s.end (), decimals); it != std::sregex_iterator (); ++it)
+	for (std::size_t pos = s.find ('.'); pos != std::string::npos; pos = s.find ('.', pos + 1))
 	{
-		EXPECT_LE ((*it) [1].length (), 15) << (*it).str () << " in " << s.substr (std::size_t (std::max (0L, long (it->position ()) - 40)), 80);
-		++ nbr;
+		std::size_t    len = 0;
+		while (pos + 1 + len < s.size () && std::isdigit (static_cast <unsigned char> (s [pos + 1 + len])))
+		{
+			++ len;
+		}
+		EXPECT_LE (len, 15u) << s.substr (pos > 20 ? pos - 20 : 0, 60);
+		nbr += (len > 0) ? 1 : 0;
 	}
 	EXPECT_GT (nbr, 0);
 	EXPECT_TRUE (text.contains ("0.333333333333333"));

@@ -42,6 +42,11 @@ bool           is_object (const juce::var &v);
 // not JSON; result is then void.
 bool           parse_json (const juce::String &text, juce::var &result);
 
+// Bytes from outside as text: UTF-8 (with or without its byte-order mark,
+// up to the first zero byte) or UTF-16 with its mark. false for invalid
+// UTF-8 or more than the size cap.
+bool           decode_text (const void *data_ptr, std::size_t size, juce::String &text);
+
 // Reads a host state chunk (UTF-8, possibly followed by a zero byte).
 bool           parse_state (const void *data_ptr, int size, juce::var &result);
 

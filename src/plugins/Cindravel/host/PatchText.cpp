@@ -16,13 +16,22 @@ const char * const _dsp_version = "1.0.0";
 namespace
 {
 
-// Nesting depth of the text outside its strings, without parsing it: the
-// parser recurses, so a deep text must never reach it.
-bool is_nesting_within (const juce::String &text, int max_depth)
+// Checks the text outside its strings without parsing it: the nesting
+// depth (the parser recurses) and the digits of each number's integer part
+// and exponent (the parser gathers them in 64-bit and 32-bit integers
+// without looking for overflow).
+bool is_within_caps (const juce::String &text, int max_depth)
 {
-	int            depth     = 0;
-	bool           str_flag  = false;
-	bool           esc_flag  = false;
+	constexpr int  max_int_digits = 18;
+	constexpr int  max_exp_digits = 5;
+	int            depth      = 0;
+	int            nbr_digits = 0;
+	bool           str_flag   = false;
+	bool           esc_flag   = false;
+	juce::juce_wchar prev     = 0;
+	juce::juce_wchar prev2    = 0;
+	bool           frac_flag  = false; // the current digit run follows '.'
+	bool           exp_flag   = false; // the current digit run is an exponent
 	for (auto ptr = text.getCharPointer (); ! ptr.isEmpty (); ++ptr)
 	{
 		const juce::juce_wchar c = *ptr;
@@ -41,6 +50,22 @@ bool is_nesting_within (const juce::String &text, int max_depth)
 				str_flag = false;
 			}
 		}
+		else if (c >= '0' && c <= '9')
+		{
+			if (! (prev >= '0' && prev <= '9'))
+			{
+				const bool     exp_sign = (prev == '+' || prev == '-') && (prev2 == 'e' || prev2 == 'E');
+				frac_flag  = (prev == '.');
+				exp_flag   = (prev == 'e' || prev == 'E' || exp_sign);
+				nbr_digits = 0;
+			}
+			++ nbr_digits;
+			if (   (exp_flag && nbr_digits > max_exp_digits)
+			    || (! exp_flag && ! frac_flag && nbr_digits > max_int_digits))
+			{
+				return false;
+			}
+		}
 		else if (c == '"')
 		{
 			str_flag = true;
@@ -57,6 +82,8 @@ bool is_nesting_within (const juce::String &text, int max_depth)
 		{
 			-- depth;
 		}
+		prev2 = prev;
+		prev  = c;
 	}
 	return true;
 }
@@ -114,7 +141,7 @@ bool parse_json (const juce::String &text, juce::var &result)
 {
 	result = juce::var ();
 	if (   text.getNumBytesAsUTF8 () > _max_text_bytes
-	    || ! is_nesting_within (text, _max_depth))
+	    || ! is_within_caps (text, _max_depth))
 	{
 		return false;
 	}
@@ -127,15 +154,50 @@ bool parse_json (const juce::String &text, juce::var &result)
 	return true;
 }
 
-bool parse_state (const void *data_ptr, int size, juce::var &result)
+bool decode_text (const void *data_ptr, std::size_t size, juce::String &text)
 {
-	result = juce::var ();
-	if (data_ptr == nullptr || size <= 0 || std::size_t (size) > _max_text_bytes + 1)
+	text = juce::String ();
+	if (data_ptr == nullptr || size > _max_text_bytes + 4)
 	{
 		return false;
 	}
-	juce::MemoryInputStream stream (data_ptr, std::size_t (size), false);
-	return parse_json (stream.readEntireStreamAsString (), result);
+	const auto *   byte_ptr = static_cast <const unsigned char *> (data_ptr);
+	// UTF-16 with a byte-order mark: the framework converts it.
+	if (size >= 2 && ((byte_ptr [0] == 0xFF && byte_ptr [1] == 0xFE) || (byte_ptr [0] == 0xFE && byte_ptr [1] == 0xFF)))
+	{
+		text = juce::String::createStringFromData (data_ptr, int (size));
+		return true;
+	}
+	if (size >= 3 && byte_ptr [0] == 0xEF && byte_ptr [1] == 0xBB && byte_ptr [2] == 0xBF)
+	{
+		byte_ptr += 3;
+		size     -= 3;
+	}
+	// Up to the first zero byte (the state chunk ends with one). The
+	// framework's string functions trust their UTF-8: check it first.
+	std::size_t    len = 0;
+	while (len < size && byte_ptr [len] != 0)
+	{
+		++ len;
+	}
+	const char *   txt_ptr = reinterpret_cast <const char *> (byte_ptr);
+	if (! juce::CharPointer_UTF8::isValidString (txt_ptr, int (len)))
+	{
+		return false;
+	}
+	text = juce::String::fromUTF8 (txt_ptr, int (len));
+	return true;
+}
+
+bool parse_state (const void *data_ptr, int size, juce::var &result)
+{
+	result = juce::var ();
+	juce::String   text;
+	if (size <= 0 || ! decode_text (data_ptr, std::size_t (size), text))
+	{
+		return false;
+	}
+	return parse_json (text, result);
 }
 
 juce::String to_text (const juce::var &doc, LineEnd line_end)
@@ -235,7 +297,14 @@ bool read_json_file (const juce::File &file, juce::var &result)
 	{
 		return false;
 	}
-	return parse_json (file.loadFileAsString (), result);
+	juce::MemoryBlock data;
+	juce::String   text;
+	if (   ! file.loadFileAsData (data) || data.getSize () > _max_text_bytes
+	    || ! decode_text (data.getData (), data.getSize (), text))
+	{
+		return false;
+	}
+	return parse_json (text, result);
 }
 
 bool replace_file_text (const juce::File &file, const juce::String &text)
