@@ -1,6 +1,5 @@
+#include "host/PatchDocument.h"
 #include "host/patches/FactoryInstaller.h"
-#include "host/patches/JsonFile.h"
-#include "host/patches/PatchFile.h"
 #include "host/patches/PatchTree.h"
 #include "host/patches/SettingsFile.h"
 #include "host/patches/TempRoots.h"
@@ -9,19 +8,6 @@
 
 namespace
 {
-
-// Stands for the patch format's upgrade: older documents get the current
-// version, nothing else changes.
-bool	upgrade_to_current (juce::var &doc)
-{
-	const juce::String   version = doc ["dsp_version"].toString ();
-	if (version == "1.0.0" || version.startsWith ("1.") || version.getIntValue () >= 1)
-	{
-		return false;
-	}
-	doc.getDynamicObject ()->setProperty ("dsp_version", "1.0.0");
-	return true;
-}
 
 const char     old_patch [] = "{\"dsp_version\": \"0.5\", \"patch_name\": \"Mine\", \"settings\": {\"4\": 2500.5}}";
 const char     current_patch [] = "{ \"dsp_version\":\"1.0.0\",\r\n\"patch_name\": \"Current\" }";
@@ -96,7 +82,7 @@ TEST (FactoryInstaller, BootstrapMatrix)
 				+ (source == Source::patches ? "patches" : source == Source::empty ? "empty" : "absent");
 
 			EXPECT_EQ (FactoryInstaller::needs_factory_install (), needs) << where;
-			EXPECT_EQ (FactoryInstaller::bootstrap_patch_folders (upgrade_to_current), installs)
+			EXPECT_EQ (FactoryInstaller::bootstrap_patch_folders (), installs)
 				<< where << ": installed, so the MIDI-learn table stays unloaded";
 
 			EXPECT_TRUE (tmp.root ().getChildFile ("User").isDirectory ()) << where;
@@ -172,7 +158,7 @@ TEST (FactoryInstaller, UpgradeRewritesOnlyOlderPatches)
 	const juce::File  array      = TempRoots::put (tmp.root ().getChildFile ("User/Mine/Array.CVP"), "[{\"dsp_version\": \"0.1\"}]");
 	const juce::File  other_bank = TempRoots::put (tmp.root ().getChildFile ("Other/F/Older.Cvp"), old_patch);
 
-	FactoryInstaller::upgrade_user_patches (upgrade_to_current);
+	FactoryInstaller::upgrade_user_patches ();
 
 	const juce::String   text = tmp.root ().getChildFile ("User/Mine/Mine.cvp").loadFileAsString ();
 	EXPECT_FALSE (text.contains ("\r"));
@@ -186,25 +172,25 @@ TEST (FactoryInstaller, UpgradeRewritesOnlyOlderPatches)
 	EXPECT_EQ (array.loadFileAsString (), "[{\"dsp_version\": \"0.1\"}]");
 }
 
-TEST (PatchFile, WritePatchInfoRewritesTheWholeFile)
+TEST (PatchDocumentFile, WritePatchInfoWithAShorterTextLeavesAFileThatParses)
 {
 	TempRoots      tmp;
 	const juce::File  patch = TempRoots::put (tmp.root ().getChildFile ("User/F/P.cvp"),
 		"{\"dsp_version\": \"1.0.0\", \"info\": \"" + juce::String::repeatedString ("long text ", 200)
 		+ "\", \"author\": \"Me\"}");
 
-	ASSERT_TRUE (PatchFile::write_patch_info (patch, "short"));
+	ASSERT_TRUE (PatchDocument::write_patch_info (patch, "short"));
 	const juce::String   text = patch.loadFileAsString ();
 	EXPECT_TRUE (text.trimEnd ().endsWithChar ('}'));
 	juce::var      doc;
-	ASSERT_TRUE (JsonFile::parse (text, doc));
+	ASSERT_TRUE (PatchDocument::parse_json (text, doc));
 	EXPECT_EQ (juce::JSON::toString (doc, true), "{\"dsp_version\": \"1.0.0\", \"info\": \"short\", \"author\": \"Me\"}");
 
 	const juce::File  no_info = TempRoots::put (tmp.root ().getChildFile ("User/F/Q.cvp"), "{\"a\": 1}");
-	ASSERT_TRUE (PatchFile::write_patch_info (no_info, "new"));
+	ASSERT_TRUE (PatchDocument::write_patch_info (no_info, "new"));
 	EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (no_info), true), "{\"a\": 1, \"info\": \"new\"}");
 
-	const juce::File  broken = TempRoots::put (tmp.root ().getChildFile ("User/F/R.cvp"), "[1, 2]");
-	EXPECT_FALSE (PatchFile::write_patch_info (broken, "x"));
-	EXPECT_EQ (broken.loadFileAsString (), "[1, 2]");
+	const juce::File  broken = TempRoots::put (tmp.root ().getChildFile ("User/F/R.cvp"), "{\"a\": ");
+	EXPECT_FALSE (PatchDocument::write_patch_info (broken, "x"));
+	EXPECT_EQ (broken.loadFileAsString (), "{\"a\": ");
 }

@@ -1,8 +1,8 @@
 #include "engine/desc/ParamIds.h"
 #include "engine/desc/ParamTable.h"
 #include "engine/param/ParamDescInterface.h"
+#include "host/PatchDocument.h"
 #include "host/patches/FactoryInstaller.h"
-#include "host/patches/JsonFile.h"
 #include "host/patches/PatchTree.h"
 #include "host/patches/TempRoots.h"
 
@@ -59,7 +59,7 @@ juce::StringArray	check_document (const juce::var &doc, const ParamTable &table)
 	}
 
 	const juce::var   settings = doc ["settings"];
-	if (! JsonFile::is_object (settings))
+	if (settings.getDynamicObject () == nullptr)
 	{
 		issues.add ("no settings object");
 		return issues;
@@ -175,10 +175,10 @@ TEST (FactoryPatches, EveryCommittedPatchIsCompleteAndInRange)
 			++ nbr_patches;
 			const juce::String   where = name + "/" + file.getFileName ();
 			juce::var      doc;
-			ASSERT_TRUE (JsonFile::read (file, doc) && JsonFile::is_object (doc)) << where;
+			ASSERT_TRUE (PatchDocument::read_json_file (file, doc) && doc.getDynamicObject () != nullptr) << where;
 
 			// Exactly the plug-in's own document text: multi-line, CRLF.
-			EXPECT_EQ (JsonFile::to_text (doc, "\r\n"), file.loadFileAsString ()) << where;
+			EXPECT_EQ (PatchDocument::to_text (doc, PatchDocument::LineEnd::CRLF), file.loadFileAsString ()) << where;
 
 			const juce::StringArray issues = check_document (doc, table);
 			EXPECT_TRUE (issues.isEmpty ()) << where << ": " << issues.joinIntoString ("; ");

@@ -1,7 +1,6 @@
 #include "host/patches/FactoryInstaller.h"
 
 #include "host/PatchDocument.h"
-#include "host/patches/JsonFile.h"
 #include "host/patches/PatchTree.h"
 #include "host/patches/SettingsFile.h"
 
@@ -9,6 +8,12 @@ namespace
 {
 
 const juce::Identifier   key_dsp_version ("dsp_version");
+
+// The framework's isObject () is also true for arrays.
+bool	is_object (const juce::var &json)
+{
+	return json.getDynamicObject () != nullptr;
+}
 
 // The patch files that an installation copies: those of the source's
 // sub-folders, at any depth.
@@ -55,7 +60,7 @@ bool	fill_new_bank (const juce::File &source, const juce::File &bank, const juce
 bool	FactoryInstaller::needs_factory_install ()
 {
 	const juce::var   settings = SettingsFile::read_settings ();
-	if (! JsonFile::is_object (settings) || ! settings.hasProperty (key_dsp_version))
+	if (! is_object (settings) || ! settings.hasProperty (key_dsp_version))
 	{
 		return true;
 	}
@@ -64,10 +69,10 @@ bool	FactoryInstaller::needs_factory_install ()
 	{
 		return true;
 	}
-	return compare_versions (settings [key_dsp_version].toString (), SettingsFile::_dsp_version) < 0;
+	return PatchDocument::compare_versions (settings [key_dsp_version].toString (), PatchDocument::_dsp_version) < 0;
 }
 
-bool	FactoryInstaller::bootstrap_patch_folders (const UpgradeFnc &upgrade)
+bool	FactoryInstaller::bootstrap_patch_folders ()
 {
 	PatchTree::get_user_bank_folder ();
 	if (! needs_factory_install ())
@@ -78,7 +83,7 @@ bool	FactoryInstaller::bootstrap_patch_folders (const UpgradeFnc &upgrade)
 	// Without a usable source nothing is installed and the version stays
 	// unwritten, so that the installation happens once patches are there.
 	const bool     installed_flag = install_factory_patches ();
-	upgrade_user_patches (upgrade);
+	upgrade_user_patches ();
 	if (installed_flag)
 	{
 		SettingsFile::write_dsp_version ();
@@ -129,7 +134,7 @@ bool	FactoryInstaller::install_factory_patches ()
 	return true;
 }
 
-void	FactoryInstaller::upgrade_user_patches (const UpgradeFnc &upgrade)
+void	FactoryInstaller::upgrade_user_patches ()
 {
 	const juce::File  root = PatchTree::get_patch_root_folder ();
 	for (const auto &bank : root.findChildFiles (juce::File::findDirectories, false, "*"))
@@ -143,9 +148,9 @@ void	FactoryInstaller::upgrade_user_patches (const UpgradeFnc &upgrade)
 		for (const auto &file : files)
 		{
 			juce::var      doc;
-			if (JsonFile::read (file, doc) && JsonFile::is_object (doc) && upgrade (doc))
+			if (PatchDocument::read_json_file (file, doc) && is_object (doc) && PatchDocument::upgrade_patch (doc))
 			{
-				JsonFile::write_text (file, JsonFile::to_text (doc, "\n"));
+				PatchDocument::replace_file_text (file, PatchDocument::to_text (doc, PatchDocument::LineEnd::LF));
 			}
 		}
 	}

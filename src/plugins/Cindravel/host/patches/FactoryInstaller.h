@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
-
 // Puts the factory patches of the shared product folder into the user's
 // patch tree and brings older user patches to the current format. The
 // user's "Factory" bank is replaced only by a complete copy of a source that
@@ -11,9 +9,6 @@
 class FactoryInstaller
 {
 public:
-	// Brings a patch document to the current version; true when it changed.
-	using UpgradeFnc = std::function <bool (juce::var &root)>;
-
 	// true when the settings are missing, not an object, hold no
 	// "dsp_version" or an older one, or when the shared product folder holds
 	// no patch file.
@@ -24,7 +19,7 @@ public:
 	// stores "dsp_version" (the last only when the installation took place).
 	// true when the factory patches were installed: the caller then leaves
 	// the MIDI-learn table unloaded, otherwise it loads it.
-	static bool    bootstrap_patch_folders (const UpgradeFnc &upgrade);
+	static bool    bootstrap_patch_folders ();
 
 	// Replaces the user's factory bank by a copy of the shared factory
 	// folder: the patch files of its sub-folders (at any depth) and the files
@@ -35,7 +30,7 @@ public:
 
 	// Rewrites (LF line ends) every patch file of the tree whose document the
 	// upgrade changes; other files keep their bytes.
-	static void    upgrade_user_patches (const UpgradeFnc &upgrade);
+	static void    upgrade_user_patches ();
 
 	// The working names of the installation, beside the "Factory" bank.
 	static constexpr const char *

@@ -1,7 +1,6 @@
 #include "host/patches/MidiLearnSettings.h"
 
 #include "engine/desc/ParamIds.h"
-#include "host/patches/JsonFile.h"
 #include "host/patches/SettingsFile.h"
 
 #include <cmath>
@@ -17,6 +16,12 @@ const juce::Identifier   key_destinations ("destinations");
 const juce::Identifier   key_destination ("destination");
 const juce::Identifier   key_min_range ("min_range");
 const juce::Identifier   key_max_range ("max_range");
+
+// The framework's isObject () is also true for arrays.
+bool	is_object (const juce::var &json)
+{
+	return json.getDynamicObject () != nullptr;
+}
 
 // An integer written as a JSON number or as decimal text.
 bool	read_int (const juce::var &v, int &result)
@@ -115,7 +120,7 @@ void	MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 	for (const auto &entry : *arr_ptr)
 	{
 		int            controller = -1;
-		if (! JsonFile::is_object (entry)
+		if (! is_object (entry)
 		||  ! read_int (entry [key_source], controller)
 		||  ! is_valid_controller (controller))
 		{
@@ -128,7 +133,7 @@ void	MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 			{
 				int            dest_id = -1;
 				Range          range;
-				if (JsonFile::is_object (dest)
+				if (is_object (dest)
 				&&  read_int (dest [key_destination], dest_id)
 				&&  ParamIds::is_registered (dest_id)
 				&&  read_range_member (dest, key_min_range, range.min_val)
@@ -153,7 +158,7 @@ void	MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 bool	MidiLearnSettings::load (Table &table)
 {
 	const juce::var   settings = SettingsFile::read_settings ();
-	if (! JsonFile::is_object (settings) || ! settings.hasProperty (key_midi_learn))
+	if (! is_object (settings) || ! settings.hasProperty (key_midi_learn))
 	{
 		return false;
 	}

@@ -1,6 +1,6 @@
 #include "host/patches/SettingsFile.h"
 
-#include "host/patches/JsonFile.h"
+#include "host/PatchDocument.h"
 #include "host/patches/PlatformFolders.h"
 
 namespace
@@ -9,6 +9,12 @@ namespace
 const juce::Identifier   key_dsp_version ("dsp_version");
 const juce::Identifier   key_window_size ("window_size");
 const juce::Identifier   key_animate     ("animate_widgets");
+
+// The framework's isObject () is also true for arrays.
+bool	is_object (const juce::var &json)
+{
+	return json.getDynamicObject () != nullptr;
+}
 
 bool	is_shared_folder_present ()
 {
@@ -23,13 +29,13 @@ bool	is_unreadable (const juce::File &file)
 	{
 		return false;
 	}
-	if (file.getSize () > JsonFile::_max_file_size)
+	if (file.getSize () > juce::int64 (PatchDocument::_max_text_bytes))
 	{
 		return true;
 	}
 	juce::var      dummy;
 	const juce::String   text = file.loadFileAsString ();
-	return text.trim ().isNotEmpty () && ! JsonFile::parse (text, dummy);
+	return text.trim ().isNotEmpty () && ! PatchDocument::parse_json (text, dummy);
 }
 
 bool	keep_aside (const juce::File &file)
@@ -50,7 +56,7 @@ juce::File	SettingsFile::get_settings_file ()
 juce::var	SettingsFile::read_settings ()
 {
 	juce::var      json;
-	if (JsonFile::read (get_settings_file (), json) && JsonFile::is_object (json))
+	if (PatchDocument::read_json_file (get_settings_file (), json) && is_object (json))
 	{
 		return json;
 	}
@@ -63,7 +69,9 @@ bool	SettingsFile::write_settings (const juce::var &settings)
 	{
 		return false;
 	}
-	return JsonFile::write_text (get_settings_file (), JsonFile::to_text (settings, "\r\n"));
+	const juce::File  file = get_settings_file ();
+	return file.getParentDirectory ().createDirectory ()
+		&& PatchDocument::replace_file_text (file, PatchDocument::to_text (settings, PatchDocument::LineEnd::CRLF));
 }
 
 bool	SettingsFile::write_key (const juce::Identifier &key, const juce::var &value)
@@ -85,7 +93,7 @@ bool	SettingsFile::modify_key (const juce::Identifier &key, const std::function 
 	}
 
 	juce::var      settings = read_settings ();
-	if (! JsonFile::is_object (settings))
+	if (! is_object (settings))
 	{
 		settings = juce::var (new juce::DynamicObject);
 	}
@@ -97,13 +105,13 @@ bool	SettingsFile::modify_key (const juce::Identifier &key, const std::function 
 
 bool	SettingsFile::write_dsp_version ()
 {
-	return write_key (key_dsp_version, juce::String (_dsp_version));
+	return write_key (key_dsp_version, juce::String (PatchDocument::_dsp_version));
 }
 
 float	SettingsFile::read_window_size ()
 {
 	const juce::var   settings = read_settings ();
-	if (JsonFile::is_object (settings) && settings.hasProperty (key_window_size))
+	if (is_object (settings) && settings.hasProperty (key_window_size))
 	{
 		return float (double (settings [key_window_size]));
 	}
@@ -113,7 +121,7 @@ float	SettingsFile::read_window_size ()
 bool	SettingsFile::read_animate_widgets ()
 {
 	const juce::var   settings = read_settings ();
-	if (JsonFile::is_object (settings) && settings.hasProperty (key_animate))
+	if (is_object (settings) && settings.hasProperty (key_animate))
 	{
 		return bool (settings [key_animate]);
 	}

@@ -10,9 +10,6 @@
 class SettingsFile
 {
 public:
-	static constexpr const char *
-	               _dsp_version = "1.0.0";
-
 	static juce::File
 	               get_settings_file ();
 
