@@ -195,11 +195,12 @@ void	CindraveDsp::do_set_sample_freq (float sample_freq)
 	{
 		filter.set_sample_freq (sample_freq);
 	}
-	// The stored cutoff may be beyond the new rate's limit.
+	// The cutoff may be beyond the new rate's limit, or held below an older,
+	// lower one.
 	const float    max_freq = FilterTapStage::compute_max_design_freq (sample_freq);
 	for (auto &filter : _main_filter_arr)
 	{
-		filter.set_freq (std::min (filter.get_freq (), max_freq));
+		filter.set_freq (std::min (float (_sm_cutoff.get_current ()), max_freq));
 		filter.update_coefs ();
 	}
 	_sm_band_width.set_sample_freq (sample_freq);
