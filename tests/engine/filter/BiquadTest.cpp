@@ -187,3 +187,54 @@ TEST (Biquad, CopiedDesignKeepsOwnHistory)
 	b.process (out_b.data (), sine.data (), int (sine.size ()));
 	EXPECT_EQ (out_a, out_b);
 }
+
+TEST (Biquad, PairedProcessingMatchesSingleFilters)
+{
+	std::mt19937   rnd (7);
+	std::uniform_real_distribution <float>  dist (-1, 1);
+	std::vector <float>  src_a (301);
+	std::vector <float>  src_b (301);
+	for (size_t k = 0; k < src_a.size (); ++k)
+	{
+		src_a [k] = dist (rnd);
+		src_b [k] = dist (rnd);
+	}
+	Biquad         ref_a;
+	Biquad         ref_b;
+	ref_a.set_type (Biquad::Type_BANDPASS);
+	ref_a.set_q (3);
+	ref_a.update_design ();
+	ref_b.set_type (Biquad::Type_LOWPASS);
+	ref_b.set_reso (7);
+	ref_b.set_freq (5000);
+	ref_b.update_design ();
+	Biquad         pair_a;
+	Biquad         pair_b;
+	pair_a.copy_design (ref_a);
+	pair_b.copy_design (ref_b);
+
+	// An odd first piece leaves the rings shifted for the paired call
+	std::vector <float>  ref_out_a (src_a.size (), 0.25f);
+	std::vector <float>  ref_out_b (src_a.size (), 0.25f);
+	std::vector <float>  pair_out_a (src_a.size (), 0.25f);
+	std::vector <float>  pair_out_b (src_a.size (), 0.25f);
+	const int      n1 = 101;
+	const int      n2 = int (src_a.size ()) - n1;
+	ref_a.process (ref_out_a.data (), src_a.data (), n1);
+	ref_b.process (ref_out_b.data (), src_b.data (), n1);
+	ref_a.process_add (ref_out_a.data () + n1, src_a.data () + n1, n2);
+	ref_b.process_add (ref_out_b.data () + n1, src_b.data () + n1, n2);
+	pair_a.process (pair_out_a.data (), src_a.data (), n1);
+	pair_b.process (pair_out_b.data (), src_b.data (), n1);
+	Biquad::process_2 (pair_a, pair_b, pair_out_a.data () + n1, pair_out_b.data () + n1, src_a.data () + n1, src_b.data () + n1, n2, true);
+	EXPECT_EQ (ref_out_a, pair_out_a);
+	EXPECT_EQ (ref_out_b, pair_out_b);
+
+	// and the state carries on identically
+	float          x = 0.5f;
+	float          ya = 0;
+	float          yb = 0;
+	ref_a.process (&ya, &x, 1);
+	pair_a.process (&yb, &x, 1);
+	EXPECT_EQ (ya, yb);
+}

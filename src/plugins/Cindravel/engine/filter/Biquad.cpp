@@ -96,6 +96,18 @@ void	Biquad::process_guarded (float dst_ptr [], const float src_ptr [], int nbr_
 	process_impl <false, true> (dst_ptr, src_ptr, nbr_spl);
 }
 
+void	Biquad::process_2 (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_ptr [], const float src_a_ptr [], const float src_b_ptr [], int nbr_spl, bool add_flag) noexcept
+{
+	if (add_flag)
+	{
+		process_2_impl <true> (fa, fb, dst_a_ptr, dst_b_ptr, src_a_ptr, src_b_ptr, nbr_spl);
+	}
+	else
+	{
+		process_2_impl <false> (fa, fb, dst_a_ptr, dst_b_ptr, src_a_ptr, src_b_ptr, nbr_spl);
+	}
+}
+
 void	Biquad::clear_states () noexcept
 {
 	_mem_x [0] = 0;
@@ -184,4 +196,64 @@ void	Biquad::process_impl (float dst_ptr [], const float src_ptr [], int nbr_spl
 	_mem_x [1 - _newest] = x2;
 	_mem_y [_newest]     = y1;
 	_mem_y [1 - _newest] = y2;
+}
+
+template <bool ADD_FLAG>
+void	Biquad::process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_ptr [], const float src_a_ptr [], const float src_b_ptr [], int nbr_spl) noexcept
+{
+	const float    ab0 = fa._b0;
+	const float    ab1 = fa._b1;
+	const float    ab2 = fa._b2;
+	const float    aa1 = fa._a1;
+	const float    aa2 = fa._a2;
+	const float    bb0 = fb._b0;
+	const float    bb1 = fb._b1;
+	const float    bb2 = fb._b2;
+	const float    ba1 = fb._a1;
+	const float    ba2 = fb._a2;
+	float          ax1 = fa._mem_x [fa._newest];
+	float          ax2 = fa._mem_x [1 - fa._newest];
+	float          ay1 = fa._mem_y [fa._newest];
+	float          ay2 = fa._mem_y [1 - fa._newest];
+	float          bx1 = fb._mem_x [fb._newest];
+	float          bx2 = fb._mem_x [1 - fb._newest];
+	float          by1 = fb._mem_y [fb._newest];
+	float          by2 = fb._mem_y [1 - fb._newest];
+
+	for (int pos = 0; pos < nbr_spl; ++pos)
+	{
+		const float    xa = src_a_ptr [pos];
+		const float    xb = src_b_ptr [pos];
+		const float    ya = ab0 * xa + ab1 * ax1 + ab2 * ax2 - (aa1 * ay1 + aa2 * ay2);
+		const float    yb = bb0 * xb + bb1 * bx1 + bb2 * bx2 - (ba1 * by1 + ba2 * by2);
+		if (ADD_FLAG)
+		{
+			dst_a_ptr [pos] += ya;
+			dst_b_ptr [pos] += yb;
+		}
+		else
+		{
+			dst_a_ptr [pos] = ya;
+			dst_b_ptr [pos] = yb;
+		}
+		ax2 = ax1;
+		ax1 = xa;
+		ay2 = ay1;
+		ay1 = ya;
+		bx2 = bx1;
+		bx1 = xb;
+		by2 = by1;
+		by1 = yb;
+	}
+
+	const auto     store = [nbr_spl] (Biquad &f, float x1, float x2, float y1, float y2) noexcept
+	{
+		f._newest = (f._newest + nbr_spl) & 1;
+		f._mem_x [f._newest]     = x1;
+		f._mem_x [1 - f._newest] = x2;
+		f._mem_y [f._newest]     = y1;
+		f._mem_y [1 - f._newest] = y2;
+	};
+	store (fa, ax1, ax2, ay1, ay2);
+	store (fb, bx1, bx2, by1, by2);
 }

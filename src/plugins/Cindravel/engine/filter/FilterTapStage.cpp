@@ -373,6 +373,26 @@ void	FilterTapStage::filter_band (float * const dst_ptr_arr [2], int band, int n
 	const int      start   = (_write_pos - _delay_arr [band] - nbr_spl) & _line_mask;
 	const int      len_1   = std::min (nbr_spl, _line_len - start);
 	const int      len_2   = nbr_spl - len_1;
+	if (nbr_chn == 2)
+	{
+		Biquad &       f0 = _filter_arr [0] [band];
+		Biquad &       f1 = _filter_arr [1] [band];
+		const float *  l0_ptr = _line_arr [0].data ();
+		const float *  l1_ptr = _line_arr [1].data ();
+		Biquad::process_2 (
+			f0, f1, dst_ptr_arr [0], dst_ptr_arr [1],
+			l0_ptr + start, l1_ptr + start, len_1, add_flag
+		);
+		if (len_2 > 0)
+		{
+			Biquad::process_2 (
+				f0, f1, dst_ptr_arr [0] + len_1, dst_ptr_arr [1] + len_1,
+				l0_ptr, l1_ptr, len_2, add_flag
+			);
+		}
+		return;
+	}
+
 	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
 		Biquad &       filter   = _filter_arr [chn] [band];
