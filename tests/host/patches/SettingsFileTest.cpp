@@ -50,9 +50,9 @@ TEST (SettingsFile, WritingOneKeyKeepsEveryOtherKeyInPlace)
 	EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.5f);
 
 	// CRLF everywhere, no byte-order mark.
-	const juce::MemoryBlock raw = TempRoots::bytes (tmp.settings ());
-	ASSERT_GT (raw.getSize (), 3u);
-	EXPECT_EQ (static_cast <const char *> (raw.getData ()) [0], '{');
+	const std::string raw = TempRoots::bytes (tmp.settings ());
+	ASSERT_GT (raw.size (), 3u);
+	EXPECT_EQ (raw [0], '{') << "no byte-order mark";
 	EXPECT_TRUE (text.contains ("\r\n"));
 	EXPECT_FALSE (text.replace ("\r\n", "").containsAnyOf ("\r\n"));
 }
