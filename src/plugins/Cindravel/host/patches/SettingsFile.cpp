@@ -70,6 +70,10 @@ bool	SettingsFile::write_settings (const juce::var &settings)
 		return false;
 	}
 	const juce::File  file = get_settings_file ();
+	if (is_unreadable (file) && ! keep_aside (file))
+	{
+		return false;
+	}
 	return file.getParentDirectory ().createDirectory ()
 		&& PatchDocument::replace_file_text (file, PatchDocument::to_text (settings, PatchDocument::LineEnd::CRLF));
 }
@@ -82,12 +86,6 @@ bool	SettingsFile::write_key (const juce::Identifier &key, const juce::var &valu
 bool	SettingsFile::modify_key (const juce::Identifier &key, const std::function <juce::var (const juce::var &)> &modify)
 {
 	if (! is_shared_folder_present ())
-	{
-		return false;
-	}
-
-	const juce::File  file = get_settings_file ();
-	if (is_unreadable (file) && ! keep_aside (file))
 	{
 		return false;
 	}
