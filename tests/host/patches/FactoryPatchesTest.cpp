@@ -62,7 +62,7 @@ juce::StringArray	check_document (const juce::var &doc, const ParamTable &table)
 	}
 
 	const juce::var   settings = doc ["settings"];
-	if (settings.getDynamicObject () == nullptr)
+	if (! PatchDocument::is_object (settings))
 	{
 		issues.add ("no settings object");
 		return issues;
@@ -192,7 +192,7 @@ TEST (FactoryPatches, EveryCommittedPatchIsCompleteAndInRange)
 			++ nbr_patches;
 			const juce::String   where = name + "/" + file.getFileName ();
 			juce::var      doc;
-			ASSERT_TRUE (PatchDocument::read_json_file (file, doc) && doc.getDynamicObject () != nullptr) << where;
+			ASSERT_TRUE (PatchDocument::read_json_file (file, doc) && PatchDocument::is_object (doc)) << where;
 
 			// Exactly the plug-in's own document text: multi-line, CRLF.
 			EXPECT_EQ (PatchDocument::to_text (doc, PatchDocument::LineEnd::CRLF), file.loadFileAsString ()) << where;

@@ -10,12 +10,6 @@ const juce::Identifier   key_dsp_version ("dsp_version");
 const juce::Identifier   key_window_size ("window_size");
 const juce::Identifier   key_animate     ("animate_widgets");
 
-// The framework's isObject () is also true for arrays.
-bool	is_object (const juce::var &json)
-{
-	return json.getDynamicObject () != nullptr;
-}
-
 bool	is_shared_folder_present ()
 {
 	return PlatformFolders::get_roots ().common_product.isDirectory ();
@@ -56,7 +50,7 @@ juce::File	SettingsFile::get_settings_file ()
 juce::var	SettingsFile::read_settings ()
 {
 	juce::var      json;
-	if (PatchDocument::read_json_file (get_settings_file (), json) && is_object (json))
+	if (PatchDocument::read_json_file (get_settings_file (), json) && PatchDocument::is_object (json))
 	{
 		return json;
 	}
@@ -91,7 +85,7 @@ bool	SettingsFile::modify_key (const juce::Identifier &key, const std::function 
 	}
 
 	juce::var      settings = read_settings ();
-	if (! is_object (settings))
+	if (! PatchDocument::is_object (settings))
 	{
 		settings = juce::var (new juce::DynamicObject);
 	}
@@ -109,7 +103,7 @@ bool	SettingsFile::write_dsp_version ()
 float	SettingsFile::read_window_size ()
 {
 	const juce::var   settings = read_settings ();
-	if (is_object (settings) && settings.hasProperty (key_window_size))
+	if (PatchDocument::is_object (settings) && settings.hasProperty (key_window_size))
 	{
 		return float (double (settings [key_window_size]));
 	}
@@ -119,7 +113,7 @@ float	SettingsFile::read_window_size ()
 bool	SettingsFile::read_animate_widgets ()
 {
 	const juce::var   settings = read_settings ();
-	if (is_object (settings) && settings.hasProperty (key_animate))
+	if (PatchDocument::is_object (settings) && settings.hasProperty (key_animate))
 	{
 		return bool (settings [key_animate]);
 	}
