@@ -5,6 +5,7 @@
 #include "nuk/sys/FileSys.h"
 #include "nuk/sys/SysTexts.h"
 #include "nuk/sys/ThreadMgr.h"
+#include "nuk/txt/out/PrintNa.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,52 +34,53 @@ void copy_context(char dst[], const char src_0[])
     dst[len] = '\0';
 }
 
-// Appends text to a line of at most LogMgr::max_line_len characters, cutting
-// what does not fit.
+// Builds a line column by column with the positional formatter, into a
+// buffer of LogMgr::max_line_len characters and a terminator; what does not
+// fit is cut.
 class LineBuilder
 {
 public:
-    explicit LineBuilder(char buf_ptr[]) : _buf_ptr(buf_ptr) { _buf_ptr[0] = '\0'; }
-
-    void put_char(char c) noexcept
+    explicit LineBuilder(char buf_ptr[]) noexcept : _printer(buf_ptr, LogMgr::max_line_len)
     {
-        if (_len < LogMgr::max_line_len)
+        _printer.print("");
+    }
+
+    void put_blanks(int nbr) noexcept
+    {
+        for (int cnt = 0; cnt < nbr && !_printer.is_truncated(); ++cnt)
         {
-            _buf_ptr[_len] = c;
-            ++_len;
-            _buf_ptr[_len] = '\0';
+            _printer.print_cont(" ");
         }
     }
 
-    void put_txt(const char txt_0[]) noexcept
+    template <class T>
+    void put_col(T val) noexcept
     {
-        if (txt_0 != nullptr)
+        _printer.print_cont("%1%\t").arg(val);
+    }
+
+    // Ends the line even when it was cut, so that the next one starts on a
+    // line of its own.
+    void put_newline(char buf_ptr[]) noexcept
+    {
+        if (get_len() == LogMgr::max_line_len)
         {
-            for (int pos = 0; txt_0[pos] != '\0' && _len < LogMgr::max_line_len; ++pos)
-            {
-                put_char(txt_0[pos]);
-            }
+            buf_ptr[LogMgr::max_line_len - 1] = '\n';
+        }
+        else
+        {
+            _printer.print_cont("\n");
         }
     }
 
-    void put_col(const char txt_0[]) noexcept
+    int get_len() const noexcept
     {
-        put_txt(txt_0);
-        put_char('\t');
+        const int len = _printer.get_length();
+        return (len < LogMgr::max_line_len) ? len : LogMgr::max_line_len;
     }
-
-    void put_col(int val) noexcept
-    {
-        char tmp[16];
-        std::snprintf(tmp, sizeof(tmp), "%d", val);
-        put_col(tmp);
-    }
-
-    int get_len() const noexcept { return _len; }
 
 private:
-    char* _buf_ptr;
-    int _len = 0;
+    txt::out::PrintNa _printer;
 };
 
 } // namespace
@@ -183,10 +185,7 @@ int LogMgr::format_line(char buf_ptr[], const LogRecord& rec, bool newline_flag)
 {
     LineBuilder line(buf_ptr);
     const int indent_len = _indent.load(std::memory_order_relaxed);
-    for (int cnt = 0; cnt < indent_len; ++cnt)
-    {
-        line.put_char(' ');
-    }
+    line.put_blanks(indent_len);
     if (_settings._context_flag)
     {
         line.put_col(rec._context_0);
@@ -213,7 +212,7 @@ int LogMgr::format_line(char buf_ptr[], const LogRecord& rec, bool newline_flag)
     }
     if (newline_flag)
     {
-        line.put_char('\n');
+        line.put_newline(buf_ptr);
     }
     return line.get_len();
 }

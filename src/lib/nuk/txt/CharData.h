@@ -131,6 +131,20 @@ enum SentenceBreakProp : std::uint8_t
 	SentenceBreakProp_NBR_ELT
 };
 
+// What the line-break analysis says about the position after a character.
+// DIRECT, INDIRECT, COMBINING_INDIRECT and EXPLICIT (mandatory) are break
+// opportunities; PROHIBITED and COMBINING_PROHIBITED are not. In the pair
+// table INDIRECT and COMBINING_INDIRECT mean "only after spaces".
+enum LineBreakAction : std::uint8_t
+{
+	LineBreakAction_DIRECT = 0,
+	LineBreakAction_INDIRECT,
+	LineBreakAction_COMBINING_INDIRECT,
+	LineBreakAction_COMBINING_PROHIBITED,
+	LineBreakAction_PROHIBITED,
+	LineBreakAction_EXPLICIT
+};
+
 // Properties shared by a set of characters.
 struct CharDataInfo
 {
@@ -180,6 +194,16 @@ public:
 	               get_word_break_prop (char32_t c) noexcept;
 	static SentenceBreakProp
 	               get_sentence_break_prop (char32_t c) noexcept;
+
+	// Break analysis over arrays of nbr classes (one per character). Entry i
+	// of the result describes the position after character i; the position
+	// after the last character is always a break. Line breaking treats AI,
+	// SA, SG and XX as AL, so complex-context runs stay unbroken.
+	static void    find_line_breaks (LineBreakAction act_arr[], const LineBreakProp cls_arr[], int nbr) noexcept;
+	static bool    is_line_break_opportunity (LineBreakAction act) noexcept;
+	static bool    is_grapheme_break (GraphemeBreakProp prev, GraphemeBreakProp next) noexcept;
+	static void    find_grapheme_breaks (bool brk_arr[], const GraphemeBreakProp cls_arr[], int nbr) noexcept;
+	static void    find_word_breaks (bool brk_arr[], const WordBreakProp cls_arr[], int nbr) noexcept;
 
 private:
 	// Generated tables

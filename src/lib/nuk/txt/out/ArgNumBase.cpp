@@ -4,7 +4,7 @@
 namespace nuk::txt::out
 {
 
-void ArgNumBase::print_num() noexcept
+void ArgNumBase::print_num()
 {
    const FmtInfo& fmt  = use_fmt();
    const int len       = compute_len();

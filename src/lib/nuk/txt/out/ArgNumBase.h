@@ -15,14 +15,15 @@ public:
 
 protected:
    // Lays the number out; returns its length without pads.
-   virtual int compute_len() noexcept = 0;
+   virtual int compute_len() = 0;
    virtual void print_sign() noexcept = 0;
    virtual void print_digits() noexcept = 0;
 
    // Number of integer digits, where a zero pad continues the grouping.
    virtual int get_nbr_grouped_digits() const noexcept = 0;
 
-   void print_num() noexcept;
+   // Lets an exception of compute_len through before anything is written.
+   void print_num();
    static char conv_digit(int d, bool lower_flag) noexcept;
 
 private:

@@ -22,7 +22,8 @@ public:
 	const ParamDescInterface &
 	               use_desc (int row, int index) const noexcept { return *_row_arr [row] [index]; }
 	bool           has_desc (int row, int index) const noexcept;
-	int            get_nbr_desc (int row) const noexcept { return int (_row_arr [row].size ()); }
+	int            get_nbr_desc (int row) const noexcept
+	               { return (row >= 0 && row < _nbr_rows) ? int (_row_arr [row].size ()) : 0; }
 
 	// true once every entry of both rows has been set.
 	bool           is_complete () const noexcept { return _nbr_missing == 0; }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/mod/RmsFollower.h"
+#include "engine/module/PluginInterface.h"
+#include "engine/param/ParamEventReader.h"
+
+#include "nuk/util/NotificationFlag.h"
+#include "nuk/util/NotificationFlagCascadeSingle.h"
+
+class ModulatorHostInterface;
+class ParamStateSet;
+
+// The envelope follower of modulator m: the RMS of the modulators' input
+// with attack, hold and release, times the gain. It uses entries 32...41
+// of the modulator's 74 in the shared state set.
+class EnvFollower : public PluginInterface
+{
+public:
+	EnvFollower(ModulatorHostInterface& host, int mod_index);
+
+	float get_val() const noexcept { return _val * _gain; }
+
+protected:
+	int do_get_state() const noexcept override { return _state; }
+	double do_get_param_val(int index) const noexcept override;
+	void do_reset(double sample_freq, int max_block_size, int& latency) override;
+	void do_clean_quick() noexcept override { _clean_req_flag = true; }
+	int do_process_block(const ProcInfo& proc) noexcept override;
+
+private:
+	void update_params(bool force_flag) noexcept;
+
+	int _state = 0;
+	ParamStateSet* _state_set_ptr = nullptr;
+	int _mod_index = 0;
+	ParamEventReader _reader;
+	float _sample_freq = 44100;
+	float _inv_fs = 1.f / 44100;
+	float _gain = 1;
+	bool _clean_req_flag = false;
+	float _val = 0;
+	nuk::util::NotificationFlag _flag_module;
+	nuk::util::NotificationFlagCascadeSingle _flag_group;
+	RmsFollower _follower;
+};

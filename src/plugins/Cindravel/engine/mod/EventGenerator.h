@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/desc/EventGeneratorDesc.h"
+#include "engine/mod/PeakFollower.h"
+#include "engine/module/PluginInterface.h"
+#include "engine/param/ParamEventReader.h"
+#include "engine/param/ParamStateSet.h"
+
+#include "nuk/util/NotificationFlag.h"
+#include "nuk/util/NotificationFlagCascadeSingle.h"
+
+#include <array>
+
+// Onset and release detector on the input signal. A fast and a slow peak
+// follower of the rectified input are compared; their difference, scaled by
+// the sensitivity and smoothed by a one-pole set by the density (1 Hz to
+// 1 kHz), is tested against two hysteresis bands. Each block reports +1
+// (onset), -1 (release, suppressed below a density of 0.25) or 0 to every
+// listener, synchronously on the audio thread.
+class EventGenerator : public PluginInterface
+{
+public:
+	static constexpr int _max_nbr_listeners = 8;
+
+	class Listener
+	{
+	public:
+		virtual ~Listener() = default;
+		void on_trigger(float val) noexcept { do_on_trigger(val); }
+
+	protected:
+		virtual void do_on_trigger(float val) noexcept = 0;
+	};
+
+	enum DetectState : int
+	{
+		DetectState_NEUTRAL = 0,
+		DetectState_ABOVE,
+		DetectState_BELOW
+	};
+
+	EventGenerator();
+
+	ParamStateSet& use_state_set() noexcept { return _state_set; }
+	const ParamStateSet& use_state_set() const noexcept { return _state_set; }
+	const EventGeneratorDesc& use_desc() const noexcept { return _desc; }
+
+	// Indexes outside 0...7 are ignored.
+	void set_listener(int index, Listener& listener) noexcept;
+	void clear_listener(int index) noexcept;
+
+	int get_detect_state() const noexcept { return _detect_state; }
+	float get_detector_val() const noexcept { return _detector; }
+	float get_sensitivity() const noexcept { return _sensitivity; }
+	float get_density() const noexcept { return _density; }
+
+protected:
+	int do_get_state() const noexcept override { return _state; }
+	double do_get_param_val(int index) const noexcept override;
+	void do_reset(double sample_freq, int max_block_size, int& latency) override;
+	void do_clean_quick() noexcept override {}
+	int do_process_block(const ProcInfo& proc) noexcept override;
+
+private:
+	void update_params(bool force_flag) noexcept;
+	float detect(const float src_ptr[], int nbr_spl) noexcept;
+
+	int _state = 0;
+	EventGeneratorDesc _desc;
+	ParamStateSet _state_set;
+	ParamEventReader _reader;
+	nuk::util::NotificationFlag _flag_module;
+	nuk::util::NotificationFlagCascadeSingle _flag_group;
+	std::array<Listener*, _max_nbr_listeners> _listener_arr {};
+	PeakFollower _follower_fast;
+	PeakFollower _follower_slow;
+	int _detect_pos = 0;
+	float _sample_freq = 44100;
+	float _sensitivity = 1;
+	float _density = 1;
+	int _detect_state = DetectState_NEUTRAL;
+	float _detector = 0;
+	float _coef = 1;
+	float _thr_onset_on = 0.12f;
+	float _thr_onset_off = 0.08f;
+	float _thr_release_on = -0.08f;
+	float _thr_release_off = -0.05f;
+};

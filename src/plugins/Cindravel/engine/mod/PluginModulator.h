@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/graph/Processor.h"
+#include "engine/mod/EnvAdsr.h"
+#include "engine/mod/EnvFollower.h"
+#include "engine/mod/LfoModule.h"
+#include "engine/module/PluginInterface.h"
+
+#include "nuk/util/NotificationFlag.h"
+#include "nuk/util/NotificationFlagCascadeSingle.h"
+
+#include <array>
+#include <cstdint>
+
+class LfoModuleDesc;
+class ModulatorHostInterface;
+class ParamStateSet;
+
+// Modulation source m (0...7): an LFO, an ADSR envelope and an envelope
+// follower that all run every block, the waveform parameter choosing which
+// one drives output 0 (0...1). Output 1 is the LFO's phase. The parameters
+// live in the shared modulator state set, entries 74 m + k; construction
+// enters the defaults and registers output 0 as monitor and modulation
+// source 15 + 74 m and output 1 as monitor 30 + 74 m.
+class PluginModulator
+:	public PluginInterface
+,	public Processor
+{
+public:
+	PluginModulator(ModulatorHostInterface& host, int mod_index);
+
+	// Host transport position in frames; moves the LFO.
+	void set_position(std::uint32_t pos) noexcept;
+
+	ParamStateSet& use_state_set() noexcept { return *_state_set_ptr; }
+	int get_waveform() const noexcept { return _waveform; }
+	const LfoModule& use_lfo() const noexcept { return _lfo; }
+	const EnvAdsr& use_env_adsr() const noexcept { return _env_adsr; }
+	const EnvFollower& use_env_follower() const noexcept { return _env_follower; }
+
+protected:
+	// PluginInterface
+	int do_get_state() const noexcept override { return _state; }
+	double do_get_param_val(int index) const noexcept override;
+	void do_reset(double sample_freq, int max_block_size, int& latency) override;
+	void do_clean_quick() noexcept override {}
+	int do_process_block(const ProcInfo& proc) noexcept override;
+
+	// Processor: everything happens in process_block.
+	void do_process() noexcept override {}
+
+private:
+	enum Group : int
+	{
+		Group_TIMING = 0, // G0: period, gain
+		Group_SHAPING,    // G1: chaos, phase distortion
+		Group_PHASE,      // G2: phase offset
+		Group_OUTPUT,     // G3: sample and hold, smoothing, sign, polarity
+		Group_WAVEFORM,   // G4: waveform and its variations
+		Group_STEPS,      // G5: the step sequencer
+
+		Group_NBR_ELT
+	};
+
+	static ParamStateSet& init_shared_set(ModulatorHostInterface& host);
+	void setup_params();
+	void update_params(bool force_flag) noexcept;
+	double get_param(int k) const noexcept;
+	bool take_group(Group grp, bool force_flag) noexcept;
+
+	ModulatorHostInterface* _host_ptr = nullptr;
+	int _mod_index = 0;
+	int _state = 0;
+	int _waveform = 0;
+	// The shared set is sized before the envelopes enter their defaults.
+	const LfoModuleDesc* _desc_ptr = nullptr;
+	ParamStateSet* _state_set_ptr = nullptr;
+	LfoModule _lfo;
+	EnvAdsr _env_adsr;
+	EnvFollower _env_follower;
+	float _sample_freq = 44100;
+	float _inv_fs = 1.f / 44100;
+	nuk::util::NotificationFlag _flag_module;
+	nuk::util::NotificationFlagCascadeSingle _flag_aggregate;
+	std::array<nuk::util::NotificationFlagCascadeSingle, Group_NBR_ELT> _flag_group_arr;
+};
