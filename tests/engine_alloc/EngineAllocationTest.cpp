@@ -1,6 +1,6 @@
-// Replaces the global allocation functions for the whole test program; they
-// count only while a test has switched counting on.
-#include "EngineRig.h"
+// Replaces the global allocation functions for this test program (it has
+// a program of its own); they count only while a test switched counting on.
+#include "engine/engine/EngineRig.h"
 
 #include "engine/connect/ConnectionChange.h"
 
