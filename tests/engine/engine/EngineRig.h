@@ -17,18 +17,7 @@
 inline void set_engine_param (PluginEngine &engine, int id, double nat) noexcept
 {
 	engine.find_value (id)->set_val (nat);
-	if (ParamIds::is_evtgen (id))
-	{
-		engine.post_evtgen_param (id, nat);
-	}
-	else if (ParamIds::is_mod (id))
-	{
-		engine.post_modulator_param (id, nat);
-	}
-	else
-	{
-		engine.post_dsp_param (id, nat);
-	}
+	engine.post_param (id, nat);
 }
 
 // The heaviest patch: 16 bands with a band delay, POST saturation, all eight

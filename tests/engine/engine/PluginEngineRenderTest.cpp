@@ -42,7 +42,22 @@ TEST (PluginEngine, PostedValuesReachTheFilterAndTheListsEmptyAfterEachSubBlock)
 	EXPECT_NEAR (rig._engine.use_event_generator ().get_sensitivity (), 64, 1e-4);
 	EXPECT_EQ (rig._engine.use_modulator (0).get_waveform (), 3);
 
+	// Ids that no module owns post nothing.
+	for (int id : { -1, 11, 14, 607, 608, 619, 620 })
+	{
+		rig._engine.post_param (id, 1);
+	}
 	const ParamRouter & router = rig._engine.use_router ();
+	EXPECT_EQ (router.use_dsp_list ().get_nbr_evt (), 0);
+	EXPECT_EQ (router.use_evtgen_list ().get_nbr_evt (), 0);
+	EXPECT_EQ (router.use_modulator_list ().get_nbr_evt (), 0);
+	rig._engine.post_param (4, 700);
+	rig._engine.post_param (13, 0.2);
+	rig._engine.post_param (606, 0.5);
+	EXPECT_EQ (router.use_dsp_list ().get_nbr_evt (), 1);
+	EXPECT_EQ (router.use_evtgen_list ().get_nbr_evt (), 1);
+	EXPECT_EQ (router.use_modulator_list ().get_nbr_evt (), 1);
+	rig.render (256);
 	EXPECT_EQ (router.use_dsp_list ().get_nbr_evt (), 0);
 	EXPECT_EQ (router.use_evtgen_list ().get_nbr_evt (), 0);
 	EXPECT_EQ (router.use_modulator_list ().get_nbr_evt (), 0);

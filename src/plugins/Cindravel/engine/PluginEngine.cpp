@@ -264,6 +264,22 @@ void PluginEngine::render_block (HostBuffer &buf, int nbr_spl) noexcept
 	}
 }
 
+void PluginEngine::post_param (int id, double nat) noexcept
+{
+	if (ParamIds::is_evtgen (id))
+	{
+		_router.post_evtgen_param (id, nat);
+	}
+	else if (ParamIds::is_mod (id))
+	{
+		_router.post_modulator_param (id, nat);
+	}
+	else
+	{
+		_router.post_dsp_param (id, nat);
+	}
+}
+
 float PluginEngine::get_level (int dir, int chn) const noexcept
 {
 	if (dir < Dir_IN || dir > Dir_OUT || chn < 0 || chn > 1)

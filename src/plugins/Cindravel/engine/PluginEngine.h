@@ -78,6 +78,10 @@ public:
 	void           post_evtgen_param (int id, double nat) noexcept { _router.post_evtgen_param (id, nat); }
 	void           post_modulator_param (int id, double nat) noexcept { _router.post_modulator_param (id, nat); }
 
+	// Posts to whichever module owns the id; ids no module owns (the macros,
+	// their curves, the tempo, unregistered ids) are ignored.
+	void           post_param (int id, double nat) noexcept;
+
 	// RMS of the last sub-block; dir: Dir_IN or Dir_OUT, chn 0 or 1. 0 for
 	// channels that are not prepared. Any thread.
 	float          get_level (int dir, int chn) const noexcept;
