@@ -22,7 +22,7 @@ class ParamDescInterface;
 // module, the event generator and the eight modulators with their shared
 // parameter states.
 //
-// Calling order: prepare (not on the audio thread while it runs), then per
+// Calling order: prepare (while no sub-block runs), then per
 // sub-block of at most the prepared maximum block: process_values,
 // apply_macros, process_modulation, process_dsp; or render_block, which does
 // all of it for a whole host block. Values posted between sub-blocks reach
@@ -48,7 +48,8 @@ public:
 	               ~PluginEngine () override;
 
 	// nbr_in and nbr_out: 1 or 2 channels; max_block_size: at most
-	// _max_block_size frames. Resets every module; allocates.
+	// _max_block_size frames (more is taken as that). Resets every module
+	// and the levels; allocates. latency is always set to 0.
 	void           prepare (int nbr_in, int nbr_out, double sample_freq, int max_block_size, int &latency);
 
 	// The host's transport position, once per host block while it plays.
