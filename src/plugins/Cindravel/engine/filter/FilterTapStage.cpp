@@ -148,13 +148,19 @@ void	FilterTapStage::jump () noexcept
 		_fade_arr [band] = 1;
 	}
 
-	for (auto &chn : _filter_arr)
+	for (int band = 0; band < _max_nbr_bands; ++band)
 	{
-		for (auto &filter : chn)
+		Biquad &       f0 = _filter_arr [0] [band];
+		Biquad &       f1 = _filter_arr [1] [band];
+		f0.clear_states ();
+		f0.update_design ();
+		// Channel 1 takes the layout now, not at the next control update.
+		if (_stereo_flag)
 		{
-			filter.clear_states ();
-			filter.update_design ();
+			f1.copy_design (f0);
 		}
+		f1.clear_states ();
+		f1.update_design ();
 	}
 
 	for (auto &line : _line_arr)
