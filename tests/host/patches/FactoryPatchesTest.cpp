@@ -166,7 +166,8 @@ double	render_peak (DspInterface &dsp, double macro_pos)
 			// Onsets every half second for the envelopes, a chord in between.
 			const double   t   = frame / 48000.0;
 			const double   env = std::exp (-8 * std::fmod (t, 0.5));
-			const double   x   = 0.3 * env * (std::sin (2 * M_PI * 110 * t) + std::sin (2 * M_PI * 165 * t) + std::sin (2 * M_PI * 440 * t));
+			const double   w   = juce::MathConstants <double>::twoPi * t;
+			const double   x   = 0.3 * env * (std::sin (110 * w) + std::sin (165 * w) + std::sin (440 * w));
 			buf.setSample (0, pos, float (x));
 			buf.setSample (1, pos, float (x));
 		}
