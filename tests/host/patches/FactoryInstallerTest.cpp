@@ -75,7 +75,7 @@ TEST (FactoryInstaller, BootstrapMatrix)
 			{
 				TempRoots::put (tmp.settings (), s.text);
 			}
-			const juce::MemoryBlock settings_before = TempRoots::bytes (tmp.settings ());
+			const std::string settings_before = TempRoots::bytes (tmp.settings ());
 			const bool     needs    = ! (s.current && source == Source::patches);
 			const bool     installs = needs && source == Source::patches;
 			const std::string where = std::string (s.label) + " / "

@@ -1,3 +1,5 @@
+#include "host/HostFixture.h"
+
 #include "engine/desc/ParamIds.h"
 #include "engine/desc/ParamTable.h"
 #include "engine/param/ParamDescInterface.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -59,7 +62,7 @@ juce::StringArray	check_document (const juce::var &doc, const ParamTable &table)
 	}
 
 	const juce::var   settings = doc ["settings"];
-	if (settings.getDynamicObject () == nullptr)
+	if (! PatchDocument::is_object (settings))
 	{
 		issues.add ("no settings object");
 		return issues;
@@ -143,6 +146,20 @@ juce::StringArray	check_document (const juce::var &doc, const ParamTable &table)
 	return issues;
 }
 
+juce::StringArray	list_sorted (const juce::var &arr)
+{
+	juce::StringArray result;
+	if (const auto *arr_ptr = arr.getArray ())
+	{
+		for (const auto &elt : *arr_ptr)
+		{
+			result.add (juce::JSON::toString (elt, true));
+		}
+	}
+	result.sort (false);
+	return result;
+}
+
 } // namespace
 
 TEST (FactoryPatches, EveryCommittedPatchIsCompleteAndInRange)
@@ -175,7 +192,7 @@ TEST (FactoryPatches, EveryCommittedPatchIsCompleteAndInRange)
 			++ nbr_patches;
 			const juce::String   where = name + "/" + file.getFileName ();
 			juce::var      doc;
-			ASSERT_TRUE (PatchDocument::read_json_file (file, doc) && doc.getDynamicObject () != nullptr) << where;
+			ASSERT_TRUE (PatchDocument::read_json_file (file, doc) && PatchDocument::is_object (doc)) << where;
 
 			// Exactly the plug-in's own document text: multi-line, CRLF.
 			EXPECT_EQ (PatchDocument::to_text (doc, PatchDocument::LineEnd::CRLF), file.loadFileAsString ()) << where;
@@ -203,4 +220,42 @@ TEST (FactoryPatches, CommittedSetInstallsWithItsDefaultProgram)
 	ASSERT_TRUE (PatchTree::find_default_program (index));
 	EXPECT_TRUE (programs [index].getFileName ().contains ("Za dide vezorad"));
 	EXPECT_TRUE (PatchTree::is_factory_patch (programs [index]));
+}
+
+TEST (FactoryPatches, EveryCommittedPatchLoadsWithNothingDropped)
+{
+	TempRoots      tmp;
+	for (const auto &file : PatchTree::find_patch_files_recursive (get_committed_factory ()))
+	{
+		const juce::String   where = file.getFileName ();
+		juce::var      doc;
+		ASSERT_TRUE (PatchDocument::read_json_file (file, doc)) << where;
+
+		// What the plug-in holds after the load, written out again.
+		TestDsp        dsp;
+		PatchDocument::apply_patch (dsp, doc, false);
+		const juce::var   loaded = dsp.build_patch (doc ["author"].toString (), doc ["info"].toString ());
+
+		for (const char *key : root_keys)
+		{
+			if (juce::String (key) != "settings")
+			{
+				EXPECT_EQ (loaded [key].toString (), doc [key].toString ()) << where << " " << key;
+			}
+		}
+		const juce::var   want = doc ["settings"];
+		const juce::var   got  = loaded ["settings"];
+		for (const auto &prop : want.getDynamicObject ()->getProperties ())
+		{
+			if (prop.value.isArray ())
+			{
+				EXPECT_EQ (list_sorted (got [prop.name]), list_sorted (prop.value)) << where << " " << prop.name.toString ();
+				continue;
+			}
+			// Values pass through the host parameters' single precision.
+			const double   x = prop.value;
+			const double   y = got [prop.name];
+			EXPECT_NEAR (y, x, 1e-6 * std::max (1.0, std::fabs (x))) << where << " value " << prop.name.toString ();
+		}
+	}
 }

@@ -1,3 +1,4 @@
+#include "host/PatchDocument.h"
 #include "host/patches/MidiLearnSettings.h"
 #include "host/patches/SettingsFile.h"
 #include "host/patches/TempRoots.h"
@@ -37,7 +38,7 @@ TEST (SettingsFile, WritingOneKeyKeepsEveryOtherKeyInPlace)
 
 	const juce::String   text = read_text (tmp.settings ());
 	const juce::var      json = juce::JSON::parse (text);
-	ASSERT_TRUE ((json.getDynamicObject () != nullptr));
+	ASSERT_TRUE (PatchDocument::is_object (json));
 	const auto &         props = json.getDynamicObject ()->getProperties ();
 	ASSERT_EQ (props.size (), 5);
 	EXPECT_EQ (props.getName (0).toString (), "zeta");
@@ -50,9 +51,9 @@ TEST (SettingsFile, WritingOneKeyKeepsEveryOtherKeyInPlace)
 	EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.5f);
 
 	// CRLF everywhere, no byte-order mark.
-	const juce::MemoryBlock raw = TempRoots::bytes (tmp.settings ());
-	ASSERT_GT (raw.getSize (), 3u);
-	EXPECT_EQ (static_cast <const char *> (raw.getData ()) [0], '{');
+	const std::string raw = TempRoots::bytes (tmp.settings ());
+	ASSERT_GT (raw.size (), 3u);
+	EXPECT_EQ (raw [0], '{') << "no byte-order mark";
 	EXPECT_TRUE (text.contains ("\r\n"));
 	EXPECT_FALSE (text.replace ("\r\n", "").containsAnyOf ("\r\n"));
 }
@@ -85,13 +86,13 @@ TEST (SettingsFile, ContentsThatAreNotAnObjectReadAsNoSettings)
 		{
 			TempRoots::put (tmp.settings (), c.text);
 		}
-		EXPECT_FALSE ((SettingsFile::read_settings ().getDynamicObject () != nullptr));
+		EXPECT_FALSE (PatchDocument::is_object (SettingsFile::read_settings ()));
 		EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f);
 		EXPECT_TRUE (SettingsFile::read_animate_widgets ());
 
 		ASSERT_TRUE (SettingsFile::write_dsp_version ());
 		const juce::var   json = SettingsFile::read_settings ();
-		ASSERT_TRUE ((json.getDynamicObject () != nullptr)) << (c.text ? c.text : "(none)");
+		ASSERT_TRUE (PatchDocument::is_object (json)) << (c.text ? c.text : "(none)");
 		EXPECT_EQ (json.getDynamicObject ()->getProperties ().size (), 1);
 		EXPECT_EQ (json ["dsp_version"].toString (), "1.0.0");
 
@@ -109,7 +110,7 @@ TEST (SettingsFile, NestingBeyondTheCapDoesNotParse)
 	TempRoots      tmp;
 	TempRoots::put (tmp.settings (),
 		"{\"a\": " + juce::String::repeatedString ("[", 5000) + juce::String::repeatedString ("]", 5000) + "}");
-	EXPECT_FALSE ((SettingsFile::read_settings ().getDynamicObject () != nullptr));
+	EXPECT_FALSE (PatchDocument::is_object (SettingsFile::read_settings ()));
 }
 
 TEST (MidiLearnSettings, ChangesApplyToTheTableReadFromTheFile)

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstring>
+#include <string>
 
 // A patch root, a settings file and a shared product folder inside one fresh
 // temporary folder, injected for the life of the object.
@@ -51,12 +52,16 @@ public:
 		return file;
 	}
 
-	static juce::MemoryBlock
+	// The file's bytes; empty when it does not exist.
+	static std::string
 	               bytes (const juce::File &file)
 	{
 		juce::MemoryBlock   block;
-		file.loadFileAsData (block);
-		return block;
+		if (! file.existsAsFile () || ! file.loadFileAsData (block) || block.isEmpty ())
+		{
+			return {};
+		}
+		return std::string (static_cast <const char *> (block.getData ()), block.getSize ());
 	}
 
 private:

@@ -9,12 +9,6 @@ namespace
 
 const juce::Identifier   key_dsp_version ("dsp_version");
 
-// The framework's isObject () is also true for arrays.
-bool	is_object (const juce::var &json)
-{
-	return json.getDynamicObject () != nullptr;
-}
-
 // The patch files that an installation copies: those of the source's
 // sub-folders, at any depth.
 juce::Array <juce::File>	find_source_patches (const juce::File &source)
@@ -60,7 +54,7 @@ bool	fill_new_bank (const juce::File &source, const juce::File &bank, const juce
 bool	FactoryInstaller::needs_factory_install ()
 {
 	const juce::var   settings = SettingsFile::read_settings ();
-	if (! is_object (settings) || ! settings.hasProperty (key_dsp_version))
+	if (! PatchDocument::is_object (settings) || ! settings.hasProperty (key_dsp_version))
 	{
 		return true;
 	}
@@ -148,7 +142,7 @@ void	FactoryInstaller::upgrade_user_patches ()
 		for (const auto &file : files)
 		{
 			juce::var      doc;
-			if (PatchDocument::read_json_file (file, doc) && is_object (doc) && PatchDocument::upgrade_patch (doc))
+			if (PatchDocument::read_json_file (file, doc) && PatchDocument::is_object (doc) && PatchDocument::upgrade_patch (doc))
 			{
 				PatchDocument::replace_file_text (file, PatchDocument::to_text (doc, PatchDocument::LineEnd::LF));
 			}

@@ -1,6 +1,7 @@
 #include "host/patches/MidiLearnSettings.h"
 
 #include "engine/desc/ParamIds.h"
+#include "host/PatchDocument.h"
 #include "host/patches/SettingsFile.h"
 
 #include <cmath>
@@ -16,12 +17,6 @@ const juce::Identifier   key_destinations ("destinations");
 const juce::Identifier   key_destination ("destination");
 const juce::Identifier   key_min_range ("min_range");
 const juce::Identifier   key_max_range ("max_range");
-
-// The framework's isObject () is also true for arrays.
-bool	is_object (const juce::var &json)
-{
-	return json.getDynamicObject () != nullptr;
-}
 
 // An integer written as a JSON number or as decimal text.
 bool	read_int (const juce::var &v, int &result)
@@ -120,7 +115,7 @@ void	MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 	for (const auto &entry : *arr_ptr)
 	{
 		int            controller = -1;
-		if (! is_object (entry)
+		if (! PatchDocument::is_object (entry)
 		||  ! read_int (entry [key_source], controller)
 		||  ! is_valid_controller (controller))
 		{
@@ -133,7 +128,7 @@ void	MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 			{
 				int            dest_id = -1;
 				Range          range;
-				if (is_object (dest)
+				if (PatchDocument::is_object (dest)
 				&&  read_int (dest [key_destination], dest_id)
 				&&  ParamIds::is_registered (dest_id)
 				&&  read_range_member (dest, key_min_range, range.min_val)
@@ -158,7 +153,7 @@ void	MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 bool	MidiLearnSettings::load (Table &table)
 {
 	const juce::var   settings = SettingsFile::read_settings ();
-	if (! is_object (settings) || ! settings.hasProperty (key_midi_learn))
+	if (! PatchDocument::is_object (settings) || ! settings.hasProperty (key_midi_learn))
 	{
 		return false;
 	}

@@ -10,12 +10,6 @@ const juce::Identifier   key_dsp_version ("dsp_version");
 const juce::Identifier   key_window_size ("window_size");
 const juce::Identifier   key_animate     ("animate_widgets");
 
-// The framework's isObject () is also true for arrays.
-bool	is_object (const juce::var &json)
-{
-	return json.getDynamicObject () != nullptr;
-}
-
 bool	is_shared_folder_present ()
 {
 	return PlatformFolders::get_roots ().common_product.isDirectory ();
@@ -56,7 +50,7 @@ juce::File	SettingsFile::get_settings_file ()
 juce::var	SettingsFile::read_settings ()
 {
 	juce::var      json;
-	if (PatchDocument::read_json_file (get_settings_file (), json) && is_object (json))
+	if (PatchDocument::read_json_file (get_settings_file (), json) && PatchDocument::is_object (json))
 	{
 		return json;
 	}
@@ -70,6 +64,10 @@ bool	SettingsFile::write_settings (const juce::var &settings)
 		return false;
 	}
 	const juce::File  file = get_settings_file ();
+	if (is_unreadable (file) && ! keep_aside (file))
+	{
+		return false;
+	}
 	return file.getParentDirectory ().createDirectory ()
 		&& PatchDocument::replace_file_text (file, PatchDocument::to_text (settings, PatchDocument::LineEnd::CRLF));
 }
@@ -86,14 +84,8 @@ bool	SettingsFile::modify_key (const juce::Identifier &key, const std::function 
 		return false;
 	}
 
-	const juce::File  file = get_settings_file ();
-	if (is_unreadable (file) && ! keep_aside (file))
-	{
-		return false;
-	}
-
 	juce::var      settings = read_settings ();
-	if (! is_object (settings))
+	if (! PatchDocument::is_object (settings))
 	{
 		settings = juce::var (new juce::DynamicObject);
 	}
@@ -111,7 +103,7 @@ bool	SettingsFile::write_dsp_version ()
 float	SettingsFile::read_window_size ()
 {
 	const juce::var   settings = read_settings ();
-	if (is_object (settings) && settings.hasProperty (key_window_size))
+	if (PatchDocument::is_object (settings) && settings.hasProperty (key_window_size))
 	{
 		return float (double (settings [key_window_size]));
 	}
@@ -121,7 +113,7 @@ float	SettingsFile::read_window_size ()
 bool	SettingsFile::read_animate_widgets ()
 {
 	const juce::var   settings = read_settings ();
-	if (is_object (settings) && settings.hasProperty (key_animate))
+	if (PatchDocument::is_object (settings) && settings.hasProperty (key_animate))
 	{
 		return bool (settings [key_animate]);
 	}

@@ -19,12 +19,12 @@ public:
 	               read_settings ();
 
 	// Replaces the whole file with the object (CRLF line ends, no byte-order
-	// mark). false when nothing was written.
+	// mark). A file that exists but does not parse is kept aside under a new
+	// name first. false when nothing was written.
 	static bool    write_settings (const juce::var &settings);
 
 	// Sets one key in the object read afresh from the file (a new key goes at
-	// the end, an existing one keeps its place) and writes it back. A file
-	// that exists but does not parse is kept aside under a new name first.
+	// the end, an existing one keeps its place) and writes it back.
 	static bool    write_key (const juce::Identifier &key, const juce::var &value);
 
 	// Same, with the new value computed from the key's current value (void
