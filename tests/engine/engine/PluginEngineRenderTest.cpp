@@ -259,3 +259,38 @@ TEST (PluginEngine, RemovedConnectionLeavesTheDestinationAtItsBaseValue)
 	EXPECT_NEAR (rig._engine.use_dsp_state_set ().get_nat (4), 1000, 0.01);
 	EXPECT_NEAR (rig._engine.use_dsp_state_set ().get_nat (7), 0.5, 1e-6);
 }
+
+TEST (PluginEngine, PreparingAgainForAnotherLayoutKeepsConnectionsWorking)
+{
+	// Without the macros: the Tone macro can reach 1 (bands only), and at
+	// low rates no band fits, which is silence by design.
+	EngineRig      rig (2, 2, 48000);
+	HeavyPatch     patch;
+	patch.apply (rig._engine, false);
+	NoiseGen       noise;
+	const struct { int in; int out; double fs; } step_arr [] =
+		{ { 2, 2, 48000 }, { 1, 2, 44100 }, { 1, 1, 96000 }, { 2, 2, 22050 } };
+	for (const auto &step : step_arr)
+	{
+		int            latency = -1;
+		rig._engine.prepare (step.in, step.out, step.fs, 256, latency);
+		for (int block = 0; block < 10; ++block)
+		{
+			for (int c = 0; c < 2; ++c)
+			{
+				for (int pos = 0; pos < 600; ++pos)
+				{
+					rig.chn (c) [pos] = (c < step.in) ? noise (0.3f) : 0.f;
+				}
+			}
+			rig.render (600);
+		}
+		for (int c = 0; c < step.out; ++c)
+		{
+			const double   level = rms (rig.chn (c), 600);
+			EXPECT_TRUE (std::isfinite (level)) << step.in << "/" << step.out;
+			EXPECT_GT (level, 1e-3) << step.in << "/" << step.out;
+		}
+		EXPECT_NE (rig._engine.find_value (CindraveDesc::Param_CUTOFF)->get_mod (), 0);
+	}
+}
