@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -146,6 +147,45 @@ TEST(LogMgrDeathTest, UnknownLevelBeforeAnyKnownOneIsOops)
     EXPECT_EXIT(
         std::exit(std::strcmp(LogMgr::get_level_name(9), nuk::sys::msg::level_unknown) == 0 ? 0 : 1),
         testing::ExitedWithCode(0), "");
+}
+
+TEST(LogMgrDeathTest, FatalLogsTheLineThenEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            LogMgr::use_debugger();
+            LogMgr::log_fatal(nuk::ndbg::LogLevel_PANIC, "fatal", "s", "", 5);
+        },
+        "main\tPANIC\tfatal\ts\t\t5\t");
+}
+
+TEST_F(LogMgrTest, OpenLogFileBuildsItsPathUnderTheUserDataFolder)
+{
+    char home[] = "/tmp/logmgr_home_XXXXXX";
+    ASSERT_NE(::mkdtemp(home), nullptr);
+    const char* const old_home_0 = std::getenv("HOME");
+    const std::string old_home = (old_home_0 != nullptr) ? old_home_0 : "";
+    ::setenv("HOME", home, 1);
+
+    testing::internal::CaptureStdout();
+    const int ret = LogMgr::open_log_file("Maker", "Product", "test.log");
+    const std::string out = testing::internal::GetCapturedStdout();
+    nuk::ndbg::LogFile::get_instance().close();
+    if (old_home_0 != nullptr)
+    {
+        ::setenv("HOME", old_home.c_str(), 1);
+    }
+
+    EXPECT_EQ(ret, 0);
+    const std::string path = std::string(home) + "/.config/Maker/Product/test.log";
+    EXPECT_EQ(out, "opening log " + path + "\n");
+    std::FILE* file_ptr = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file_ptr, nullptr);
+    const std::string content = read_all(file_ptr);
+    std::fclose(file_ptr);
+    EXPECT_NE(content.find("\tLog started\t\n"), std::string::npos) << content;
+    std::filesystem::remove_all(home);
 }
 
 TEST_F(LogMgrTest, FileModeQueuesAndLogFlushes)

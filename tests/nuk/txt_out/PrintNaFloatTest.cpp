@@ -188,6 +188,53 @@ TEST(PrintNaFloat, RandomDoublesReadBackAndMatchTheShortestDigits)
    }
 }
 
+// Reads "[-]b.bbbe[-]x" where mantissa and exponent are in base 2.
+double parse_bin_sci(const char* txt)
+{
+   const bool neg = (*txt == '-');
+   txt += neg ? 1 : 0;
+   std::uint64_t mant = 0;
+   int nbr_frac       = 0;
+   bool in_frac       = false;
+   for (; *txt != '\0' && *txt != 'e'; ++txt)
+   {
+      if (*txt == '.')
+      {
+         in_frac = true;
+         continue;
+      }
+      mant = mant * 2 + std::uint64_t(*txt - '0');
+      nbr_frac += in_frac ? 1 : 0;
+   }
+   long exp = 0;
+   if (*txt == 'e')
+   {
+      exp = std::strtol(txt + 1, nullptr, 2);
+   }
+   const double val = std::ldexp(double(mant), int(exp - nbr_frac));
+   return neg ? -val : val;
+}
+
+// In base 2 the shortest digits of a double are its exact expansion.
+TEST(PrintNaFloat, RandomDoublesInBaseTwoAreExact)
+{
+   std::mt19937_64 rng(0xBA5E);
+   char buf[128];
+   PrintNa printer(buf, 127);
+   for (int i = 0; i < 20000; ++i)
+   {
+      const std::uint64_t bits = rng();
+      double val               = 0;
+      std::memcpy(&val, &bits, sizeof(val));
+      if (!std::isfinite(val))
+      {
+         continue;
+      }
+      printer.print("%1bp60e%").arg(val);
+      ASSERT_EQ(parse_bin_sci(buf), val) << buf;
+   }
+}
+
 TEST(PrintNaFloat, HardValuesMatchTheShortestDigits)
 {
    const double vals[] = {

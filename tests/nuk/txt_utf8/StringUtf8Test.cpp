@@ -190,6 +190,10 @@ TEST (StringUtf8, ConvStrToInt64ParsesSaturatesAndReportsEnd)
 		// No-break space (separator), then a digit
 		{ "\xC2\xA0" "7",                  10, 7,            3,  true  },
 		{ "- 5",                           10, 0,            1,  false },
+		// Bases outside 2 to 36 read nothing
+		{ "10",                            0,  0,            0,  false },
+		{ "10",                            1,  0,            0,  false },
+		{ "10",                            37, 0,            0,  false },
 	};
 	for (const auto &tc : case_arr)
 	{
@@ -227,6 +231,11 @@ TEST (StringUtf8, ConvIntToStrRoundTripsAndChecksRoom)
 		EXPECT_EQ (u8::Err_BUF_TOO_SMALL, u8::conv_int_to_str (buf, tc.val, len - 1, tc.base));
 		EXPECT_EQ (guard, buf [0]);
 	}
+
+	char           buf [8] = "x";
+	EXPECT_EQ (u8::Err_CHAR_OUT_OF_RANGE, u8::conv_int_to_str (buf, 10, 7, 0));
+	EXPECT_EQ (u8::Err_CHAR_OUT_OF_RANGE, u8::conv_int_to_str (buf, 10, 7, 37));
+	EXPECT_STREQ ("x", buf);
 }
 
 } // namespace

@@ -242,12 +242,18 @@ int	find_string_ci (const char txt[], const char pattern[], int &pos) noexcept
 
 bool	conv_str_to_int64 (std::int64_t &val, const char txt[], int base, int *stop_pos) noexcept
 {
-	assert (base >= 2 && base <= 36);
-
 	using Lim = std::numeric_limits <std::int64_t>;
 
 	val = 0;
 	int            pos = 0;
+	if (base < 2 || base > 36)
+	{
+		if (stop_pos != nullptr)
+		{
+			*stop_pos = 0;
+		}
+		return false;
+	}
 
 	// Leading blanks, tabs, line ends and other controls
 	while (txt [pos] != '\0')
@@ -337,7 +343,10 @@ std::int64_t	conv_str_to_int64 (const char txt[], int base) noexcept
 
 int	conv_int_to_str (char buf[], std::int64_t val, int max_len, int base) noexcept
 {
-	assert (base >= 2 && base <= 36);
+	if (base < 2 || base > 36)
+	{
+		return Err_CHAR_OUT_OF_RANGE;
+	}
 
 	// Digits are built from the magnitude as unsigned, so the most negative
 	// value needs no special case.

@@ -28,12 +28,13 @@ int            find_string_ci (const char txt[], const char pattern[], int &pos)
 // digits (letters of either case from base 11 on). On overflow the
 // remaining digits are still consumed and val saturates. stop_pos receives
 // the byte index after the last digit. true when at least one digit was read
-// and nothing overflowed. base: 2 to 36.
+// and nothing overflowed. base: 2 to 36 (anything else reads nothing).
 bool           conv_str_to_int64 (std::int64_t &val, const char txt[], int base = 10, int *stop_pos = nullptr) noexcept;
 std::int64_t   conv_str_to_int64 (const char txt[], int base = 10) noexcept;
 
 // Upper-case digits, leading "-" when negative. buf holds max_len + 1 bytes;
-// nothing is written when the text would not fit.
+// nothing is written when the text would not fit. A base outside 2 to 36
+// gives Err_CHAR_OUT_OF_RANGE.
 int            conv_int_to_str (char buf[], std::int64_t val, int max_len, int base = 10) noexcept;
 
 // Simple case mappings of the characters of src, up to its terminator or to
