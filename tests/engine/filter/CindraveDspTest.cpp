@@ -246,7 +246,67 @@ TEST (CindraveDsp, ResetToLowerRateKeepsEveryDesignBelowLimit)
 					ASSERT_LE (std::fabs (x), 1.0f);
 				}
 			}
+
+			// Back to the high rate: the full cutoff returns.
+			rig.reset (96000, 2, nbr_out);
+			EXPECT_NEAR (rig._dsp.use_main_filter (0).get_freq (), c.cutoff, c.cutoff * 1e-5);
+			EXPECT_NEAR (rig._dsp.use_main_filter (1).get_freq (), c.cutoff, c.cutoff * 1e-5);
 		}
+	}
+}
+
+// Gains that scale the anti-subnormal guard signals further down must not
+// let subnormal numbers out.
+TEST (CindraveDsp, SilentInputNeverYieldsSubnormalOutput)
+{
+	struct Case { int nbr_in; int nbr_out; double tone; double out_gain; int count; };
+	const Case     case_arr [] =
+	{
+		{ 2, 2, 1,   1e-6, 1 },
+		{ 1, 1, 1,   1e-6, 1 },
+		{ 1, 2, 1,   1e-7, 1 },
+		{ 2, 2, 0.5, 1e-7, 1 },
+		{ 2, 2, 1,   1e-7, 4 },
+	};
+	for (const auto &c : case_arr)
+	{
+		CindraveDspRig rig (44100, c.nbr_in, c.nbr_out);
+		rig.set_param (P::Param_TONE, c.tone);
+		rig.set_param (P::Param_GAIN_OUT, c.out_gain);
+		rig.set_param (P::Param_BAND_COUNT, c.count);
+		settle (rig);
+		std::vector <float>  out1;
+		const auto     out0 = rig.run_dc (0, 44100, 256, &out1);
+		for (size_t k = 0; k < out0.size (); ++k)
+		{
+			ASSERT_TRUE (is_finite_and_normal_or_zero (out0 [k])) << out0 [k];
+			ASSERT_TRUE (is_finite_and_normal_or_zero (out1 [k])) << out1 [k];
+		}
+	}
+}
+
+// The chain without gains, added into what the outputs hold; its POST
+// curve is the exact one in every layout.
+TEST (CindraveDsp, ChunksWithoutInputGainAddIntoOutputs)
+{
+	for (int nbr_in : { 1, 2 })
+	{
+		CindraveDspRig rig (44100, nbr_in, 2);
+		rig.set_param (P::Param_GAIN_IN, 2);
+		rig.set_param (P::Param_GAIN_OUT, 3);
+		settle (rig);
+		alignas (16) float  in [2] [256];
+		alignas (16) float  out [2] [256];
+		float * const  dst_ptr_arr [2] = { out [0], out [1] };
+		const float * const  src_ptr_arr [2] = { in [0], in [1] };
+		for (int blk = 0; blk < 100; ++blk)
+		{
+			std::fill (&in [0] [0], &in [0] [0] + 512, 0.5f);
+			std::fill (&out [0] [0], &out [0] [0] + 512, 1.0f);
+			EXPECT_EQ (rig._dsp.process_chunks_no_input (dst_ptr_arr, src_ptr_arr, 256, 1), 1);
+		}
+		EXPECT_NEAR (out [0] [255], 1 + atan_curve (0.25, 1), 1e-6);
+		EXPECT_NEAR (out [1] [255], 1 + atan_curve (0.25, 1), 1e-6);
 	}
 }
 
@@ -366,4 +426,25 @@ TEST (CindraveDsp, BandResponsePeaksAtCentreFrequency)
 	}
 	EXPECT_NEAR (best_f / centre, 1.0, 0.02);
 	EXPECT_NEAR (best_a / 0.1, std::sqrt (0.5), 0.005);
+}
+
+// A quick clean re-lays the bands and clears them: both channels play the
+// new layout from the first frame on.
+TEST (CindraveDsp, StereoBandsMatchRightAfterQuickClean)
+{
+	CindraveDspRig rig (44100, 2, 2);
+	rig.set_param (P::Param_BAND_COUNT, 6);
+	rig.set_param (P::Param_TONE, 1);
+	settle (rig);
+	rig.set_param (P::Param_CUTOFF, 700);
+	rig.set_param (P::Param_BAND_WIDTH, 1.5);
+	rig._dsp.clean_quick ();
+	const auto     sine = make_sine (1234, 44100, 256, 0.5);
+	std::copy (sine.begin (), sine.end (), rig._in [0]);
+	std::copy (sine.begin (), sine.end (), rig._in [1]);
+	rig.process (30);    // no control update before these frames
+	for (int k = 0; k < 30; ++k)
+	{
+		ASSERT_EQ (rig._out [0] [k], rig._out [1] [k]) << "frame " << k;
+	}
 }

@@ -1,5 +1,6 @@
 #include "engine/filter/CindraveDsp.h"
 
+#include "engine/filter/AtanDbl.h"
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 #include "nuk/dsp/BasicMixingAlign.h"
@@ -195,11 +196,12 @@ void	CindraveDsp::do_set_sample_freq (float sample_freq)
 	{
 		filter.set_sample_freq (sample_freq);
 	}
-	// The stored cutoff may be beyond the new rate's limit.
+	// The cutoff may be beyond the new rate's limit, or held below an older,
+	// lower one.
 	const float    max_freq = FilterTapStage::compute_max_design_freq (sample_freq);
 	for (auto &filter : _main_filter_arr)
 	{
-		filter.set_freq (std::min (filter.get_freq (), max_freq));
+		filter.set_freq (std::min (float (_sm_cutoff.get_current ()), max_freq));
 		filter.update_coefs ();
 	}
 	_sm_band_width.set_sample_freq (sample_freq);
@@ -699,7 +701,7 @@ void	CindraveDsp::shape_atan (float * const dst_ptr_arr [2], const float * const
 		const float *  src_ptr = src_ptr_arr [chn];
 		for (int pos = 0; pos < nbr_spl; ++pos)
 		{
-			dst_ptr [pos] = float (norm * std::atan (double (src_ptr [pos]) * scale));
+			dst_ptr [pos] = float (norm * atan_dbl (double (src_ptr [pos]) * scale));
 		}
 	}
 }
