@@ -2,6 +2,7 @@
 
 #include "host/GuiInterface.h"
 #include "host/PatchDocument.h"
+#include "host/patches/FactoryInstaller.h"
 
 #include "engine/HostBuffer.h"
 #include "engine/desc/ParamIds.h"
@@ -47,6 +48,14 @@ DspInterface::DspInterface ()
 		}
 	}
 	_keyboard_state_uptr = std::make_unique <juce::MidiKeyboardState> ();
+	_midi_manager_uptr   = std::make_unique <MidiManager> (*this, *_keyboard_state_uptr, *this);
+
+	// An installation of the factory patches leaves the MIDI-learn table
+	// unloaded for this instance.
+	if (! FactoryInstaller::bootstrap_patch_folders ())
+	{
+		_midi_manager_uptr->load_settings ();
+	}
 }
 
 DspInterface::~DspInterface ()

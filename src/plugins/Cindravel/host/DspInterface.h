@@ -2,6 +2,7 @@
 
 #include "host/connect/ConnectionKinds.h"
 #include "host/connect/ConnectionStore.h"
+#include "host/MidiManager.h"
 
 #include "engine/PluginEngine.h"
 
@@ -37,6 +38,7 @@ namespace juce { class AudioProcessor; }
 // The audio thread is the one that last called mark_audio_thread (); the
 // processor marks it at the start of every block.
 class DspInterface
+:	public MidiManager::Listener
 {
 public:
 	using ValueMap     = std::map <int, cr::Value *>;
@@ -70,8 +72,8 @@ public:
 	DspInterface & operator = (const DspInterface &other) = delete;
 
 	// MIDI manager listener.
-	virtual void   midi_value_changed (int id, double val);
-	virtual void   patch_loaded (const juce::String &path);
+	void           midi_value_changed (int id, double val) override;
+	void           patch_loaded (const juce::String &path) override;
 
 	// What the processor supplies.
 	virtual void   begin_gesture (int id) = 0;
@@ -174,9 +176,20 @@ public:
 	juce::MidiKeyboardState &
 	               use_keyboard_state () noexcept { return *_keyboard_state_uptr; }
 
+	// MIDI learn. Message thread.
+	void           learn_midi (int id, double min_val, double max_val) { _midi_manager_uptr->arm_learn (id, min_val, max_val); }
+	void           clear_midi_assignment (int id) { _midi_manager_uptr->clear_assignment (id); }
+	bool           has_midi_assignment (int id) const noexcept { return _midi_manager_uptr->has_assignment (id); }
+	MidiManager &  use_midi_manager () noexcept { return *_midi_manager_uptr; }
+
+	// Audio thread: the host's MIDI, once per block, then per sub-block.
+	void           handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl) { _midi_manager_uptr->handle_block_midi (midi, nbr_spl); }
+	void           handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end) { _midi_manager_uptr->handle_subblock_midi (midi, pos_beg, pos_end); }
+
 protected:
-	// The processor releases the keyboard state before the rest goes.
-	void           release_keyboard_state () { _keyboard_state_uptr.reset (); }
+	// The processor releases the MIDI manager, then the keyboard state,
+	// before the rest goes.
+	void           release_midi () { _midi_manager_uptr.reset (); _keyboard_state_uptr.reset (); }
 
 private:
 	struct ParamChange
@@ -207,6 +220,8 @@ private:
 	PluginEngine   _engine;
 	std::unique_ptr <juce::MidiKeyboardState>
 	               _keyboard_state_uptr;
+	std::unique_ptr <MidiManager>
+	               _midi_manager_uptr;
 
 	nuk::sys::Mutex
 	               _info_mutex;

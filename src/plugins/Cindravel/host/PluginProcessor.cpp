@@ -2,6 +2,8 @@
 
 #include "host/GuiInterface.h"
 #include "host/PatchDocument.h"
+#include "host/ProgramLoader.h"
+#include "host/patches/PatchTree.h"
 #include "host/TempoValueBridge.h"
 
 #include "engine/desc/ParamIds.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 PluginProcessor::PluginProcessor ()
 :	juce::AudioProcessor (BusesProperties ()
@@ -49,11 +52,20 @@ PluginProcessor::PluginProcessor ()
 
 	_bypass_ptr = new juce::AudioParameterBool (juce::ParameterID ("bypass", 1), "Bypass", false);
 	addParameter (_bypass_ptr);
+
+	_program_count = std::max (PatchTree::count_patch_files (), 1);
+	_program_list  = PatchTree::list_programs ();
+	int            default_index = -1;
+	if (_current_program.load () < 0 && PatchTree::find_default_program (default_index))
+	{
+		setCurrentProgram (default_index);
+	}
 }
 
 PluginProcessor::~PluginProcessor ()
 {
-	release_keyboard_state ();
+	release_midi ();
+	_program_list.clear ();
 	_host_param_map.clear ();
 }
 
@@ -63,6 +75,7 @@ void PluginProcessor::prepareToPlay (double sample_rate, int max_block_size)
 	const int      nbr_in  = std::clamp (getTotalNumInputChannels (), 1, 2);
 	const int      nbr_out = std::clamp (getTotalNumOutputChannels (), 1, 2);
 	int            latency = 0;
+	use_midi_manager ().reset (sample_rate);
 	use_engine ().prepare (nbr_in, nbr_out, sample_rate, _sub_block_size, latency);
 }
 
@@ -77,7 +90,6 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout &layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi)
 {
-	juce::ignoreUnused (midi);
 	juce::ScopedNoDenormals no_denormals;
 	if (use_value_map ().empty () || _bypass_ptr->get ())
 	{
@@ -90,10 +102,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer <float> &buf, juce::MidiBu
 		std::max (getTotalNumInputChannels (), getTotalNumOutputChannels ()),
 		buf.getNumChannels ()
 	);
+	handle_block_midi (midi, nbr_spl);
 	for (int pos = 0; pos < nbr_spl; pos += _sub_block_size)
 	{
 		const int      len = std::min (nbr_spl - pos, _sub_block_size);
 		tick_values ();
+		handle_subblock_midi (midi, pos, pos + len);
 		apply_macros ();
 		process_modulation (buf, nbr_chn, len, pos);
 		process_dsp (buf, nbr_chn, len, pos);
@@ -102,12 +116,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer <float> &buf, juce::MidiBu
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi)
 {
-	juce::ignoreUnused (buf, midi);
 	if (use_value_map ().empty ())
 	{
 		return;
 	}
 	begin_block ();
+	handle_block_midi (midi, buf.getNumSamples ());
 }
 
 void PluginProcessor::begin_block () noexcept
@@ -170,6 +184,125 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 		// Nothing leaves the plug-in into the host.
 	}
 }
+
+/*\\\ Programs \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+void PluginProcessor::setCurrentProgram (int index)
+{
+	try
+	{
+		const std::uint32_t elapsed = nuk::sys::time_get_time () - _last_restore_time.load ();
+		if (elapsed < _program_guard_ms)
+		{
+			return;
+		}
+		_current_program = index;
+		const int      pos = std::min (index, _program_list.size () - 1);
+		if (pos >= 0)
+		{
+			ProgramLoader::load_patch_file (_program_list [pos], *this);
+		}
+		if (GuiInterface *gui_ptr = get_gui_interface ())
+		{
+			gui_ptr->refresh ();
+		}
+	}
+	catch (...)
+	{
+		// Nothing leaves the plug-in into the host.
+	}
+}
+
+const juce::String PluginProcessor::getProgramName (int index)
+{
+	const int      pos = std::min (index, _program_list.size () - 1);
+	if (pos < 0)
+	{
+		return {};
+	}
+	return _program_list [pos].getFileNameWithoutExtension ();
+}
+
+// The patch file is renamed in its folder and the list follows it, so that
+// the program keeps loading the patch whose name the host shows.
+void PluginProcessor::changeProgramName (int index, const juce::String &name)
+{
+	try
+	{
+		if (PatchTree::rename_program (_program_list, index, name))
+		{
+			const juce::File  old_file = _program_list [index];
+			_program_list.set (index, old_file.getSiblingFile (name + "." + PatchTree::_patch_ext));
+		}
+	}
+	catch (...)
+	{
+		// Nothing leaves the plug-in into the host.
+	}
+}
+
+/*\\\ VST2 capabilities \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+juce::pointer_sized_int PluginProcessor::handleVstPluginCanDo (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt)
+{
+	juce::ignoreUnused (index, value, opt);
+	const char *   txt_0 = static_cast <const char *> (ptr);
+	return (txt_0 != nullptr && std::strcmp (txt_0, "NKSCallbacks") == 0) ? 1 : 0;
+}
+
+// Vendor queries: the high 16 bits name a family by two characters, the low
+// 16 bits are the request.
+juce::pointer_sized_int PluginProcessor::handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt)
+{
+	juce::ignoreUnused (opt);
+	const auto     family = std::uint32_t (index) >> 16;
+	const auto     sub    = std::uint32_t (index) & 0xFFFFu;
+	const auto     write_i32 = [ptr] (std::int32_t x) { std::memcpy (ptr, &x, sizeof (x)); };
+	const auto     write_i64 = [ptr] (std::int64_t x) { std::memcpy (ptr, &x, sizeof (x)); };
+	const auto     write_i64_flag = [ptr] (std::int64_t x, std::uint8_t flag)
+	{
+		if (ptr != nullptr)
+		{
+			std::memcpy (ptr, &x, sizeof (x));
+			static_cast <std::uint8_t *> (ptr) [sizeof (x)] = flag;
+		}
+		return 1;
+	};
+
+	if (family == 0x4E49) // "NI"
+	{
+		switch (sub)
+		{
+		case 12: if (ptr == nullptr) { return 0; } write_i32 (3); return 1;
+		case 13: if (ptr == nullptr) { return 0; } write_i32 (0); return 1;
+		case 28: return 1;
+		case 32: if (ptr == nullptr) { return 0; } write_i64 (1); return 1;
+		default: return 0;
+		}
+	}
+	if (family == 0x4E69) // "Ni"
+	{
+		switch (sub)
+		{
+		case 12: return write_i64_flag (4, 0);
+		case 13: return write_i64_flag (4, 1);
+		case 32: return write_i64_flag (8, 1);
+		default: return 0;
+		}
+	}
+	if (family == 0x6E69) // "ni"
+	{
+		switch (sub)
+		{
+		case 13: return (ptr != nullptr && value == 4) ? 1 : 0;
+		case 32: return (ptr != nullptr && value == 8) ? 1 : 0;
+		default: return 0;
+		}
+	}
+	return 0;
+}
+
+/*\\\ DspInterface \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
 void PluginProcessor::begin_gesture (int id)
 {

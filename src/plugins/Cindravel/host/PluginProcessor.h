@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 
@@ -13,6 +14,7 @@
 // road through the engine in sub-blocks of at most 256 frames.
 class PluginProcessor
 :	public juce::AudioProcessor
+,	public juce::VSTCallbackHandler
 ,	public DspInterface
 ,	public ValueBridge::Listener
 {
@@ -38,14 +40,27 @@ public:
 	juce::AudioProcessorEditor *
 	               createEditor () override { return nullptr; }
 	bool           hasEditor () const override { return false; }
-	int            getNumPrograms () override { return 1; }
-	int            getCurrentProgram () override { return 0; }
-	void           setCurrentProgram (int index) override { juce::ignoreUnused (index); }
+	int            getNumPrograms () override { return _program_count; }
+	int            getCurrentProgram () override { return _current_program.load (); }
+	void           setCurrentProgram (int index) override;
 	const juce::String
-	               getProgramName (int index) override { juce::ignoreUnused (index); return {}; }
-	void           changeProgramName (int index, const juce::String &name) override { juce::ignoreUnused (index, name); }
+	               getProgramName (int index) override;
+	void           changeProgramName (int index, const juce::String &name) override;
 	void           getStateInformation (juce::MemoryBlock &dest) override;
 	void           setStateInformation (const void *data_ptr, int size) override;
+	const juce::String
+	               getInputChannelName (int index) const override { return juce::String (index + 1); }
+	const juce::String
+	               getOutputChannelName (int index) const override { return juce::String (index + 1); }
+	bool           isInputChannelStereoPair (int index) const override { juce::ignoreUnused (index); return true; }
+	bool           isOutputChannelStereoPair (int index) const override { juce::ignoreUnused (index); return true; }
+	bool           silenceInProducesSilenceOut () const override { return false; }
+
+	// juce::VSTCallbackHandler (VST2 only)
+	juce::pointer_sized_int
+	               handleVstPluginCanDo (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt) override;
+	juce::pointer_sized_int
+	               handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt) override;
 
 	// DspInterface
 	void           begin_gesture (int id) override;
@@ -60,7 +75,12 @@ public:
 
 	juce::AudioProcessorParameter *
 	               find_host_param (int id) const;
-	std::uint32_t  get_last_restore_time () const noexcept { return _last_restore_time; }
+	std::uint32_t  get_last_restore_time () const noexcept { return _last_restore_time.load (); }
+
+	// A program selection this soon after a state restore is the host
+	// re-selecting the stored program: ignored, so the restored state stays.
+	static constexpr std::uint32_t
+	               _program_guard_ms = 500;
 
 private:
 	// Tempo, transport and the three queues: the start of every block.
@@ -68,9 +88,18 @@ private:
 
 	juce::AudioParameterBool *
 	               _bypass_ptr = nullptr;
-	std::uint32_t  _last_restore_time = 0;
+	std::atomic <std::uint32_t>
+	               _last_restore_time { 0 };
+	int            _program_count = 1;
+	std::atomic <int>
+	               _current_program { -1 };
 	std::map <int, juce::AudioProcessorParameter *>
 	               _host_param_map;
+
+	// The patch files in program order, taken at construction: the host's
+	// program indexes, names and loads all go through it.
+	juce::Array <juce::File>
+	               _program_list;
 
 	JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -22,7 +22,11 @@ void ValueBridge::setValue (float nrm)
 {
 	// Hosts are trusted with nothing: the description maps 0 ... 1 only.
 	const double   nrm_d = std::isfinite (nrm) ? std::clamp (double (nrm), 0.0, 1.0) : 0.0;
-	const double   nat   = use_desc ().conv_nrm_to_nat (nrm_d);
+	// The host handing back the normalised form of the current value (a
+	// state or patch load passing its values through the host) keeps the
+	// exact value: a state read back is then the state that was written.
+	const double   cur   = _val.get_val ();
+	const double   nat   = (to_nrm (cur) == nrm) ? cur : use_desc ().conv_nrm_to_nat (nrm_d);
 	if (_listener_ptr != nullptr)
 	{
 		_listener_ptr->value_changed (_rec.id, nat);
