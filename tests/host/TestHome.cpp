@@ -18,7 +18,7 @@ public:
 	void           SetUp () override
 	{
 		_home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-			.getNonexistentChildFile ("cindravel_home", "", false);
+			.getChildFile ("cindravel_home_" + juce::String::toHexString (juce::Random::getSystemRandom ().nextInt64 ()));
 		_home.createDirectory ();
 		::setenv ("HOME", _home.getFullPathName ().toRawUTF8 (), 1);
 	}
