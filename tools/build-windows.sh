@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows x64 side with mingw-w64 into build-windows/ (or
+# $CINDRAVEL_WIN_BUILD_DIR). Its ctest runs the test executables under wine64
+# in a wine prefix of the build's own.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${CINDRAVEL_WIN_BUILD_DIR:-$root/build-windows}"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
+  -DCINDRAVEL_BUILD_PLUGIN=OFF > /dev/null
+cmake --build "$build"
