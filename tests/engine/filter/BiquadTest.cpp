@@ -238,3 +238,66 @@ TEST (Biquad, PairedProcessingMatchesSingleFilters)
 	pair_a.process (&yb, &x, 1);
 	EXPECT_EQ (ya, yb);
 }
+
+// Two stereo pairs at once give exactly what the pairs give one after the
+// other: first pair written (or added), second pair added.
+TEST (Biquad, TwoPairsAtOnceMatchSequentialPairs)
+{
+	std::mt19937   rnd (3);
+	std::uniform_real_distribution <float>  dist (-1, 1);
+	const int      len = 77;
+	std::vector <float>  src [4];
+	for (auto &s : src)
+	{
+		s.resize (len);
+		for (auto &x : s)
+		{
+			x = dist (rnd);
+		}
+	}
+	for (bool add_flag : { false, true })
+	{
+		Biquad         ref [4];
+		Biquad         quad [4];
+		for (int k = 0; k < 4; ++k)
+		{
+			ref [k].set_type (Biquad::Type_BANDPASS);
+			ref [k].set_freq (700.0f * float (k + 1));
+			ref [k].set_q (float (k + 1));
+			ref [k].update_design ();
+			quad [k].copy_design (ref [k]);
+			// Different histories and ring phases
+			float          x = float (k) * 0.25f;
+			float          y = 0;
+			for (int n = 0; n <= k; ++n)
+			{
+				ref [k].process (&y, &x, 1);
+				quad [k].process (&y, &x, 1);
+			}
+		}
+		std::vector <float>  ref_d0 (len, 0.5f);
+		std::vector <float>  ref_d1 (len, -0.5f);
+		std::vector <float>  quad_d0 = ref_d0;
+		std::vector <float>  quad_d1 = ref_d1;
+
+		Biquad::process_2 (ref [0], ref [1], ref_d0.data (), ref_d1.data (), src [0].data (), src [1].data (), len, add_flag);
+		Biquad::process_2 (ref [2], ref [3], ref_d0.data (), ref_d1.data (), src [2].data (), src [3].data (), len, true);
+
+		Biquad * const f_ptr_arr [4] = { &quad [0], &quad [1], &quad [2], &quad [3] };
+		float * const  dst_ptr_arr [2] = { quad_d0.data (), quad_d1.data () };
+		const float * const  src_ptr_arr [4] = { src [0].data (), src [1].data (), src [2].data (), src [3].data () };
+		Biquad::process_2x2 (f_ptr_arr, dst_ptr_arr, src_ptr_arr, len, add_flag);
+
+		EXPECT_EQ (ref_d0, quad_d0);
+		EXPECT_EQ (ref_d1, quad_d1);
+		for (int k = 0; k < 4; ++k)
+		{
+			float          x = 1;
+			float          ya = 0;
+			float          yb = 0;
+			ref [k].process (&ya, &x, 1);
+			quad [k].process (&yb, &x, 1);
+			EXPECT_EQ (ya, yb) << "filter " << k;
+		}
+	}
+}

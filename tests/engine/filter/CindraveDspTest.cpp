@@ -427,3 +427,24 @@ TEST (CindraveDsp, BandResponsePeaksAtCentreFrequency)
 	EXPECT_NEAR (best_f / centre, 1.0, 0.02);
 	EXPECT_NEAR (best_a / 0.1, std::sqrt (0.5), 0.005);
 }
+
+// A quick clean re-lays the bands and clears them: both channels play the
+// new layout from the first frame on.
+TEST (CindraveDsp, StereoBandsMatchRightAfterQuickClean)
+{
+	CindraveDspRig rig (44100, 2, 2);
+	rig.set_param (P::Param_BAND_COUNT, 6);
+	rig.set_param (P::Param_TONE, 1);
+	settle (rig);
+	rig.set_param (P::Param_CUTOFF, 700);
+	rig.set_param (P::Param_BAND_WIDTH, 1.5);
+	rig._dsp.clean_quick ();
+	const auto     sine = make_sine (1234, 44100, 256, 0.5);
+	std::copy (sine.begin (), sine.end (), rig._in [0]);
+	std::copy (sine.begin (), sine.end (), rig._in [1]);
+	rig.process (30);    // no control update before these frames
+	for (int k = 0; k < 30; ++k)
+	{
+		ASSERT_EQ (rig._out [0] [k], rig._out [1] [k]) << "frame " << k;
+	}
+}

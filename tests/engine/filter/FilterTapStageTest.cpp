@@ -276,3 +276,28 @@ TEST (FilterTapStage, RateChangeKeepsBandDesignsBelowNyquistLimit)
 		}
 	}
 }
+
+// The stereo path filters bands two at a time and cuts chunks at every wrap
+// of the delay lines; channel 0 must match the mono path sample for sample.
+TEST (FilterTapStage, StereoMatchesMonoAcrossDelayLineWraps)
+{
+	for (int nbr_bands : { 6, 7 })
+	{
+		TapStageRig    mono (44100, false);
+		TapStageRig    stereo (44100, true);
+		mono.set_bands (nbr_bands, 1100, -37, 0.7f);
+		stereo.set_bands (nbr_bands, 1100, -37, 0.7f);
+		std::vector <float>  noise (65536 + 20000);
+		uint32_t       r = 1;
+		for (auto &x : noise)
+		{
+			r = r * 1664525u + 1013904223u;
+			x = float (int32_t (r)) * (1.0f / 2147483648.0f);
+		}
+		std::vector <float>  out1;
+		const auto     out_m  = mono.run (noise);
+		const auto     out_s0 = stereo.run (noise, &noise, &out1);
+		ASSERT_EQ (out_m, out_s0) << nbr_bands << " bands";
+		ASSERT_EQ (out_m, out1) << nbr_bands << " bands";
+	}
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ParamEventList.h"
+#include "engine/desc/ParamIds.h"
 
 class PluginModule;
 
@@ -12,12 +13,12 @@ class PluginModule;
 class ParamRouter
 {
 public:
-	static constexpr int _dsp_first    = 0;
-	static constexpr int _dsp_last     = 10;
-	static constexpr int _evtgen_first = 12;
-	static constexpr int _evtgen_last  = 13;
-	static constexpr int _mod_first    = 15;
-	static constexpr int _mod_last     = 606;
+	static constexpr int _dsp_first    = ParamIds::_dsp_beg;
+	static constexpr int _dsp_last     = ParamIds::_dsp_beg + ParamIds::_dsp_nbr - 1;
+	static constexpr int _evtgen_first = ParamIds::_evtgen_beg;
+	static constexpr int _evtgen_last  = ParamIds::_evtgen_beg + ParamIds::_evtgen_nbr - 1;
+	static constexpr int _mod_first    = ParamIds::_mod_beg;
+	static constexpr int _mod_last     = ParamIds::_mod_end - 1;
 
 	// Room for a whole patch and every connection of a heavy one in one
 	// sub-block; beyond that the lists fold repeated indexes instead of

@@ -36,6 +36,10 @@ cr::Value & PluginModule::add_param (int id, const ParamRecord &rec)
 		_value_arr [id] = &val;
 		_desc_arr [id]  = reg.desc_ptr;
 	}
+	else if (ins.second)
+	{
+		++ _nbr_ids_off_table;
+	}
 
 	return val;
 }
@@ -101,9 +105,31 @@ const ParamDescInterface * PluginModule::find_desc (int id) const noexcept
 
 void PluginModule::process_values () noexcept
 {
-	for (const auto &node : _value_map)
+	// A control-rate value's output 0 already holds its base value (set_val
+	// writes it), so only the sums can need clearing: most values have none
+	// and are skipped.
+	auto           proc_fnc = [] (cr::Value &val) {
+		if (val.get_mod () != 0 || val.get_macro () != 0)
+		{
+			val.process ();
+		}
+	};
+	for (cr::Value *val_ptr : _value_arr)
 	{
-		node.second->process ();
+		if (val_ptr != nullptr)
+		{
+			proc_fnc (*val_ptr);
+		}
+	}
+	if (_nbr_ids_off_table > 0)
+	{
+		for (const auto &node : _value_map)
+		{
+			if (! is_in_table (node.first))
+			{
+				proc_fnc (*node.second);
+			}
+		}
 	}
 }
 

@@ -87,9 +87,9 @@ public:
 	const ParamDescInterface *
 	               find_desc (int id) const noexcept;
 
-	// Clears the modulation and macro sums of every registered value and
-	// copies its base value to its output 0. Once per sub-block, before the
-	// stages.
+	// Processes every registered value: the modulation and macro sums go
+	// back to 0 and output 0 holds the base value. Once per sub-block, before
+	// the stages.
 	void           process_values () noexcept;
 
 	// Connection sets. Audio thread, or processing stopped; never allocate.
@@ -171,6 +171,8 @@ private:
 	               _mod_source_arr;
 	std::vector <const Output *>
 	               _macro_output_arr;
+
+	int            _nbr_ids_off_table = 0;
 
 	std::vector <std::uint8_t>
 	               _repost_flag_arr;

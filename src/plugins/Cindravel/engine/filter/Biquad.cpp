@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64)
+	#include <emmintrin.h>
+#endif
+
 bool	Biquad::is_cleared () const noexcept
 {
 	return (   _mem_x [0] == 0 && _mem_x [1] == 0
@@ -105,6 +109,18 @@ void	Biquad::process_2 (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_
 	else
 	{
 		process_2_impl <false> (fa, fb, dst_a_ptr, dst_b_ptr, src_a_ptr, src_b_ptr, nbr_spl);
+	}
+}
+
+void	Biquad::process_2x2 (Biquad * const f_ptr_arr [4], float * const dst_ptr_arr [2], const float * const src_ptr_arr [4], int nbr_spl, bool add_flag) noexcept
+{
+	if (add_flag)
+	{
+		process_2x2_impl <true> (f_ptr_arr, dst_ptr_arr, src_ptr_arr, nbr_spl);
+	}
+	else
+	{
+		process_2x2_impl <false> (f_ptr_arr, dst_ptr_arr, src_ptr_arr, nbr_spl);
 	}
 }
 
@@ -256,4 +272,93 @@ void	Biquad::process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr [], float d
 	};
 	store (fa, ax1, ax2, ay1, ay2);
 	store (fb, bx1, bx2, by1, by2);
+}
+
+template <bool ADD_FLAG>
+void	Biquad::process_2x2_impl (Biquad * const f_ptr_arr [4], float * const dst_ptr_arr [2], const float * const src_ptr_arr [4], int nbr_spl) noexcept
+{
+#if defined (__SSE2__) || defined (_M_X64)
+	// One filter per lane, each lane computing exactly what the scalar
+	// loop computes, in the same order.
+	alignas (16) float   coef [5] [4];
+	alignas (16) float   mem [4] [4];
+	for (int k = 0; k < 4; ++k)
+	{
+		const Biquad & f = *f_ptr_arr [k];
+		coef [0] [k] = f._b0;
+		coef [1] [k] = f._b1;
+		coef [2] [k] = f._b2;
+		coef [3] [k] = f._a1;
+		coef [4] [k] = f._a2;
+		mem [0] [k]  = f._mem_x [f._newest];
+		mem [1] [k]  = f._mem_x [1 - f._newest];
+		mem [2] [k]  = f._mem_y [f._newest];
+		mem [3] [k]  = f._mem_y [1 - f._newest];
+	}
+	const __m128   b0 = _mm_load_ps (coef [0]);
+	const __m128   b1 = _mm_load_ps (coef [1]);
+	const __m128   b2 = _mm_load_ps (coef [2]);
+	const __m128   a1 = _mm_load_ps (coef [3]);
+	const __m128   a2 = _mm_load_ps (coef [4]);
+	__m128         x1 = _mm_load_ps (mem [0]);
+	__m128         x2 = _mm_load_ps (mem [1]);
+	__m128         y1 = _mm_load_ps (mem [2]);
+	__m128         y2 = _mm_load_ps (mem [3]);
+	const float *  s0_ptr = src_ptr_arr [0];
+	const float *  s1_ptr = src_ptr_arr [1];
+	const float *  s2_ptr = src_ptr_arr [2];
+	const float *  s3_ptr = src_ptr_arr [3];
+	float * const  d0_ptr = dst_ptr_arr [0];
+	float * const  d1_ptr = dst_ptr_arr [1];
+
+	for (int pos = 0; pos < nbr_spl; ++pos)
+	{
+		const __m128   x  = _mm_setr_ps (s0_ptr [pos], s1_ptr [pos], s2_ptr [pos], s3_ptr [pos]);
+		const __m128   ff = _mm_add_ps (
+			_mm_add_ps (_mm_mul_ps (b0, x), _mm_mul_ps (b1, x1)),
+			_mm_mul_ps (b2, x2)
+		);
+		const __m128   fb = _mm_add_ps (_mm_mul_ps (a1, y1), _mm_mul_ps (a2, y2));
+		const __m128   y  = _mm_sub_ps (ff, fb);
+		x2 = x1;
+		x1 = x;
+		y2 = y1;
+		y1 = y;
+
+		// Lanes 0 and 1: channel 0 and 1 of the first band; lanes 2 and 3
+		// the second band, added after it.
+		__m128         sum = y;
+		if (ADD_FLAG)
+		{
+			const __m128   d = _mm_setr_ps (d0_ptr [pos], d1_ptr [pos], 0, 0);
+			sum = _mm_add_ps (d, y);
+		}
+		sum = _mm_add_ps (sum, _mm_movehl_ps (y, y));
+		_mm_store_ss (d0_ptr + pos, sum);
+		_mm_store_ss (d1_ptr + pos, _mm_shuffle_ps (sum, sum, _MM_SHUFFLE (1, 1, 1, 1)));
+	}
+
+	_mm_store_ps (mem [0], x1);
+	_mm_store_ps (mem [1], x2);
+	_mm_store_ps (mem [2], y1);
+	_mm_store_ps (mem [3], y2);
+	for (int k = 0; k < 4; ++k)
+	{
+		Biquad &       f = *f_ptr_arr [k];
+		f._newest = (f._newest + nbr_spl) & 1;
+		f._mem_x [f._newest]     = mem [0] [k];
+		f._mem_x [1 - f._newest] = mem [1] [k];
+		f._mem_y [f._newest]     = mem [2] [k];
+		f._mem_y [1 - f._newest] = mem [3] [k];
+	}
+#else
+	process_2_impl <ADD_FLAG> (
+		*f_ptr_arr [0], *f_ptr_arr [1], dst_ptr_arr [0], dst_ptr_arr [1],
+		src_ptr_arr [0], src_ptr_arr [1], nbr_spl
+	);
+	process_2_impl <true> (
+		*f_ptr_arr [2], *f_ptr_arr [3], dst_ptr_arr [0], dst_ptr_arr [1],
+		src_ptr_arr [2], src_ptr_arr [3], nbr_spl
+	);
+#endif
 }

@@ -1,5 +1,6 @@
 #include "engine/filter/CindraveDsp.h"
 
+#include "engine/filter/AtanDbl.h"
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 #include "nuk/dsp/BasicMixingAlign.h"
@@ -700,7 +701,7 @@ void	CindraveDsp::shape_atan (float * const dst_ptr_arr [2], const float * const
 		const float *  src_ptr = src_ptr_arr [chn];
 		for (int pos = 0; pos < nbr_spl; ++pos)
 		{
-			dst_ptr [pos] = float (norm * std::atan (double (src_ptr [pos]) * scale));
+			dst_ptr [pos] = float (norm * atan_dbl (double (src_ptr [pos]) * scale));
 		}
 	}
 }

@@ -148,13 +148,19 @@ void	FilterTapStage::jump () noexcept
 		_fade_arr [band] = 1;
 	}
 
-	for (auto &chn : _filter_arr)
+	for (int band = 0; band < _max_nbr_bands; ++band)
 	{
-		for (auto &filter : chn)
+		Biquad &       f0 = _filter_arr [0] [band];
+		Biquad &       f1 = _filter_arr [1] [band];
+		f0.clear_states ();
+		f0.update_design ();
+		// Channel 1 takes the layout now, not at the next control update.
+		if (_stereo_flag)
 		{
-			filter.clear_states ();
-			filter.update_design ();
+			f1.copy_design (f0);
 		}
+		f1.clear_states ();
+		f1.update_design ();
 	}
 
 	for (auto &line : _line_arr)
@@ -254,9 +260,18 @@ void	FilterTapStage::process (float * const dst_ptr_arr [2], const float * const
 		}
 	}
 
-	for (int band = 0; band < _nbr_full; ++band)
+	int            band_full = 0;
+	if (nbr_chn == 2)
 	{
-		filter_band (dst_ptr_arr, band, nbr_spl, band > 0);
+		// Two bands at a time keep four filter recursions in flight.
+		for ( ; band_full + 1 < _nbr_full; band_full += 2)
+		{
+			filter_band_pair (dst_ptr_arr, band_full, nbr_spl, band_full > 0);
+		}
+	}
+	for ( ; band_full < _nbr_full; ++band_full)
+	{
+		filter_band (dst_ptr_arr, band_full, nbr_spl, band_full > 0);
 	}
 	for (int band = _nbr_full; band < _nbr_target; ++band)
 	{
@@ -413,6 +428,43 @@ void	FilterTapStage::filter_band (float * const dst_ptr_arr [2], int band, int n
 			{
 				filter.process (dst_ptr + len_1, line_ptr, len_2);
 			}
+		}
+	}
+}
+
+// Both channels of bands band and band + 1. The two reads may wrap at
+// different frames: the chunk is cut at every wrap.
+void	FilterTapStage::filter_band_pair (float * const dst_ptr_arr [2], int band, int nbr_spl, bool add_flag) noexcept
+{
+	const int      start_a = (_write_pos - _delay_arr [band    ] - nbr_spl) & _line_mask;
+	const int      start_b = (_write_pos - _delay_arr [band + 1] - nbr_spl) & _line_mask;
+	const int      wrap_a  = std::min (nbr_spl, _line_len - start_a);
+	const int      wrap_b  = std::min (nbr_spl, _line_len - start_b);
+	const int      cut_arr [4] =
+	{
+		0, std::min (wrap_a, wrap_b), std::max (wrap_a, wrap_b), nbr_spl
+	};
+	Biquad * const f_ptr_arr [4] =
+	{
+		&_filter_arr [0] [band    ], &_filter_arr [1] [band    ],
+		&_filter_arr [0] [band + 1], &_filter_arr [1] [band + 1]
+	};
+	const float *  l0_ptr = _line_arr [0].data ();
+	const float *  l1_ptr = _line_arr [1].data ();
+	for (int seg = 0; seg < 3; ++seg)
+	{
+		const int      beg = cut_arr [seg];
+		const int      len = cut_arr [seg + 1] - beg;
+		if (len > 0)
+		{
+			const int      pos_a = (start_a + beg) & _line_mask;
+			const int      pos_b = (start_b + beg) & _line_mask;
+			const float * const  src_ptr_arr [4] =
+			{
+				l0_ptr + pos_a, l1_ptr + pos_a, l0_ptr + pos_b, l1_ptr + pos_b
+			};
+			float * const  dst_seg_ptr_arr [2] = { dst_ptr_arr [0] + beg, dst_ptr_arr [1] + beg };
+			Biquad::process_2x2 (f_ptr_arr, dst_seg_ptr_arr, src_ptr_arr, len, add_flag);
 		}
 	}
 }

@@ -81,6 +81,7 @@ private:
 	void update_delays () noexcept;
 	void write_delay_lines (const float * const src_ptr_arr [2], int nbr_spl) noexcept;
 	void filter_band (float * const dst_ptr_arr [2], int band, int nbr_spl, bool add_flag) noexcept;
+	void filter_band_pair (float * const dst_ptr_arr [2], int band, int nbr_spl, bool add_flag) noexcept;
 	void mix_fading_band (float * const dst_ptr_arr [2], int band, int nbr_spl, float step) noexcept;
 	int get_nbr_chn () const noexcept { return _stereo_flag ? 2 : 1; }
 

@@ -25,10 +25,20 @@ void AdsrGenerator::clear() noexcept
 
 void AdsrGenerator::process(int nbr_spl) noexcept
 {
-	for (int pos = 0; pos < nbr_spl; ++pos)
+	// Frame by frame, a stage at a time; flat stages (sustain, idle) cost
+	// nothing per frame.
+	while (nbr_spl > 0)
 	{
-		_val += _step;
-		-- _frames_left;
+		const int len = std::min(nbr_spl, _frames_left);
+		if (_step != 0)
+		{
+			for (int pos = 0; pos < len; ++pos)
+			{
+				_val += _step;
+			}
+		}
+		_frames_left -= len;
+		nbr_spl -= len;
 		if (_frames_left <= 0)
 		{
 			end_stage();

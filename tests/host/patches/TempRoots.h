@@ -1,0 +1,71 @@
+#pragma once
+
+#include "host/patches/PlatformFolders.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstring>
+#include <string>
+
+// A patch root, a settings file and a shared product folder inside one fresh
+// temporary folder, injected for the life of the object.
+class TempRoots
+{
+public:
+	explicit       TempRoots (bool with_shared_folder = true)
+	:	_base (juce::File::getSpecialLocation (juce::File::tempDirectory)
+			.getNonexistentChildFile ("cindravel_patches", "", false))
+	{
+		_base.createDirectory ();
+		_roots.patch_root     = _base.getChildFile ("Documents/Brassmoor/Cindravel");
+		_roots.settings_file  = _base.getChildFile ("config/Brassmoor/Cindravel.config");
+		_roots.common_product = _base.getChildFile ("share/Brassmoor/Cindravel");
+		if (with_shared_folder)
+		{
+			_roots.common_product.createDirectory ();
+		}
+		PlatformFolders::set_roots (&_roots);
+	}
+
+	~TempRoots ()
+	{
+		PlatformFolders::set_roots (nullptr);
+		_base.deleteRecursively ();
+	}
+
+	TempRoots (const TempRoots &) = delete;
+	TempRoots &    operator = (const TempRoots &) = delete;
+
+	const PlatformFolders::Roots &
+	               roots () const { return _roots; }
+	juce::File     root () const { return _roots.patch_root; }
+	juce::File     settings () const { return _roots.settings_file; }
+	juce::File     shared () const { return _roots.common_product; }
+
+	// Creates the file, with its folders, holding the text byte for byte.
+	static juce::File
+	               put (const juce::File &file, const juce::String &text = "{}")
+	{
+		file.getParentDirectory ().createDirectory ();
+		const char *   utf8 = text.toRawUTF8 ();
+		file.replaceWithData (utf8, std::strlen (utf8));
+		return file;
+	}
+
+	// The file's bytes; empty when it does not exist.
+	static std::string
+	               bytes (const juce::File &file)
+	{
+		juce::MemoryBlock   block;
+		if (! file.existsAsFile () || ! file.loadFileAsData (block) || block.isEmpty ())
+		{
+			return {};
+		}
+		return std::string (static_cast <const char *> (block.getData ()), block.getSize ());
+	}
+
+private:
+	juce::File     _base;
+	PlatformFolders::Roots
+	               _roots;
+};
