@@ -2,6 +2,7 @@
 
 #include "engine/desc/ParamIds.h"
 #include "engine/desc/ParamTable.h"
+#include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
 #include "host/PatchDocument.h"
 #include "host/patches/FactoryInstaller.h"
@@ -146,6 +147,53 @@ juce::StringArray	check_document (const juce::var &doc, const ParamTable &table)
 	return issues;
 }
 
+// Peak of the output over two seconds of a chord at 48 kHz, every macro
+// at the given position; a negative result when a sample is not finite.
+double	render_peak (DspInterface &dsp, double macro_pos)
+{
+	for (int k = 0; k < ParamIds::_nbr_macro; ++k)
+	{
+		dsp.use_engine ().find_value (ParamIds::macro_val_id (k))->set_val (macro_pos);
+	}
+	constexpr int  len = 256;
+	juce::AudioBuffer <float> buf (2, len);
+	double         peak = 0;
+	int            frame = 0;
+	for (int blk = 0; blk < 48000 * 2 / len; ++blk)
+	{
+		for (int pos = 0; pos < len; ++pos, ++frame)
+		{
+			// Onsets every half second for the envelopes, a chord in between.
+			const double   t   = frame / 48000.0;
+			const double   env = std::exp (-8 * std::fmod (t, 0.5));
+			const double   w   = juce::MathConstants <double>::twoPi * t;
+			const double   x   = 0.3 * env * (std::sin (110 * w) + std::sin (165 * w) + std::sin (440 * w));
+			buf.setSample (0, pos, float (x));
+			buf.setSample (1, pos, float (x));
+		}
+		dsp.drain_param_queue ();
+		dsp.drain_macro_queue ();
+		dsp.drain_modulation_queue ();
+		dsp.tick_values ();
+		dsp.apply_macros ();
+		dsp.process_modulation (buf, 2, len, 0);
+		dsp.process_dsp (buf, 2, len, 0);
+		for (int chn = 0; chn < 2; ++chn)
+		{
+			for (int pos = 0; pos < len; ++pos)
+			{
+				const double   y = buf.getSample (chn, pos);
+				if (! std::isfinite (y))
+				{
+					return -1;
+				}
+				peak = std::max (peak, std::fabs (y));
+			}
+		}
+	}
+	return peak;
+}
+
 juce::StringArray	list_sorted (const juce::var &arr)
 {
 	juce::StringArray result;
@@ -256,6 +304,25 @@ TEST (FactoryPatches, EveryCommittedPatchLoadsWithNothingDropped)
 			const double   x = prop.value;
 			const double   y = got [prop.name];
 			EXPECT_NEAR (y, x, 1e-6 * std::max (1.0, std::fabs (x))) << where << " value " << prop.name.toString ();
+		}
+	}
+}
+
+TEST (FactoryPatches, EveryCommittedPatchSoundsWithItsMacrosAnywhere)
+{
+	TempRoots      tmp;
+	for (const auto &file : PatchTree::find_patch_files_recursive (get_committed_factory ()))
+	{
+		juce::var      doc;
+		ASSERT_TRUE (PatchDocument::read_json_file (file, doc));
+		for (const double macro_pos : { 0.0, 1.0 })
+		{
+			TestDsp        dsp;
+			prepare_engine (dsp);
+			PatchDocument::apply_patch (dsp, doc, false);
+			const double   peak = render_peak (dsp, macro_pos);
+			EXPECT_GT (peak, 0.01) << file.getFileName () << " with the macros at " << macro_pos;
+			EXPECT_LT (peak, 8.0) << file.getFileName () << " with the macros at " << macro_pos;
 		}
 	}
 }

@@ -1,0 +1,487 @@
+#include "host/DspInterface.h"
+
+#include "host/GuiInterface.h"
+#include "host/PatchDocument.h"
+
+#include "engine/HostBuffer.h"
+#include "engine/desc/ParamIds.h"
+#include "engine/graph/Value.h"
+#include "engine/param/ParamDescInterface.h"
+
+#include <algorithm>
+#include <cmath>
+
+DspInterface::ValueChangedCallback::ValueChangedCallback (DspInterface &dsp, int id, double val)
+:	_alive (dsp._alive_sptr)
+,	_dsp (dsp)
+,	_id (id)
+,	_val (val)
+{
+}
+
+void DspInterface::ValueChangedCallback::messageCallback ()
+{
+	if (_alive.expired ())
+	{
+		return;
+	}
+	if (GuiInterface *gui_ptr = _dsp.get_gui_interface ())
+	{
+		gui_ptr->set_value (_id, _val);
+	}
+}
+
+DspInterface::DspInterface ()
+:	_mod_store (_mod_queue_capacity)
+,	_macro_store (_macro_queue_capacity)
+,	_engine ()
+,	_param_queue (_param_queue_capacity)
+{
+	_value_map = _engine.use_value_map ();
+	for (const auto &node : _engine.use_param_map ())
+	{
+		const ParamDescInterface * desc_ptr = node.second.desc_ptr;
+		if (desc_ptr != nullptr && desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS)
+		{
+			_synced_beat_id_list.push_back (node.first);
+		}
+	}
+	_keyboard_state_uptr = std::make_unique <juce::MidiKeyboardState> ();
+}
+
+DspInterface::~DspInterface ()
+{
+	_alive_sptr.reset ();
+}
+
+/*\\\ Values \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+void DspInterface::host_value_changed (int id, double val)
+{
+	if (_engine.find_value (id) == nullptr)
+	{
+		return;
+	}
+	queue (id, val);
+	store (id, val);
+	show (id, val);
+	mark (id, val);
+}
+
+void DspInterface::host_value_changed_basic (int id, double val)
+{
+	if (_engine.find_value (id) == nullptr)
+	{
+		return;
+	}
+	queue (id, val);
+	store (id, val);
+	show (id, val);
+}
+
+void DspInterface::set_param_from_gui (int id, double val)
+{
+	if (_engine.find_value (id) == nullptr)
+	{
+		return;
+	}
+	queue (id, val);
+	store (id, val);
+	notify_host (id, val);
+	mark (id, val);
+}
+
+void DspInterface::set_param_via_host (int id, double val)
+{
+	if (_engine.find_value (id) == nullptr)
+	{
+		return;
+	}
+	notify_host (id, val);
+	if (GuiInterface *gui_ptr = get_gui_interface ())
+	{
+		gui_ptr->notify_control_changed (id, val);
+		gui_ptr->set_patch_modified (true);
+	}
+}
+
+void DspInterface::set_param_silently (int id, double val)
+{
+	if (_engine.find_value (id) == nullptr)
+	{
+		return;
+	}
+	queue (id, val);
+	store (id, val);
+}
+
+void DspInterface::midi_value_changed (int id, double val)
+{
+	if (_engine.find_value (id) == nullptr)
+	{
+		return;
+	}
+	store (id, val);
+	notify_host (id, val);
+	// From the audio thread a posted message would allocate: the editor
+	// learns of the change through the control-changed notice below.
+	if (! is_audio_thread () && get_gui_interface () != nullptr)
+	{
+		(new ValueChangedCallback (*this, id, val))->post ();
+	}
+	mark (id, val);
+}
+
+void DspInterface::patch_loaded (const juce::String &path)
+{
+	juce::ignoreUnused (path);
+	if (GuiInterface *gui_ptr = get_gui_interface ())
+	{
+		gui_ptr->refresh ();
+	}
+}
+
+void DspInterface::set_host_tempo (double bpm) noexcept
+{
+	if (! std::isfinite (bpm) || bpm <= 0)
+	{
+		return;
+	}
+	queue (ParamIds::_tempo, bpm);
+	store (ParamIds::_tempo, bpm);
+	GuiInterface * gui_ptr = get_gui_interface ();
+	if (gui_ptr != nullptr)
+	{
+		gui_ptr->notify_control_changed (ParamIds::_tempo, bpm);
+	}
+	for (const int beat_id : _synced_beat_id_list)
+	{
+		const cr::Value * switch_ptr = _engine.find_value (beat_id + 1);
+		const cr::Value * beat_ptr   = _engine.find_value (beat_id);
+		if (switch_ptr != nullptr && beat_ptr != nullptr && switch_ptr->get_val () == 1.0)
+		{
+			recompute_synced_time (beat_id, beat_ptr->get_val (), bpm);
+		}
+	}
+}
+
+void DspInterface::mark_audio_thread () noexcept
+{
+	_audio_thread_id.store (std::this_thread::get_id (), std::memory_order_relaxed);
+}
+
+bool DspInterface::is_audio_thread () const noexcept
+{
+	return _audio_thread_id.load (std::memory_order_relaxed) == std::this_thread::get_id ();
+}
+
+void DspInterface::drain_param_queue () noexcept
+{
+	constexpr std::size_t   chunk = 64;
+	ParamChange    chg_arr [chunk];
+	std::size_t    nbr = 0;
+	while ((nbr = _param_queue.try_dequeue_bulk (chg_arr, chunk)) > 0)
+	{
+		for (std::size_t i = 0; i < nbr; ++i)
+		{
+			apply_param_change (chg_arr [i].id, chg_arr [i].val);
+		}
+	}
+}
+
+void DspInterface::discard_param_queue () noexcept
+{
+	constexpr std::size_t   chunk = 64;
+	ParamChange    chg_arr [chunk];
+	while (_param_queue.try_dequeue_bulk (chg_arr, chunk) > 0)
+	{
+		continue;
+	}
+}
+
+void DspInterface::process_modulation (juce::AudioBuffer <float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+{
+	nbr_chn = std::min (nbr_chn, buf.getNumChannels ());
+	_engine.process_modulation (buf.getArrayOfReadPointers (), nbr_chn, nbr_spl, pos);
+}
+
+void DspInterface::process_dsp (juce::AudioBuffer <float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+{
+	HostBuffer     host_buf;
+	host_buf.clear_flag = buf.hasBeenCleared ();
+	host_buf.chn_arr    = buf.getArrayOfWritePointers ();
+	host_buf.nbr_chn    = buf.getNumChannels ();
+	_engine.process_dsp (host_buf, std::min (nbr_chn, host_buf.nbr_chn), nbr_spl, pos);
+}
+
+void DspInterface::queue (int id, double val)
+{
+	if (is_audio_thread ())
+	{
+		// Older changes from other threads go first, as the drain would
+		// have applied them.
+		drain_param_queue ();
+		apply_param_change (id, val);
+	}
+	else
+	{
+		_param_queue.enqueue (ParamChange { id, val });
+	}
+}
+
+void DspInterface::store (int id, double val) noexcept
+{
+	if (cr::Value *val_ptr = _engine.find_value (id))
+	{
+		val_ptr->set_val (val);
+	}
+}
+
+void DspInterface::show (int id, double val)
+{
+	GuiInterface * gui_ptr = get_gui_interface ();
+	if (gui_ptr == nullptr)
+	{
+		return;
+	}
+	if (is_message_thread ())
+	{
+		gui_ptr->set_value (id, val);
+	}
+	else if (! is_audio_thread ())
+	{
+		(new ValueChangedCallback (*this, id, val))->post ();
+	}
+}
+
+void DspInterface::mark (int id, double val)
+{
+	if (GuiInterface *gui_ptr = get_gui_interface ())
+	{
+		gui_ptr->notify_control_changed (id, val);
+	}
+}
+
+void DspInterface::apply_param_change (int id, double val) noexcept
+{
+	post_to_module (id, val);
+
+	const ParamDescInterface * desc_ptr = _engine.find_desc (id);
+	if (desc_ptr != nullptr && desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS)
+	{
+		const cr::Value * switch_ptr = _engine.find_value (id + 1);
+		const cr::Value * tempo_ptr  = _engine.find_value (ParamIds::_tempo);
+		if (switch_ptr != nullptr && tempo_ptr != nullptr && switch_ptr->get_val () == 1.0)
+		{
+			recompute_synced_time (id, val, tempo_ptr->get_val ());
+		}
+	}
+}
+
+void DspInterface::post_to_module (int id, double val) noexcept
+{
+	if (ParamIds::is_dsp (id))
+	{
+		_engine.post_dsp_param (id, val);
+	}
+	else if (id >= ParamIds::_evtgen_beg && id <= 14)
+	{
+		_engine.post_evtgen_param (id, val);
+	}
+	else if (id == 11 || ParamIds::is_mod (id))
+	{
+		_engine.post_modulator_param (id, val);
+	}
+	// 607 and above: the macro stage reads the macro values themselves, and
+	// the tempo only serves the recompute of the synced times.
+}
+
+void DspInterface::recompute_synced_time (int beat_id, double beats, double bpm) noexcept
+{
+	const ParamDescInterface * desc_ptr = _engine.find_desc (beat_id);
+	if (desc_ptr == nullptr)
+	{
+		return;
+	}
+	const double   t_max = desc_ptr->get_nat_max ();
+	const double   t_min = desc_ptr->get_nat_min ();
+	double         t     = beats * 60 / bpm;
+	// No tempo (0) makes the quotient infinite or undefined: the longest time.
+	if (! (bpm > 0) || ! std::isfinite (t))
+	{
+		t = t_max;
+	}
+	t = std::max (t_min, std::min (t, t_max));
+
+	const int      time_id = beat_id - 1;
+	if (GuiInterface *gui_ptr = get_gui_interface ())
+	{
+		gui_ptr->notify_control_changed (time_id, t);
+	}
+	post_to_module (time_id, t);
+}
+
+bool DspInterface::is_message_thread () const
+{
+	return juce::MessageManager::existsAndIsCurrentThread ();
+}
+
+/*\\\ Connections \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+bool DspInterface::is_valid_mod_source (int src_id) const noexcept
+{
+	return ParamIds::is_mod (src_id)
+		&& (src_id - ParamIds::_mod_beg) % ParamIds::_mod_nbr_param == 0;
+}
+
+bool DspInterface::is_valid_macro_source (int src_id) const noexcept
+{
+	return ParamIds::is_macro_val (src_id);
+}
+
+bool DspInterface::is_valid_destination (int dst_id) const noexcept
+{
+	return _engine.find_modulatable_value (dst_id) != nullptr;
+}
+
+namespace
+{
+
+bool is_valid_curve (const WavePath &curve) noexcept
+{
+	return curve.curve >= 0 && curve.curve < WavePath::Curve_NBR_ELT
+		&& std::isfinite (curve.val_min) && std::isfinite (curve.val_max);
+}
+
+} // namespace
+
+void DspInterface::set_modulation_connection (int src_id, int dst_id, double amount)
+{
+	if (! is_valid_mod_source (src_id) || ! is_valid_destination (dst_id) || ! std::isfinite (amount))
+	{
+		return;
+	}
+	_mod_store.set (src_id, dst_id, amount, ModulationKind::Extra {}, make_mod_removed_fnc ());
+}
+
+void DspInterface::set_macro_connection (int src_id, int dst_id, double amount, const WavePath &curve)
+{
+	if (   ! is_valid_macro_source (src_id) || ! is_valid_destination (dst_id)
+	    || ! std::isfinite (amount) || ! is_valid_curve (curve))
+	{
+		return;
+	}
+	_macro_store.set (src_id, dst_id, amount, curve, make_macro_removed_fnc ());
+}
+
+void DspInterface::update_modulation_connection (ModulationConnection &cnx, double amount)
+{
+	if (std::isfinite (amount))
+	{
+		_mod_store.update (cnx, amount, ModulationKind::Extra {}, make_mod_removed_fnc ());
+	}
+}
+
+void DspInterface::update_macro_connection (MacroConnection &cnx, double amount, const WavePath &curve)
+{
+	if (std::isfinite (amount) && is_valid_curve (curve))
+	{
+		_macro_store.update (cnx, amount, curve, make_macro_removed_fnc ());
+	}
+}
+
+void DspInterface::disconnect_modulation (ModulationConnection &cnx)
+{
+	update_modulation_connection (cnx, 0);
+}
+
+void DspInterface::disconnect_macro (MacroConnection &cnx)
+{
+	update_macro_connection (cnx, 0, WavePath {});
+}
+
+void DspInterface::clear_modulation_connections ()
+{
+	// The engine's own set is the audio thread's: the removals reach it
+	// through the queue like any other change.
+	_mod_store.clear (make_mod_removed_fnc ());
+}
+
+void DspInterface::clear_macro_connections ()
+{
+	_macro_store.clear (make_macro_removed_fnc ());
+}
+
+void DspInterface::drain_macro_queue () noexcept
+{
+	_macro_store.drain ([this] (const MacroChange &chg) {
+		_engine.apply_macro_change (chg);
+	});
+}
+
+void DspInterface::drain_modulation_queue () noexcept
+{
+	_mod_store.drain ([this] (const ModulationChange &chg) {
+		_engine.apply_modulation_change (chg);
+	});
+}
+
+std::function <void (int, double)> DspInterface::make_mod_removed_fnc ()
+{
+	// The displayed modulation drops at once.
+	return [this] (int dst_id, double amount) {
+		if (cr::Value *val_ptr = _engine.find_modulatable_value (dst_id))
+		{
+			val_ptr->set_mod (amount);
+		}
+	};
+}
+
+std::function <void (int, double)> DspInterface::make_macro_removed_fnc ()
+{
+	return [this] (int dst_id, double amount) {
+		if (cr::Value *val_ptr = _engine.find_modulatable_value (dst_id))
+		{
+			val_ptr->set_macro (amount);
+		}
+	};
+}
+
+/*\\\ Patches and metadata \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+juce::var DspInterface::build_patch (const juce::String &author, const juce::String &info)
+{
+	set_patch_info ("author", author);
+	set_patch_info ("info", info);
+	return PatchDocument::build_patch_json (*this);
+}
+
+void DspInterface::load_patch (const juce::var &doc)
+{
+	PatchDocument::apply_patch (*this, doc, false);
+	if (GuiInterface *gui_ptr = get_gui_interface ())
+	{
+		gui_ptr->refresh ();
+	}
+}
+
+juce::String DspInterface::get_patch_info (const juce::String &key)
+{
+	nuk::sys::CritSec cs (_info_mutex, true);
+	return _patch_info [key];
+}
+
+void DspInterface::set_patch_info (const juce::String &key, const juce::String &val)
+{
+	nuk::sys::CritSec cs (_info_mutex, true);
+	_patch_info [key] = val;
+}
+
+void DspInterface::set_patch_name (const juce::String &name)
+{
+	set_patch_info ("patch_name", name);
+	if (GuiInterface *gui_ptr = get_gui_interface ())
+	{
+		gui_ptr->set_patch_modified (false);
+	}
+}

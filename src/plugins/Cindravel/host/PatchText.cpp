@@ -1,0 +1,340 @@
+#include "host/PatchDocument.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// The document's text side: parsing from outside, writing, versions and the
+// in-place rewrite of patch files. Only the framework's core module is
+// needed here, so the parser can be fuzzed on its own.
+
+namespace PatchDocument
+{
+
+const char * const _dsp_version = "1.0.0";
+
+namespace
+{
+
+// Checks the text outside its strings without parsing it: the nesting
+// depth (the parser recurses) and the digits of each number's integer part
+// and exponent (the parser gathers them in 64-bit and 32-bit integers
+// without looking for overflow).
+bool is_within_caps (const juce::String &text, int max_depth)
+{
+	constexpr int  max_int_digits = 18;
+	constexpr int  max_exp_digits = 5;
+	int            depth      = 0;
+	int            nbr_digits = 0;
+	bool           str_flag   = false;
+	bool           esc_flag   = false;
+	juce::juce_wchar prev     = 0;
+	juce::juce_wchar prev2    = 0;
+	bool           frac_flag  = false; // the current digit run follows '.'
+	bool           exp_flag   = false; // the current digit run is an exponent
+	for (auto ptr = text.getCharPointer (); ! ptr.isEmpty (); ++ptr)
+	{
+		const juce::juce_wchar c = *ptr;
+		if (str_flag)
+		{
+			if (esc_flag)
+			{
+				esc_flag = false;
+			}
+			else if (c == '\\')
+			{
+				esc_flag = true;
+			}
+			else if (c == '"')
+			{
+				str_flag = false;
+			}
+		}
+		else if (c >= '0' && c <= '9')
+		{
+			if (! (prev >= '0' && prev <= '9'))
+			{
+				const bool     exp_sign = (prev == '+' || prev == '-') && (prev2 == 'e' || prev2 == 'E');
+				frac_flag  = (prev == '.');
+				exp_flag   = (prev == 'e' || prev == 'E' || exp_sign);
+				nbr_digits = 0;
+			}
+			++ nbr_digits;
+			if (   (exp_flag && nbr_digits > max_exp_digits)
+			    || (! exp_flag && ! frac_flag && nbr_digits > max_int_digits))
+			{
+				return false;
+			}
+		}
+		else if (c == '"')
+		{
+			str_flag = true;
+		}
+		else if (c == '{' || c == '[')
+		{
+			++ depth;
+			if (depth > max_depth)
+			{
+				return false;
+			}
+		}
+		else if (c == '}' || c == ']')
+		{
+			-- depth;
+		}
+		prev2 = prev;
+		prev  = c;
+	}
+	return true;
+}
+
+// Part of a version text: [beg, dot) is the head, dot the first "." or end.
+struct VersionHead
+{
+	juce::String   head;
+	juce::String   rest;
+};
+
+VersionHead split_version (const juce::String &v)
+{
+	const int      dot = v.indexOfChar ('.');
+	if (dot < 0)
+	{
+		return { v, juce::String () };
+	}
+	return { v.substring (0, dot), v.substring (dot + 1) };
+}
+
+bool is_all_digits (const juce::String &s)
+{
+	return s.isNotEmpty () && s.containsOnly ("0123456789");
+}
+
+// Digits without their leading zeros; "0" counts as empty.
+juce::String significant_digits (const juce::String &head)
+{
+	if (! is_all_digits (head))
+	{
+		return juce::String ();
+	}
+	int            pos = 0;
+	while (pos < head.length () && head [pos] == '0')
+	{
+		++ pos;
+	}
+	return head.substring (pos);
+}
+
+juce::String cap_version (const juce::String &v)
+{
+	return v.substring (0, _max_version_len).trim ();
+}
+
+} // namespace
+
+bool is_object (const juce::var &v)
+{
+	return v.getDynamicObject () != nullptr;
+}
+
+bool parse_json (const juce::String &text, juce::var &result)
+{
+	result = juce::var ();
+	if (   text.getNumBytesAsUTF8 () > _max_text_bytes
+	    || ! is_within_caps (text, _max_depth))
+	{
+		return false;
+	}
+	juce::var      parsed;
+	if (juce::JSON::parse (text, parsed).failed ())
+	{
+		return false;
+	}
+	result = parsed;
+	return true;
+}
+
+bool decode_text (const void *data_ptr, std::size_t size, juce::String &text)
+{
+	text = juce::String ();
+	if (data_ptr == nullptr || size > _max_text_bytes + 4)
+	{
+		return false;
+	}
+	const auto *   byte_ptr = static_cast <const unsigned char *> (data_ptr);
+	// UTF-16 with a byte-order mark: the framework converts it.
+	if (size >= 2 && ((byte_ptr [0] == 0xFF && byte_ptr [1] == 0xFE) || (byte_ptr [0] == 0xFE && byte_ptr [1] == 0xFF)))
+	{
+		text = juce::String::createStringFromData (data_ptr, int (size));
+		return true;
+	}
+	if (size >= 3 && byte_ptr [0] == 0xEF && byte_ptr [1] == 0xBB && byte_ptr [2] == 0xBF)
+	{
+		byte_ptr += 3;
+		size     -= 3;
+	}
+	// Up to the first zero byte (the state chunk ends with one). The
+	// framework's string functions trust their UTF-8: check it first.
+	std::size_t    len = 0;
+	while (len < size && byte_ptr [len] != 0)
+	{
+		++ len;
+	}
+	const char *   txt_ptr = reinterpret_cast <const char *> (byte_ptr);
+	if (! juce::CharPointer_UTF8::isValidString (txt_ptr, int (len)))
+	{
+		return false;
+	}
+	text = juce::String::fromUTF8 (txt_ptr, int (len));
+	return true;
+}
+
+bool parse_state (const void *data_ptr, int size, juce::var &result)
+{
+	result = juce::var ();
+	juce::String   text;
+	if (size <= 0 || ! decode_text (data_ptr, std::size_t (size), text))
+	{
+		return false;
+	}
+	return parse_json (text, result);
+}
+
+juce::String to_text (const juce::var &doc, LineEnd line_end)
+{
+	juce::String   text = juce::JSON::toString (doc, false, 15);
+	if (line_end == LineEnd::LF)
+	{
+		text = text.replace ("\r\n", "\n");
+	}
+	return text;
+}
+
+bool upgrade_patch (juce::var &root)
+{
+	juce::DynamicObject * obj_ptr = root.getDynamicObject ();
+	if (obj_ptr == nullptr)
+	{
+		return false;
+	}
+	const juce::String v = obj_ptr->getProperty ("dsp_version").toString ();
+	if (compare_versions (v, _dsp_version) == -1 && v != _dsp_version)
+	{
+		obj_ptr->setProperty ("dsp_version", juce::String (_dsp_version));
+		return true;
+	}
+	return false;
+}
+
+int compare_versions (const juce::String &a, const juce::String &b)
+{
+	juce::String   rest_a = cap_version (a);
+	juce::String   rest_b = cap_version (b);
+	while (rest_a.isNotEmpty () || rest_b.isNotEmpty ())
+	{
+		const VersionHead va = split_version (rest_a);
+		const VersionHead vb = split_version (rest_b);
+		// Compared as whole numbers of any length: no overflow.
+		const juce::String da = significant_digits (va.head);
+		const juce::String db = significant_digits (vb.head);
+		if (da.length () != db.length ())
+		{
+			return (da.length () > db.length ()) ? 1 : -1;
+		}
+		const int      cmp = da.compare (db);
+		if (cmp != 0)
+		{
+			return (cmp > 0) ? 1 : -1;
+		}
+		rest_a = va.rest.trim ();
+		rest_b = vb.rest.trim ();
+	}
+	return 0;
+}
+
+int version_to_int (const juce::String &v)
+{
+	std::int64_t   sum  = 0;
+	juce::String   rest = cap_version (v);
+	while (rest.isNotEmpty ())
+	{
+		const int      n    = rest.length () - rest.retainCharacters (".").length ();
+		const VersionHead vh = split_version (rest);
+		float          head = 0;
+		if (is_all_digits (vh.head))
+		{
+			head = vh.head.getFloatValue ();
+		}
+		const float    part = std::trunc (head * std::pow (10.f, float (n - 1)));
+		if (! (part < float (std::numeric_limits <int>::max ())))
+		{
+			return std::numeric_limits <int>::max ();
+		}
+		sum += std::int64_t (part);
+		if (sum >= std::numeric_limits <int>::max ())
+		{
+			return std::numeric_limits <int>::max ();
+		}
+		rest = vh.rest.trim ();
+	}
+	return int (sum);
+}
+
+juce::String read_patch_author (const juce::var &doc)
+{
+	return (is_object (doc) && doc ["author"].isString ()) ? doc ["author"].toString () : juce::String ();
+}
+
+juce::String read_patch_info_text (const juce::var &doc)
+{
+	return (is_object (doc) && doc ["info"].isString ()) ? doc ["info"].toString () : juce::String ();
+}
+
+bool read_json_file (const juce::File &file, juce::var &result)
+{
+	result = juce::var ();
+	if (! file.existsAsFile () || file.getSize () > juce::int64 (_max_text_bytes))
+	{
+		return false;
+	}
+	juce::MemoryBlock data;
+	juce::String   text;
+	if (   ! file.loadFileAsData (data) || data.getSize () > _max_text_bytes
+	    || ! decode_text (data.getData (), data.getSize (), text))
+	{
+		return false;
+	}
+	return parse_json (text, result);
+}
+
+bool replace_file_text (const juce::File &file, const juce::String &text)
+{
+	juce::TemporaryFile tmp (file);
+	{
+		juce::FileOutputStream stream (tmp.getFile (), 32768);
+		if (! stream.openedOk ())
+		{
+			return false;
+		}
+		stream.writeText (text, false, false, nullptr);
+		stream.flush ();
+		if (stream.getStatus ().failed ())
+		{
+			return false;
+		}
+	}
+	return tmp.overwriteTargetFileWithTemporary ();
+}
+
+bool write_patch_info (const juce::File &file, const juce::String &text)
+{
+	juce::var      root;
+	if (! read_json_file (file, root) || ! is_object (root))
+	{
+		return false;
+	}
+	root.getDynamicObject ()->setProperty ("info", text);
+	return replace_file_text (file, to_text (root, LineEnd::LF));
+}
+
+} // namespace PatchDocument

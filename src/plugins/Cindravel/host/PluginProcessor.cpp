@@ -1,0 +1,226 @@
+#include "host/PluginProcessor.h"
+
+#include "host/GuiInterface.h"
+#include "host/PatchDocument.h"
+#include "host/TempoValueBridge.h"
+
+#include "engine/desc/ParamIds.h"
+#include "engine/graph/Value.h"
+#include "engine/param/ParamDescInterface.h"
+
+#include "nuk/sys/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+PluginProcessor::PluginProcessor ()
+:	juce::AudioProcessor (BusesProperties ()
+		.withInput ("Input", juce::AudioChannelSet::stereo (), true)
+		.withOutput ("Output", juce::AudioChannelSet::stereo (), true))
+,	DspInterface ()
+{
+	const PluginEngine & engine    = use_engine ();
+	const auto &   param_map = engine.use_param_map ();
+	cr::Value *    tempo_ptr = engine.find_value (ParamIds::_tempo);
+	for (const auto &node : use_value_map ())
+	{
+		const int      id     = node.first;
+		const auto     rec_it = param_map.find (id);
+		if (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr)
+		{
+			continue;
+		}
+		const ParamRecord & rec = rec_it->second;
+		ValueBridge *  bridge_ptr = nullptr;
+		cr::Value *    companion_ptr = engine.find_value (id + 2);
+		if (   rec.desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS
+		    && tempo_ptr != nullptr && companion_ptr != nullptr)
+		{
+			bridge_ptr = new TempoValueBridge (rec, *node.second, *tempo_ptr, *companion_ptr);
+		}
+		else
+		{
+			bridge_ptr = new ValueBridge (rec, *node.second);
+		}
+		bridge_ptr->set_listener (this);
+		_host_param_map [id] = bridge_ptr;
+		addParameter (bridge_ptr);
+	}
+
+	_bypass_ptr = new juce::AudioParameterBool (juce::ParameterID ("bypass", 1), "Bypass", false);
+	addParameter (_bypass_ptr);
+}
+
+PluginProcessor::~PluginProcessor ()
+{
+	release_keyboard_state ();
+	_host_param_map.clear ();
+}
+
+void PluginProcessor::prepareToPlay (double sample_rate, int max_block_size)
+{
+	juce::ignoreUnused (max_block_size);
+	const int      nbr_in  = std::clamp (getTotalNumInputChannels (), 1, 2);
+	const int      nbr_out = std::clamp (getTotalNumOutputChannels (), 1, 2);
+	int            latency = 0;
+	use_engine ().prepare (nbr_in, nbr_out, sample_rate, _sub_block_size, latency);
+}
+
+bool PluginProcessor::isBusesLayoutSupported (const BusesLayout &layouts) const
+{
+	const int      nbr_in  = layouts.getMainInputChannels ();
+	const int      nbr_out = layouts.getMainOutputChannels ();
+	return (nbr_in == 2 && nbr_out == 2)
+	    || (nbr_in == 1 && nbr_out == 1)
+	    || (nbr_in == 1 && nbr_out == 2);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi)
+{
+	juce::ignoreUnused (midi);
+	juce::ScopedNoDenormals no_denormals;
+	if (use_value_map ().empty () || _bypass_ptr->get ())
+	{
+		return;
+	}
+	begin_block ();
+
+	const int      nbr_spl = buf.getNumSamples ();
+	const int      nbr_chn = std::min (
+		std::max (getTotalNumInputChannels (), getTotalNumOutputChannels ()),
+		buf.getNumChannels ()
+	);
+	for (int pos = 0; pos < nbr_spl; pos += _sub_block_size)
+	{
+		const int      len = std::min (nbr_spl - pos, _sub_block_size);
+		tick_values ();
+		apply_macros ();
+		process_modulation (buf, nbr_chn, len, pos);
+		process_dsp (buf, nbr_chn, len, pos);
+	}
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi)
+{
+	juce::ignoreUnused (buf, midi);
+	if (use_value_map ().empty ())
+	{
+		return;
+	}
+	begin_block ();
+}
+
+void PluginProcessor::begin_block () noexcept
+{
+	mark_audio_thread ();
+	if (juce::AudioPlayHead *head_ptr = getPlayHead ())
+	{
+		const auto     pos = head_ptr->getPosition ();
+		if (pos.hasValue ())
+		{
+			const auto     bpm = pos->getBpm ();
+			const cr::Value * tempo_ptr = use_engine ().find_value (ParamIds::_tempo);
+			if (bpm.hasValue () && tempo_ptr != nullptr && ! (*bpm == tempo_ptr->get_val ()))
+			{
+				set_host_tempo (*bpm);
+			}
+			const auto     spl = pos->getTimeInSamples ();
+			if (pos->getIsPlaying () && spl.hasValue ())
+			{
+				const juce::int64 t = *spl;
+				const std::uint64_t mag = (t < 0) ? 0 - std::uint64_t (t) : std::uint64_t (t);
+				use_engine ().set_position (std::uint32_t (mag));
+			}
+		}
+	}
+	drain_param_queue ();
+	drain_macro_queue ();
+	drain_modulation_queue ();
+}
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
+{
+	try
+	{
+		const juce::String text = PatchDocument::to_text (
+			PatchDocument::build_patch_json (*this), PatchDocument::LineEnd::CRLF
+		);
+		juce::MemoryOutputStream stream (dest, true);
+		stream.writeString (text); // UTF-8 and one zero byte
+	}
+	catch (...)
+	{
+		// Nothing leaves the plug-in into the host.
+	}
+}
+
+void PluginProcessor::setStateInformation (const void *data_ptr, int size)
+{
+	try
+	{
+		_last_restore_time = nuk::sys::time_get_time ();
+		PatchDocument::apply_state (*this, data_ptr, size);
+		if (GuiInterface *gui_ptr = get_gui_interface ())
+		{
+			gui_ptr->refresh ();
+		}
+	}
+	catch (...)
+	{
+		// Nothing leaves the plug-in into the host.
+	}
+}
+
+void PluginProcessor::begin_gesture (int id)
+{
+	if (auto *param_ptr = find_host_param (id))
+	{
+		param_ptr->beginChangeGesture ();
+	}
+}
+
+void PluginProcessor::end_gesture (int id)
+{
+	if (auto *param_ptr = find_host_param (id))
+	{
+		param_ptr->endChangeGesture ();
+	}
+}
+
+void PluginProcessor::notify_host (int id, double val)
+{
+	const auto &   param_map = use_engine ().use_param_map ();
+	const auto     rec_it    = param_map.find (id);
+	auto *         param_ptr = find_host_param (id);
+	if (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr || param_ptr == nullptr)
+	{
+		return;
+	}
+	const ParamDescInterface & desc = *rec_it->second.desc_ptr;
+	const double   nat = std::clamp (val, desc.get_nat_min (), desc.get_nat_max ());
+	const double   nrm = std::clamp (desc.conv_nat_to_nrm (nat), 0.0, 1.0);
+	param_ptr->setValueNotifyingHost (float (nrm));
+}
+
+void PluginProcessor::value_changed (int id, double val)
+{
+	if (id < 15)
+	{
+		host_value_changed_basic (id, val);
+	}
+	else
+	{
+		host_value_changed (id, val);
+	}
+}
+
+juce::AudioProcessorParameter * PluginProcessor::find_host_param (int id) const
+{
+	const auto     it = _host_param_map.find (id);
+	return (it != _host_param_map.end ()) ? it->second : nullptr;
+}
+
+juce::AudioProcessor * JUCE_CALLTYPE createPluginFilter ()
+{
+	return new PluginProcessor ();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "host/DspInterface.h"
+#include "host/ValueBridge.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+#include <map>
+
+// The audio processor of one plug-in instance: one host parameter per engine
+// value plus "bypass", the host state as the patch document, and the audio
+// road through the engine in sub-blocks of at most 256 frames.
+class PluginProcessor
+:	public juce::AudioProcessor
+,	public DspInterface
+,	public ValueBridge::Listener
+{
+public:
+	static constexpr int _sub_block_size = 256;
+
+	               PluginProcessor ();
+	               ~PluginProcessor () override;
+
+	// juce::AudioProcessor
+	const juce::String
+	               getName () const override { return "Cindravel"; }
+	void           prepareToPlay (double sample_rate, int max_block_size) override;
+	void           releaseResources () override {}
+	bool           isBusesLayoutSupported (const BusesLayout &layouts) const override;
+	void           processBlock (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi) override;
+	void           processBlockBypassed (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi) override;
+	double         getTailLengthSeconds () const override { return 0.0; }
+	bool           acceptsMidi () const override { return true; }
+	bool           producesMidi () const override { return true; }
+	juce::AudioProcessorParameter *
+	               getBypassParameter () const override { return _bypass_ptr; }
+	juce::AudioProcessorEditor *
+	               createEditor () override { return nullptr; }
+	bool           hasEditor () const override { return false; }
+	int            getNumPrograms () override { return 1; }
+	int            getCurrentProgram () override { return 0; }
+	void           setCurrentProgram (int index) override { juce::ignoreUnused (index); }
+	const juce::String
+	               getProgramName (int index) override { juce::ignoreUnused (index); return {}; }
+	void           changeProgramName (int index, const juce::String &name) override { juce::ignoreUnused (index, name); }
+	void           getStateInformation (juce::MemoryBlock &dest) override;
+	void           setStateInformation (const void *data_ptr, int size) override;
+
+	// DspInterface
+	void           begin_gesture (int id) override;
+	void           end_gesture (int id) override;
+	void           notify_host (int id, double val) override;
+	GuiInterface * get_gui_interface () override { return nullptr; }
+	juce::AudioProcessor *
+	               get_processor_base () override { return this; }
+
+	// ValueBridge::Listener
+	void           value_changed (int id, double val) override;
+
+	juce::AudioProcessorParameter *
+	               find_host_param (int id) const;
+	std::uint32_t  get_last_restore_time () const noexcept { return _last_restore_time; }
+
+private:
+	// Tempo, transport and the three queues: the start of every block.
+	void           begin_block () noexcept;
+
+	juce::AudioParameterBool *
+	               _bypass_ptr = nullptr;
+	std::uint32_t  _last_restore_time = 0;
+	std::map <int, juce::AudioProcessorParameter *>
+	               _host_param_map;
+
+	JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

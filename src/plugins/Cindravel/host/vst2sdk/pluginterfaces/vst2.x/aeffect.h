@@ -1,0 +1,17 @@
+// VST2 plug-in interface as the framework's VST2 client and host expect it,
+// built on Debian's free FST headers.
+#pragma once
+
+// The free headers declare the speaker arrangement with a flexible array;
+// the framework sizes it assuming eight inline speakers and writes past a
+// flexible one. Keep theirs under another name and declare the classic one.
+#define VstSpeakerArrangement FstFlexibleSpeakerArrangement
+#include <pluginterfaces/fst/fst.h>
+#undef VstSpeakerArrangement
+
+struct VstSpeakerArrangement
+{
+  VstInt32 type;
+  VstInt32 numChannels;
+  VstSpeakerProperties speakers[8];
+};

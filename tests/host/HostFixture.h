@@ -1,0 +1,48 @@
+#pragma once
+
+#include "host/DspInterface.h"
+
+#include "engine/ParamEventList.h"
+
+#include <vector>
+
+// A DspInterface with a host of its own: notify_host runs the same loop as
+// the processor's host parameters (through the single-precision normalised
+// value and back into host_value_changed), and records what reached it.
+class TestDsp
+:	public DspInterface
+{
+public:
+	struct HostCall
+	{
+		int            id;
+		double         val;
+	};
+
+	void           begin_gesture (int) override {}
+	void           end_gesture (int) override {}
+	void           notify_host (int id, double val) override;
+	GuiInterface * get_gui_interface () override { return nullptr; }
+	juce::AudioProcessor *
+	               get_processor_base () override { return nullptr; }
+
+	std::vector <HostCall>
+	               _host_call_list;
+};
+
+// The events posted to one module class, as (index, value) pairs.
+struct PostedEvent
+{
+	int            index;
+	float          val;
+};
+std::vector <PostedEvent>
+               list_events (const ParamEventList &list);
+
+// Prepares the engine for 48 kHz stereo, blocks of 256.
+void           prepare_engine (DspInterface &dsp);
+
+// Runs nbr_blk blocks of 256 frames as the audio thread does: the three
+// drains, then the stages, over a sine. false when any output sample is not
+// finite.
+bool           render_finite (DspInterface &dsp, int nbr_blk);
