@@ -73,3 +73,14 @@ bool render_finite (DspInterface &dsp, int nbr_blk)
 	}
 	return ok_flag;
 }
+
+#if defined (__SANITIZE_THREAD__)
+// The queue hands its blocks between producer and consumer with relaxed
+// accesses and standalone fences, which ThreadSanitizer does not model (the
+// library says so itself): its element slots read as races. Our own
+// accesses stay checked.
+extern "C" const char * __tsan_default_suppressions ()
+{
+	return "race:moodycamel::ConcurrentQueue\n";
+}
+#endif

@@ -112,6 +112,9 @@ public:
 	// thread, just before it sets the patch values.
 	void           discard_param_queue () noexcept;
 
+	// About how many value changes wait for the audio thread.
+	int            get_nbr_pending_params () const noexcept { return int (_param_queue.size_approx ()); }
+
 	// Connections. Any thread but the audio thread (a MIDI program change
 	// aside). Sources and destinations that the engine does not have, and
 	// amounts that are not finite, are refused (nothing happens).

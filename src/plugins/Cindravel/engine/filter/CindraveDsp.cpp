@@ -699,7 +699,27 @@ void	CindraveDsp::shape_atan (float * const dst_ptr_arr [2], const float * const
 	{
 		float *        dst_ptr = dst_ptr_arr [chn];
 		const float *  src_ptr = src_ptr_arr [chn];
-		for (int pos = 0; pos < nbr_spl; ++pos)
+		int            pos = 0;
+#if defined (__SSE2__) || defined (_M_X64)
+		// Two frames per step: the arctangent is most of the saturation's
+		// cost, and each lane computes what the scalar line below computes.
+		const __m128d  scale_x2 = _mm_set1_pd (scale);
+		const __m128d  norm_x2  = _mm_set1_pd (norm);
+		for ( ; pos + 2 <= nbr_spl; pos += 2)
+		{
+			const __m128   x_flt = _mm_castsi128_ps (_mm_loadl_epi64 (
+				reinterpret_cast <const __m128i *> (src_ptr + pos)
+			));
+			const __m128d  y = _mm_mul_pd (
+				norm_x2, atan_dbl_x2 (_mm_mul_pd (_mm_cvtps_pd (x_flt), scale_x2))
+			);
+			_mm_storel_epi64 (
+				reinterpret_cast <__m128i *> (dst_ptr + pos),
+				_mm_castps_si128 (_mm_cvtpd_ps (y))
+			);
+		}
+#endif
+		for ( ; pos < nbr_spl; ++pos)
 		{
 			dst_ptr [pos] = float (norm * atan_dbl (double (src_ptr [pos]) * scale));
 		}

@@ -359,24 +359,37 @@ void	FilterTapStage::update_delays () noexcept
 void	FilterTapStage::write_delay_lines (const float * const src_ptr_arr [2], int nbr_spl) noexcept
 {
 	constexpr float   noise_amp = 1e-18f;
+	constexpr int     chunk_len = 64;
 	const int      nbr_chn = get_nbr_chn ();
-	const int      len_1   = std::min (nbr_spl, _line_len - _write_pos);
-	int            pos_w   = _write_pos;
 	uint32_t       state   = _noise_state;
-	for (int pos = 0; pos < nbr_spl; ++pos)
+	int            pos_w   = _write_pos;
+	// The noise of a chunk first, then plain sums per channel that the
+	// compiler vectorises; the ring wraps at most once inside a chunk.
+	alignas (16) float   noise_arr [chunk_len];
+	for (int pos = 0; pos < nbr_spl; pos += chunk_len)
 	{
-		if (pos == len_1)
+		const int      len = std::min (chunk_len, nbr_spl - pos);
+		for (int k = 0; k < len; ++k)
 		{
-			pos_w = 0;
+			// Tiny white noise keeps the band filters out of subnormal numbers.
+			state = (12345u - 1043968403u * state) & 0x7FFFFFFFu;
+			noise_arr [k] = ((state & 0x10000u) != 0) ? noise_amp : -noise_amp;
 		}
-		// Tiny white noise keeps the band filters out of subnormal numbers.
-		state = (12345u - 1043968403u * state) & 0x7FFFFFFFu;
-		const float    noise = ((state & 0x10000u) != 0) ? noise_amp : -noise_amp;
+		const int      len_1 = std::min (len, _line_len - pos_w);
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			_line_arr [chn] [pos_w] = src_ptr_arr [chn] [pos] + noise;
+			float *        line_ptr = _line_arr [chn].data ();
+			const float *  src_ptr  = src_ptr_arr [chn] + pos;
+			for (int k = 0; k < len_1; ++k)
+			{
+				line_ptr [pos_w + k] = src_ptr [k] + noise_arr [k];
+			}
+			for (int k = len_1; k < len; ++k)
+			{
+				line_ptr [k - len_1] = src_ptr [k] + noise_arr [k];
+			}
 		}
-		++ pos_w;
+		pos_w = (pos_w + len) & _line_mask;
 	}
 	_noise_state = state;
 	_write_pos   = (_write_pos + nbr_spl) & _line_mask;

@@ -125,48 +125,65 @@ float EventGenerator::detect(const float src_ptr[], int nbr_spl) noexcept
 		-std::min(_thr_release_on, _thr_release_off)
 	);
 
+	// Local copies of the followers and the detector state stay in
+	// registers for the block instead of going through memory every frame.
+	PeakFollower follower_fast = _follower_fast;
+	PeakFollower follower_slow = _follower_slow;
+	const float sensitivity = _sensitivity;
+	const float coef = _coef;
+	const float thr_onset_on = _thr_onset_on;
+	const float thr_onset_off = _thr_onset_off;
+	const float thr_release_on = _thr_release_on;
+	const float thr_release_off = _thr_release_off;
+	int detect_state = _detect_state;
+	int detect_pos = _detect_pos;
+
 	float trigger = 0;
 	float y = _detector;
 	for (int pos = 0; pos < nbr_spl; ++pos)
 	{
 		// The offset keeps the followers out of denormals in silence.
 		const float e = std::fabs(src_ptr[pos] + 1e-18f);
-		const float fast = _follower_fast.process_sample(e);
-		const float slow = _follower_slow.process_sample(e);
-		y += ((fast - slow) * _sensitivity - y) * _coef;
+		const float fast = follower_fast.process_sample(e);
+		const float slow = follower_slow.process_sample(e);
+		y += ((fast - slow) * sensitivity - y) * coef;
 
 		if (pos < nbr_spl - 1 && std::fabs(y) < skip_bound)
 		{
 			continue;
 		}
-		_detect_pos = pos;
+		detect_pos = pos;
 
-		if (y > _thr_onset_on)
+		if (y > thr_onset_on)
 		{
-			if (_detect_state != DetectState_ABOVE)
+			if (detect_state != DetectState_ABOVE)
 			{
-				_detect_state = DetectState_ABOVE;
+				detect_state = DetectState_ABOVE;
 				trigger = 1;
 			}
 		}
-		else if (y < _thr_onset_off && _detect_state == DetectState_ABOVE)
+		else if (y < thr_onset_off && detect_state == DetectState_ABOVE)
 		{
-			_detect_state = DetectState_NEUTRAL;
+			detect_state = DetectState_NEUTRAL;
 		}
 
-		if (y < _thr_release_on)
+		if (y < thr_release_on)
 		{
-			if (_detect_state != DetectState_BELOW)
+			if (detect_state != DetectState_BELOW)
 			{
-				_detect_state = DetectState_BELOW;
+				detect_state = DetectState_BELOW;
 				trigger = -1;
 			}
 		}
-		else if (y > _thr_release_off && _detect_state == DetectState_BELOW)
+		else if (y > thr_release_off && detect_state == DetectState_BELOW)
 		{
-			_detect_state = DetectState_NEUTRAL;
+			detect_state = DetectState_NEUTRAL;
 		}
 	}
+	_follower_fast = follower_fast;
+	_follower_slow = follower_slow;
+	_detect_state = detect_state;
+	_detect_pos = detect_pos;
 	_detector = y;
 
 	if (_density < 0.25f && trigger < 0)

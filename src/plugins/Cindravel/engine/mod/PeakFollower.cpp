@@ -39,25 +39,6 @@ void PeakFollower::clear() noexcept
 	_hold_cnt = _hold_len;
 }
 
-float PeakFollower::process_sample(float x) noexcept
-{
-	const float d = std::fabs(x) - _val;
-	if (d > 0)
-	{
-		_hold_cnt = _hold_len;
-		_val += d * _coef_atk;
-	}
-	else if (_hold_cnt <= 0)
-	{
-		_val += d * _coef_rls;
-	}
-	else
-	{
-		-- _hold_cnt;
-	}
-	return _val;
-}
-
 void PeakFollower::update_coefs() noexcept
 {
 	_coef_atk = follower_coefs::compute_coef(_time_atk, _sample_freq);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Peak follower of a rectified signal: one-pole attack, a hold that keeps
 // the last peak for the hold time, then a one-pole release.
 class PeakFollower
@@ -13,6 +15,7 @@ public:
 	void set_release(float t) noexcept;
 	void clear() noexcept;
 
+	// Inline: it runs per frame inside the callers' loops.
 	float process_sample(float x) noexcept;
 	float get_val() const noexcept { return _val; }
 
@@ -29,3 +32,22 @@ private:
 	int _hold_len = 0;
 	int _hold_cnt = 0;
 };
+
+inline float PeakFollower::process_sample(float x) noexcept
+{
+	const float d = std::fabs(x) - _val;
+	if (d > 0)
+	{
+		_hold_cnt = _hold_len;
+		_val += d * _coef_atk;
+	}
+	else if (_hold_cnt <= 0)
+	{
+		_val += d * _coef_rls;
+	}
+	else
+	{
+		-- _hold_cnt;
+	}
+	return _val;
+}

@@ -43,35 +43,41 @@ float RmsFollower::process(const float src_ptr[], int nbr_spl) noexcept
 {
 	if (nbr_spl > 0)
 	{
+		// The state lives in locals for the block: eight followers run this
+		// every sub-block, and members would be stored and reloaded on every
+		// frame.
+		float val = _val;
+		int hold_cnt = _hold_cnt;
+		const auto step = [&](float x) noexcept
+		{
+			const float d = x * x - val;
+			if (d > 0)
+			{
+				hold_cnt = _hold_len;
+				val += d * _coef_atk;
+			}
+			else if (hold_cnt <= 0)
+			{
+				val += d * _coef_rls;
+			}
+			else
+			{
+				-- hold_cnt;
+			}
+		};
 		for (int pos = 0; pos < nbr_spl - 1; ++pos)
 		{
-			process_sample(src_ptr[pos]);
+			step(src_ptr[pos]);
 		}
-		if (std::fpclassify(_val) == FP_SUBNORMAL)
+		if (std::fpclassify(val) == FP_SUBNORMAL)
 		{
-			_val = 0;
+			val = 0;
 		}
-		process_sample(src_ptr[nbr_spl - 1]);
+		step(src_ptr[nbr_spl - 1]);
+		_val = val;
+		_hold_cnt = hold_cnt;
 	}
 	return std::sqrt(_val);
-}
-
-void RmsFollower::process_sample(float x) noexcept
-{
-	const float d = x * x - _val;
-	if (d > 0)
-	{
-		_hold_cnt = _hold_len;
-		_val += d * _coef_atk;
-	}
-	else if (_hold_cnt <= 0)
-	{
-		_val += d * _coef_rls;
-	}
-	else
-	{
-		-- _hold_cnt;
-	}
 }
 
 void RmsFollower::update_coefs() noexcept

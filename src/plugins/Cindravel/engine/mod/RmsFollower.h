@@ -18,7 +18,6 @@ public:
 
 private:
 	void update_coefs() noexcept;
-	void process_sample(float x) noexcept;
 
 	float _sample_freq = 44100;
 	float _time_atk = 0.005f;

@@ -10,18 +10,6 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 	_row = row;
 	const int      nbr_param = desc_set.get_nbr_desc (row);
 
-	// Resizing clears the bit field: keep what is still to be delivered.
-	std::vector <int> pending;
-	for (int index = _changing.find_next (0, -1)
-	;	index >= 0
-	;	index = (index + 1 < _changing.get_nbr_elt ()) ? _changing.find_next (index + 1, -1) : -1)
-	{
-		if (index < nbr_param)
-		{
-			pending.push_back (index);
-		}
-	}
-
 	if (nbr_param < int (_state_arr.size ()))
 	{
 		_state_arr.resize (nbr_param);
@@ -30,13 +18,13 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 	{
 		_state_arr.push_back (std::make_unique <ParamState> ());
 	}
-	if (_changing.get_nbr_elt () != nbr_param)
+
+	// Pending deliveries of states still in the set are kept; no bit is left
+	// beyond the last state.
+	_changing.resize ((size_t (nbr_param) + 63) >> 6, 0);
+	if ((nbr_param & 63) != 0)
 	{
-		_changing.resize (nbr_param);
-		for (int index : pending)
-		{
-			_changing.activate_bit (index);
-		}
+		_changing.back () &= (std::uint64_t (1) << (nbr_param & 63)) - 1;
 	}
 
 	for (int index = 0; index < nbr_param; ++index)
@@ -52,7 +40,7 @@ void ParamStateSet::set_nrm (int index, double val) noexcept
 	if (is_valid (index))
 	{
 		_state_arr [index]->set_target (val);
-		_changing.activate_bit (index);
+		mark_changing (index);
 	}
 }
 
@@ -66,16 +54,15 @@ void ParamStateSet::set_nat (const ParamDescSet &desc_set, int index, double val
 
 void ParamStateSet::tick (int nbr_spl) noexcept
 {
-	const int      nbr_param = int (_state_arr.size ());
-	for (int index = (nbr_param > 0) ? _changing.find_next (0, -1) : -1
-	;	index >= 0
-	;	index = (index + 1 < nbr_param) ? _changing.find_next (index + 1, -1) : -1)
+	// The next one is searched after each state is ticked: an observer may
+	// mark a later state, which this tick then visits.
+	for (int index = find_changing (0); index >= 0; index = find_changing (index + 1))
 	{
 		ParamState &   state = *_state_arr [index];
 		state.tick (nbr_spl);
 		if (! state.is_changing ())
 		{
-			_changing.deactivate_bit (index);
+			unmark_changing (index);
 		}
 	}
 }
@@ -110,7 +97,7 @@ void ParamStateSet::clean () noexcept
 	{
 		state_uptr->jump_to_target ();
 	}
-	_changing.activate_all ();
+	mark_all_changing ();
 }
 
 void ParamStateSet::set_sample_freq (double sample_freq) noexcept
@@ -120,7 +107,7 @@ void ParamStateSet::set_sample_freq (double sample_freq) noexcept
 		state_uptr->set_sample_freq (sample_freq);
 		state_uptr->jump_to_target ();
 	}
-	_changing.activate_all ();
+	mark_all_changing ();
 }
 
 void ParamStateSet::apply_clean_request () noexcept
@@ -141,4 +128,46 @@ void ParamStateSet::set_time (int index, double t) noexcept
 	{
 		_state_arr [index]->set_time (t);
 	}
+}
+
+void ParamStateSet::mark_all_changing () noexcept
+{
+	std::fill (_changing.begin (), _changing.end (), ~std::uint64_t (0));
+	const int      nbr_param = int (_state_arr.size ());
+	if ((nbr_param & 63) != 0)
+	{
+		_changing.back () &= (std::uint64_t (1) << (nbr_param & 63)) - 1;
+	}
+}
+
+// Lowest marked index >= start, or -1.
+int ParamStateSet::find_changing (int start) const noexcept
+{
+	const int      nbr_words = int (_changing.size ());
+	int            w = start >> 6;
+	if (w >= nbr_words)
+	{
+		return -1;
+	}
+	std::uint64_t  bits = _changing [w] & (~std::uint64_t (0) << (start & 63));
+	while (bits == 0)
+	{
+		++ w;
+		if (w >= nbr_words)
+		{
+			return -1;
+		}
+		bits = _changing [w];
+	}
+	// Index of the lowest set bit by de Bruijn multiplication: portable and
+	// branch-free.
+	static constexpr int debruijn_pos [64] =
+	{
+		 0,  1, 48,  2, 57, 49, 28,  3, 61, 58, 50, 42, 38, 29, 17,  4,
+		62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12,  5,
+		63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
+		46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19,  9, 13,  8,  7,  6
+	};
+	const std::uint64_t lowest = bits & (~bits + 1);
+	return (w << 6) + debruijn_pos [(lowest * 0x03F79D71B4CB0A89ull) >> 58];
 }

@@ -2,8 +2,7 @@
 
 #include "engine/param/ParamState.h"
 
-#include "nuk/mem/BitFieldSparse.h"
-
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,7 +14,7 @@ class ObserverInterface;
 }
 
 // The parameter states of a module (or of the eight modulators together),
-// one per description of one row of its ParamDescSet, and the sparse set of
+// one per description of one row of its ParamDescSet, and the set of
 // states still to be delivered, so a tick visits only those. Everything but
 // init and add_observer is audio-thread work and allocates nothing.
 class ParamStateSet
@@ -69,11 +68,22 @@ private:
 	bool           is_valid (int index) const noexcept
 	               { return index >= 0 && index < int (_state_arr.size ()); }
 
+	void           mark_changing (int index) noexcept
+	               { _changing [size_t (index) >> 6] |= std::uint64_t (1) << (index & 63); }
+	void           unmark_changing (int index) noexcept
+	               { _changing [size_t (index) >> 6] &= ~(std::uint64_t (1) << (index & 63)); }
+	void           mark_all_changing () noexcept;
+	int            find_changing (int start) const noexcept;
+
 	int            _row = -1;
 	// Held by pointer: observers are wired to the states' change flags,
 	// which must not move when a later init grows the set.
 	std::vector <std::unique_ptr <ParamState> >
 	               _state_arr;
-	nuk::mem::BitFieldSparse
+	// One bit per state, the states still to be delivered. A plain word
+	// array: the modulators' shared set has some 600 states and is ticked
+	// many times per sub-block, so a scan of ten words beats a sparse
+	// structure's bookkeeping.
+	std::vector <std::uint64_t>
 	               _changing;
 };
