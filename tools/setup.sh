@@ -15,6 +15,7 @@ packages=(
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   libgl1-mesa-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev
   xvfb xauth imagemagick
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 missing=()
@@ -31,5 +32,6 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
+"$root/tools/build-windows.sh"
 
 "$root/tools/install.sh" "$build"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the release build's whole suite, the whole suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded
-# tests under ThreadSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
+# under ThreadSanitizer, and the Windows cross build's tests under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${CINDRAVEL_BUILD_DIR:-$root/build}"
@@ -30,3 +30,7 @@ TSAN_OPTIONS=halt_on_error=1 run_ctest "$root/build-tsan" -R Threaded
 echo "== Release build: every test"
 cmake --build "$build"
 run_ctest "$build"
+
+echo "== Windows build under Wine: every test"
+"$root/tools/build-windows.sh"
+run_ctest "${CINDRAVEL_WIN_BUILD_DIR:-$root/build-windows}"

@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#if defined (_WIN32)
+#include <malloc.h>
+#endif
 #include <new>
 
 namespace
@@ -38,11 +41,26 @@ void *         counted_alloc_aligned (std::size_t size, std::align_val_t al)
 	}
 	const std::size_t align = std::max (std::size_t (al), sizeof (void *));
 	void *         ptr = nullptr;
+#if defined (_WIN32)
+	ptr = _aligned_malloc (size == 0 ? align : size, align);
+	if (ptr == nullptr)
+#else
 	if (posix_memalign (&ptr, align, size == 0 ? align : size) != 0)
+#endif
 	{
 		throw std::bad_alloc ();
 	}
 	return ptr;
+}
+
+// The Windows C library frees aligned blocks with a call of their own.
+void           free_aligned (void *ptr) noexcept
+{
+#if defined (_WIN32)
+	_aligned_free (ptr);
+#else
+	std::free (ptr);
+#endif
 }
 
 } // namespace
@@ -63,10 +81,10 @@ void operator delete (void *ptr) noexcept { std::free (ptr); }
 void operator delete [] (void *ptr) noexcept { std::free (ptr); }
 void operator delete (void *ptr, std::size_t) noexcept { std::free (ptr); }
 void operator delete [] (void *ptr, std::size_t) noexcept { std::free (ptr); }
-void operator delete (void *ptr, std::align_val_t) noexcept { std::free (ptr); }
-void operator delete [] (void *ptr, std::align_val_t) noexcept { std::free (ptr); }
-void operator delete (void *ptr, std::size_t, std::align_val_t) noexcept { std::free (ptr); }
-void operator delete [] (void *ptr, std::size_t, std::align_val_t) noexcept { std::free (ptr); }
+void operator delete (void *ptr, std::align_val_t) noexcept { free_aligned (ptr); }
+void operator delete [] (void *ptr, std::align_val_t) noexcept { free_aligned (ptr); }
+void operator delete (void *ptr, std::size_t, std::align_val_t) noexcept { free_aligned (ptr); }
+void operator delete [] (void *ptr, std::size_t, std::align_val_t) noexcept { free_aligned (ptr); }
 
 TEST (EngineAllocation, SteadyStateWithConnectionsAndAnEventBurstAllocatesNothing)
 {

@@ -86,6 +86,11 @@ std::uint64_t render_hash (Patch patch_type)
 
 TEST (RenderIdentity, EveryBenchmarkPatchRendersTheRecordedBits)
 {
+#if defined (_WIN32)
+	// The engine's sin, exp and the like come from the platform's C library,
+	// whose last bits differ between systems.
+	GTEST_SKIP () << "the hashes were recorded with the GNU C library's maths";
+#endif
 	const struct { Patch patch; std::uint64_t hash; } case_arr [] =
 	{
 		{ Patch::DEFAULTS,        0xf5e19336a99e6b26ull },

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
 #include <new>
 #include <vector>
 
@@ -41,12 +44,26 @@ void* allocate_aligned(std::size_t sz, std::align_val_t al)
 		nbr_alloc.fetch_add(1, std::memory_order_relaxed);
 	}
 	const std::size_t a = std::size_t(al);
+#if defined(_WIN32)
+	void* ptr = _aligned_malloc(sz == 0 ? 1 : sz, a);
+#else
 	void* ptr = std::aligned_alloc(a, (sz + a - 1) / a * a);
+#endif
 	if (ptr == nullptr)
 	{
 		throw std::bad_alloc();
 	}
 	return ptr;
+}
+
+// The Windows C library frees aligned blocks with a call of their own.
+void free_aligned(void* ptr) noexcept
+{
+#if defined(_WIN32)
+	_aligned_free(ptr);
+#else
+	std::free(ptr);
+#endif
 }
 
 class AllocCounter
@@ -83,10 +100,10 @@ void operator delete(void* ptr) noexcept { std::free(ptr); }
 void operator delete[](void* ptr) noexcept { std::free(ptr); }
 void operator delete(void* ptr, std::size_t) noexcept { std::free(ptr); }
 void operator delete[](void* ptr, std::size_t) noexcept { std::free(ptr); }
-void operator delete(void* ptr, std::align_val_t) noexcept { std::free(ptr); }
-void operator delete[](void* ptr, std::align_val_t) noexcept { std::free(ptr); }
-void operator delete(void* ptr, std::size_t, std::align_val_t) noexcept { std::free(ptr); }
-void operator delete[](void* ptr, std::size_t, std::align_val_t) noexcept { std::free(ptr); }
+void operator delete(void* ptr, std::align_val_t) noexcept { free_aligned(ptr); }
+void operator delete[](void* ptr, std::align_val_t) noexcept { free_aligned(ptr); }
+void operator delete(void* ptr, std::size_t, std::align_val_t) noexcept { free_aligned(ptr); }
+void operator delete[](void* ptr, std::size_t, std::align_val_t) noexcept { free_aligned(ptr); }
 
 TEST(ModulatorAllocation, TheCounterSeesAnAllocation)
 {

@@ -43,9 +43,10 @@ std::string read_all(std::FILE* file_ptr)
     return txt;
 }
 
+// In text mode: line ends read back as "\n" whatever the platform wrote.
 std::string read_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();

@@ -1,11 +1,13 @@
 #include "nuk/ndbg/LogMgr.h"
 #include "nuk/ndbg/LogFile.h"
+#include "nuk/sys/FileSys.h"
 #include "nuk/sys/SysTexts.h"
 
 #include "nuk/ndbg/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +92,7 @@ TEST_F(LogMgrTest, ColumnSwitchesDropTheirColumnsOnly)
     }
 }
 
+#if !defined(_WIN32) // the system's debugger channel is tested in win32/
 TEST_F(LogMgrTest, DebuggerOutputGoesToStandardErrorInTheSameLayout)
 {
     LogMgr::use_debugger();
@@ -97,6 +100,7 @@ TEST_F(LogMgrTest, DebuggerOutputGoesToStandardErrorInTheSameLayout)
     LogMgr::log(nuk::ndbg::LogLevel_WARNING, "w", "s", "", 3);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "main\tWARNING\tw\ts\t\t3\t\n");
 }
+#endif
 
 TEST_F(LogMgrTest, IndentAndSourceRootShapeTheLine)
 {
@@ -149,19 +153,56 @@ TEST(LogMgrDeathTest, UnknownLevelBeforeAnyKnownOneIsOops)
         testing::ExitedWithCode(0), "");
 }
 
+#if defined(_WIN32)
+int log_to_stderr(int /*op*/, const LogMgr::LogRecord& rec)
+{
+    std::fprintf(stderr, "%s\t%d\t%s\t%s\t%d\n", rec._context_0, rec._level, rec._txt_0,
+                 rec._src_0, rec._line);
+    return 0;
+}
+#endif
+
 TEST(LogMgrDeathTest, FatalLogsTheLineThenEndsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#if defined(_WIN32)
+    // The debugger output is no stream there: a callback sink that writes
+    // to standard error, where the death test looks, stands in.
+    EXPECT_DEATH(
+        {
+            LogMgr::use_callback("main", &log_to_stderr);
+            LogMgr::log_fatal(nuk::ndbg::LogLevel_PANIC, "fatal", "s", "", 5);
+        },
+        "main\t1\tfatal\ts\t5");
+#else
     EXPECT_DEATH(
         {
             LogMgr::use_debugger();
             LogMgr::log_fatal(nuk::ndbg::LogLevel_PANIC, "fatal", "s", "", 5);
         },
         "main\tPANIC\tfatal\ts\t\t5\t");
+#endif
 }
 
 TEST_F(LogMgrTest, OpenLogFileBuildsItsPathUnderTheUserDataFolder)
 {
+#if defined(_WIN32)
+    // The user's own application-data folder, under a maker folder of the
+    // test's own that goes again at the end.
+    const std::string maker =
+        "LogMgrTest" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string data_dir = nuk::sys::get_user_app_data_dir();
+    ASSERT_FALSE(data_dir.empty());
+    const std::string home = data_dir + "/" + maker;
+
+    testing::internal::CaptureStdout();
+    const int ret = LogMgr::open_log_file(maker.c_str(), "Product", "test.log");
+    const std::string out = testing::internal::GetCapturedStdout();
+    nuk::ndbg::LogFile::get_instance().close();
+
+    EXPECT_EQ(ret, 0);
+    const std::string path = home + "/Product/test.log";
+#else
     char home[] = "/tmp/logmgr_home_XXXXXX";
     ASSERT_NE(::mkdtemp(home), nullptr);
     const char* const old_home_0 = std::getenv("HOME");
@@ -179,6 +220,7 @@ TEST_F(LogMgrTest, OpenLogFileBuildsItsPathUnderTheUserDataFolder)
 
     EXPECT_EQ(ret, 0);
     const std::string path = std::string(home) + "/.config/Maker/Product/test.log";
+#endif
     EXPECT_EQ(out, "opening log " + path + "\n");
     std::FILE* file_ptr = std::fopen(path.c_str(), "r");
     ASSERT_NE(file_ptr, nullptr);

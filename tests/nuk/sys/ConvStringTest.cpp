@@ -40,7 +40,11 @@ TEST(ConvString, ConvertsThroughUtf16AndFlagsDefaultCharacters)
         {"\x80 \xE9", CodePage_UTF8, cp_1252, "\xE2\x82\xAC \xC3\xA9", false}, // euro, e-acute
         {"\xE2\x82\xAC \xC3\xA9", cp_1252, CodePage_UTF8, "\x80 \xE9", false},
         {"a\xCE\xA9z", cp_1252, CodePage_UTF8, "a?z", true},           // omega is not in 1252
+#if defined(_WIN32)
+        {"\xF0\x9F\x8E\xB5!", cp_1252, CodePage_UTF8, "?" "?!", true}, // outside the BMP: one "?" per half
+#else
         {"\xF0\x9F\x8E\xB5!", cp_1252, CodePage_UTF8, "?!", true},     // outside the BMP: one "?"
+#endif
         {"A\xC3\xA9", CodePage_UTF16LE, CodePage_UTF8, std::string("A\0\xE9\0", 4), false},
     };
     for (const Case& c : cases)
@@ -64,7 +68,9 @@ TEST(ConvString, FailuresLogOneErrorAndReturnTheConversionCode)
     };
     const Case cases[] = {
         {"abc", CodePage_UTF8, 99999, "ConvString_conv_multipurpose(): 1st string length retrieval failed."},
+#if !defined(_WIN32) // Windows decodes ill-formed input to U+FFFD instead
         {"a\xFF", CodePage_UTF8, CodePage_UTF8, "ConvString_conv_multipurpose(): 1st string conversion failed."},
+#endif
         {"abc", 99999, CodePage_UTF8, "ConvString_conv_multipurpose(): 2nd string lenth retrieval failed."},
     };
     for (const Case& c : cases)
@@ -80,6 +86,8 @@ TEST(ConvString, FailuresLogOneErrorAndReturnTheConversionCode)
         EXPECT_NE(lines[0]._txt.find(" Returned Windows error code 0x"), std::string::npos);
     }
 }
+
+#if !defined(_WIN32) // the system's ANSI code page is tested in win32/
 
 // The native code page follows the process locale; "C" is plain ASCII.
 class ConvStringNative : public ::testing::Test
@@ -106,5 +114,7 @@ TEST_F(ConvStringNative, NativeToUtf8)
     EXPECT_EQ(ConvString_conv_native_to_utf8(dest, "Hello"), 0);
     EXPECT_EQ(dest, "Hello");
 }
+
+#endif
 
 } // namespace

@@ -16,6 +16,8 @@ inline constexpr const char level_unknown[] = "OOPS";
 
 inline constexpr const char context_main[] = "main";
 
+inline constexpr const char mutex_init_exc[] =
+    "nuk::sys::Mutex::Mutex_init(): Exception during InitializeCriticalSection(), code %08X.";
 inline constexpr const char mutex_lock_log[] =
     "lock(): Mutex already locked by this thread.";
 inline constexpr const char mutex_lock_exc[] =

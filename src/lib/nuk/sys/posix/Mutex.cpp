@@ -8,6 +8,12 @@
 namespace nuk::sys
 {
 
+Mutex::Mutex(bool log_misuse_flag) : _log_misuse_flag(log_misuse_flag)
+{
+}
+
+Mutex::~Mutex() = default;
+
 void Mutex::lock()
 {
     const std::thread::id self = std::this_thread::get_id();
