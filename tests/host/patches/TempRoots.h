@@ -13,10 +13,8 @@ class TempRoots
 {
 public:
 	explicit       TempRoots (bool with_shared_folder = true)
-	:	_base (juce::File::getSpecialLocation (juce::File::tempDirectory)
-			.getNonexistentChildFile ("cindravel_patches", "", false))
+	:	_base (make_unique_base ())
 	{
-		_base.createDirectory ();
 		_roots.patch_root     = _base.getChildFile ("Documents/Brassmoor/Cindravel");
 		_roots.settings_file  = _base.getChildFile ("config/Brassmoor/Cindravel.config");
 		_roots.common_product = _base.getChildFile ("share/Brassmoor/Cindravel");
@@ -65,6 +63,24 @@ public:
 	}
 
 private:
+	// ctest runs tests in parallel processes: a name that is merely free at
+	// the moment of the check can be taken by another process before use.
+	static juce::File
+	               make_unique_base ()
+	{
+		const juce::File tmp_dir = juce::File::getSpecialLocation (juce::File::tempDirectory);
+		for (;;)
+		{
+			const juce::File dir = tmp_dir.getChildFile (
+				"cindravel_patches_"
+				+ juce::String::toHexString (juce::Random::getSystemRandom ().nextInt64 ()));
+			if (! dir.exists () && dir.createDirectory ().wasOk ())
+			{
+				return dir;
+			}
+		}
+	}
+
 	juce::File     _base;
 	PlatformFolders::Roots
 	               _roots;
