@@ -19,10 +19,14 @@ namespace
 // Checks the text outside its strings without parsing it: the nesting
 // depth (the parser recurses) and the digits of each number's integer part
 // and exponent (the parser gathers them in 64-bit and 32-bit integers
-// without looking for overflow).
+// without looking for overflow). After a minus sign the parser takes any
+// character as the first digit, so a run after "-." or "- x" is gathered as
+// an integer too, on top of a first "digit" that may be as large as a code
+// point: 12 digits keep even that within 64 bits.
 bool is_within_caps (const juce::String &text, int max_depth)
 {
 	constexpr int  max_int_digits = 18;
+	constexpr int  max_odd_digits = 12;
 	constexpr int  max_exp_digits = 5;
 	int            depth      = 0;
 	int            nbr_digits = 0;
@@ -32,6 +36,7 @@ bool is_within_caps (const juce::String &text, int max_depth)
 	juce::juce_wchar prev2    = 0;
 	bool           frac_flag  = false; // the current digit run follows '.'
 	bool           exp_flag   = false; // the current digit run is an exponent
+	bool           odd_flag   = false; // the run follows an odd first "digit"
 	for (auto ptr = text.getCharPointer (); ! ptr.isEmpty (); ++ptr)
 	{
 		const juce::juce_wchar c = *ptr;
@@ -55,13 +60,17 @@ bool is_within_caps (const juce::String &text, int max_depth)
 			if (! (prev >= '0' && prev <= '9'))
 			{
 				const bool     exp_sign = (prev == '+' || prev == '-') && (prev2 == 'e' || prev2 == 'E');
-				frac_flag  = (prev == '.');
+				frac_flag  = (prev == '.' && prev2 >= '0' && prev2 <= '9');
 				exp_flag   = (prev == 'e' || prev == 'E' || exp_sign);
+				odd_flag   = ! frac_flag && ! exp_flag
+				          && ! (prev == 0 || prev == '-' || prev == ',' || prev == ':'
+				                || prev == '[' || prev == '{' || juce::CharacterFunctions::isWhitespace (prev));
 				nbr_digits = 0;
 			}
 			++ nbr_digits;
 			if (   (exp_flag && nbr_digits > max_exp_digits)
-			    || (! exp_flag && ! frac_flag && nbr_digits > max_int_digits))
+			    || (! exp_flag && ! frac_flag && nbr_digits > max_int_digits)
+			    || (odd_flag && nbr_digits > max_odd_digits))
 			{
 				return false;
 			}
