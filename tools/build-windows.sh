@@ -6,9 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${CINDRAVEL_WIN_BUILD_DIR:-$root/build-windows}"
 
+"$root/tools/build-windows-deps.sh" "$build/deps"
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-  -DCINDRAVEL_BUILD_PLUGIN=OFF > /dev/null
+  -DCINDRAVEL_WIN_DEPS="$build/deps" > /dev/null
 
 # The prefix is made once, up front: the build's test discovery already runs
 # the programs, and wine processes that all start on a prefix still being
