@@ -302,6 +302,43 @@ TEST (PatchDocument, BuildApplyBuildGivesTheSameDocument)
 	expect_same_document (doc1, doc2);
 }
 
+// Connections are written in the live sets' order: a document loaded into
+// any instance, whatever connections it had before, saves them in the same
+// order. (Values go through the host parameters' single precision.)
+TEST (PatchDocument, ConnectionOrderSurvivesSaveAndLoad)
+{
+	const auto     connections = [] (TestDsp &dsp) {
+		const juce::var doc = dsp.build_patch ("me", "text");
+		return juce::JSON::toString (doc ["settings"]["modulations"], true)
+			+ juce::JSON::toString (doc ["settings"]["macros"], true);
+	};
+
+	TestDsp        src;
+	for (int k = 0; k < 40; ++k)
+	{
+		src.set_modulation_connection (ParamIds::mod_id (k % 8, 0), 200 - 3 * k, 0.01 * (k + 1));
+		src.set_macro_connection (607 + 3 * (k % 4), 300 - 2 * k, 0.02 * (k + 1), WavePath { 1, 0.1, 0.9 });
+	}
+	for (int k = 0; k < 40; k += 3)
+	{
+		src.set_modulation_connection (ParamIds::mod_id (k % 8, 0), 200 - 3 * k, 0);
+	}
+	const juce::var doc = src.build_patch ("me", "text");
+
+	TestDsp        busy;
+	for (int k = 0; k < 25; ++k)
+	{
+		busy.set_modulation_connection (ParamIds::mod_id (7 - k % 8, 0), 10 + k, 0.5);
+	}
+	TestDsp        fresh;
+	for (TestDsp *dst_ptr : { &fresh, &busy })
+	{
+		PatchDocument::apply_patch (*dst_ptr, parse (PatchDocument::to_text (doc, PatchDocument::LineEnd::LF)), true);
+		EXPECT_EQ (connections (*dst_ptr), connections (src))
+			<< ((dst_ptr == &busy) ? "after other connections" : "fresh");
+	}
+}
+
 TEST (PatchDocument, ProcessorStateRoundTripsThroughTheHostChunk)
 {
 	PluginProcessor a;

@@ -11,6 +11,10 @@
 // a pointer still waiting in a queue never dangles. Records are taken from
 // the front of the free list and returned to its back. Not thread-safe: its
 // owner serialises the editing threads.
+//
+// A batch is one array, so that the records' address order (the order of
+// the live sets, hence of a saved patch's connections) is their order in the
+// batch, the same on every platform, and not the heap allocator's.
 template <class R>
 class ConnectionPool
 {
@@ -25,11 +29,11 @@ public:
 	// Adds _batch_size fresh records to the free list.
 	void           refill ()
 	{
-		_own_list.reserve (_own_list.size () + _batch_size);
+		_batch_list.push_back (std::make_unique <R []> (std::size_t (_batch_size)));
+		R *            batch_ptr = _batch_list.back ().get ();
 		for (int i = 0; i < _batch_size; ++i)
 		{
-			_own_list.push_back (std::make_unique <R> ());
-			R *            rec_ptr = _own_list.back ().get ();
+			R *            rec_ptr = batch_ptr + i;
 			_free_list.push_back (rec_ptr);
 			_free_set.insert (rec_ptr);
 			_all_set.insert (rec_ptr);
@@ -74,12 +78,12 @@ public:
 		return _all_set.find (const_cast <R *> (&rec)) != _all_set.end ();
 	}
 
-	int            get_nbr_created () const noexcept { return int (_own_list.size ()); }
+	int            get_nbr_created () const noexcept { return int (_batch_list.size ()) * _batch_size; }
 	int            get_nbr_free () const noexcept { return int (_free_list.size ()); }
 
 private:
-	std::vector <std::unique_ptr <R> >
-	               _own_list;
+	std::vector <std::unique_ptr <R []> >
+	               _batch_list;
 	std::deque <R *>
 	               _free_list;
 	std::set <R *> _free_set;
