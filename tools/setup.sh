@@ -15,18 +15,40 @@ packages=(
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   libgl1-mesa-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev
   xvfb xauth imagemagick
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev
 )
+
+# libpng and libjpeg for the Windows build are cross-built from Debian's
+# source packages (tools/build-windows-deps.sh): apt needs their index.
+sources_dir=/etc/apt/sources.list.d
+src_entry="$sources_dir/cindravel-deb-src.sources"
+need_src_index=0
+if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list "$sources_dir"; then
+  need_src_index=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if ((need_src_index)); then
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "Adding Debian's source package index ($src_entry)"
+  $sudo tee "$src_entry" > /dev/null <<EOF2
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF2
+fi
+if ((${#missing[@]} || need_src_index)); then
   $sudo apt-get update -qq
+fi
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 

@@ -21,3 +21,51 @@ add_test(NAME TestHost.VST2
   COMMAND cindravel_test_host --format=VST2 "--plugin=${_vst2_wine}" --gtest_brief=1)
 set_tests_properties(TestHost.VST3 TestHost.VST2 PROPERTIES
   TIMEOUT 900 RESOURCE_LOCK wine_shell_folders LABELS plugin)
+
+set(_scripts "${CMAKE_CURRENT_SOURCE_DIR}/windows")
+
+add_test(NAME PluginModules.ImportsAndExports
+  COMMAND "${_scripts}/check-modules.sh" "${CMAKE_OBJDUMP}" "${CINDRAVEL_WIN_VST3}" "${CINDRAVEL_WIN_VST2}")
+
+# The shell folders of a Windows account that has never seen the plug-in:
+# each run makes a wine prefix of its own.
+foreach(_fmt VST3 VST2)
+  if(_fmt STREQUAL "VST3")
+    set(_plugin "${CINDRAVEL_WIN_VST3}")
+  else()
+    set(_plugin "${CINDRAVEL_WIN_VST2}")
+  endif()
+  add_test(NAME WindowsFolders.FreshPrefix.${_fmt}
+    COMMAND "${_scripts}/fresh-prefix.sh" $<TARGET_FILE:cindravel_test_host> ${_fmt} "${_plugin}"
+      "${CMAKE_SOURCE_DIR}/src/plugins/Cindravel/resources/factory/Factory"
+      "${CMAKE_CURRENT_BINARY_DIR}/fresh-prefix-${_fmt}")
+  set_tests_properties(WindowsFolders.FreshPrefix.${_fmt} PROPERTIES TIMEOUT 600 LABELS plugin)
+endforeach()
+
+# The same patches through the Linux build and this one. Needs the Linux
+# build (tools/test.sh builds it first).
+set(CINDRAVEL_LINUX_BUILD_DIR "" CACHE PATH "The Linux build to compare the Windows plug-ins with")
+if(CINDRAVEL_LINUX_BUILD_DIR)
+  set(_lin "${CINDRAVEL_LINUX_BUILD_DIR}")
+  set(_lin_host "${_lin}/tests/plugin/cindravel_test_host_artefacts/Release/cindravel_test_host")
+  set(_lin_art "${_lin}/src/plugins/Cindravel/Cindravel_artefacts/Release")
+  set(_factory "${CMAKE_SOURCE_DIR}/src/plugins/Cindravel/resources/factory/Factory")
+  set(_patches "${_factory}/Sweeps/Za dide vezorad.cvp" "${_factory}/Textures/Chaos Garden.cvp"
+    "${_factory}/Rhythmic/Dotted Pump.cvp")
+  foreach(_fmt VST3 VST2)
+    if(_fmt STREQUAL "VST3")
+      set(_lin_plugin "${_lin_art}/VST3/Cindravel.vst3")
+      set(_plugin "${CINDRAVEL_WIN_VST3}")
+    else()
+      set(_lin_plugin "${_lin_art}/VST/Cindravel.so")
+      set(_plugin "${CINDRAVEL_WIN_VST2}")
+    endif()
+    add_test(NAME LinuxWindowsExchange.${_fmt}
+      COMMAND "${_scripts}/exchange.sh" ${_fmt} "${_lin_host}" "${_lin_plugin}"
+        $<TARGET_FILE:cindravel_test_host> "${_plugin}"
+        "${CMAKE_CURRENT_BINARY_DIR}/exchange" ${_patches})
+    set_tests_properties(LinuxWindowsExchange.${_fmt} PROPERTIES
+      TIMEOUT 600 LABELS plugin RESOURCE_LOCK wine_shell_folders
+      ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
+  endforeach()
+endif()

@@ -2,7 +2,6 @@
 
 #include "engine/desc/ParamTable.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace TestHost
@@ -55,40 +54,28 @@ FreshHome::FreshHome ()
 :	_root (juce::File::createTempFile ("home"))
 {
 	_root.createDirectory ();
-	if (const char *home_0 = std::getenv ("HOME"))
-	{
-		_old_home = juce::String::fromUTF8 (home_0);
-		_had_home = true;
-	}
-	::setenv ("HOME", _root.getFullPathName ().toRawUTF8 (), 1);
+	_redirect_uptr = std::make_unique <HomeRedirect> (_root.getFullPathName ().toStdString ());
 }
 
 FreshHome::~FreshHome ()
 {
-	if (_had_home)
-	{
-		::setenv ("HOME", _old_home.toRawUTF8 (), 1);
-	}
-	else
-	{
-		::unsetenv ("HOME");
-	}
+	_redirect_uptr.reset ();
 	_root.deleteRecursively ();
 }
 
 juce::File	FreshHome::get_patch_root () const
 {
-	return _root.getChildFile ("Documents/Brassmoor/Cindravel");
+	return _root.getChildFile (HomeRedirect::patch_root_rel ());
 }
 
 juce::File	FreshHome::get_settings_file () const
 {
-	return _root.getChildFile (".config/Brassmoor/Cindravel.config");
+	return _root.getChildFile (HomeRedirect::settings_file_rel ());
 }
 
 juce::File	FreshHome::get_shared_folder () const
 {
-	return _root.getChildFile (".local/share/Brassmoor/Cindravel");
+	return _root.getChildFile (HomeRedirect::shared_folder_rel ());
 }
 
 bool	FreshHome::run_install_script () const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HomeRedirect.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -24,9 +26,9 @@ const juce::File &
                get_plugin_file ();
 bool           is_vst2 ();
 
-// A temporary home folder that HOME points to while the object lives: the
-// plug-in finds its patch tree, settings file and shared product folder
-// there. Removed afterwards.
+// A temporary home folder that the plug-in's folders lead into while the
+// object lives (see HomeRedirect): it finds its patch tree, settings file
+// and shared product folder there. Removed afterwards.
 class FreshHome
 {
 public:
@@ -42,7 +44,7 @@ public:
 	juce::File     get_shared_folder () const;
 
 	// Runs the project's install script for this home: the built plug-ins
-	// and the factory patches. false when it failed.
+	// and the factory patches. false when it failed. Linux only.
 	bool           run_install_script () const;
 
 	// Puts patch files into the shared folder's "Factory" bank, so that the
@@ -51,8 +53,8 @@ public:
 
 private:
 	juce::File     _root;
-	juce::String   _old_home;
-	bool           _had_home = false;
+	std::unique_ptr <HomeRedirect>
+	               _redirect_uptr;
 };
 
 struct Instance

@@ -78,6 +78,9 @@ TEST (PluginPrograms, SelectingAProgramLoadsItsPatch)
 // default program selected.
 TEST (PluginPrograms, InstalledPlugInStartsOnTheDefaultProgram)
 {
+#if JUCE_WINDOWS
+	GTEST_SKIP () << "the install script is the Linux one";
+#endif
 	FreshHome      home;
 	ASSERT_TRUE (home.run_install_script ());
 	const juce::File installed = is_vst2 ()

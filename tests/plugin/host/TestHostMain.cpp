@@ -4,14 +4,20 @@
 //
 //   cindravel_test_host --format=VST3|VST2 --plugin=<file> [gtest options]
 //   cindravel_test_host --format=... --plugin=... --benchmark [benchmark options]
+//   cindravel_test_host --format=... --plugin=... --exchange-out=<base>
+//                       (--exchange-patch=<patch file> | --exchange-state=<chunk file>)
 
+#include "Exchange.h"
 #include "PluginUnderTest.h"
 
 #include <juce_events/juce_events.h>
 
-#include <benchmark/benchmark.h>
+#if defined (CINDRAVEL_TEST_HOST_BENCHMARKS)
+	#include <benchmark/benchmark.h>
+#endif
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 int	main (int argc, char *argv [])
@@ -20,6 +26,9 @@ int	main (int argc, char *argv [])
 
 	std::vector <char *> arg_arr;
 	bool           bench_flag = false;
+	juce::File     exchange_patch;
+	juce::File     exchange_state;
+	juce::File     exchange_out;
 	TestHost::Format format = TestHost::Format::VST3;
 	juce::File     plugin_file;
 	for (int i = 0; i < argc; ++i)
@@ -35,6 +44,18 @@ int	main (int argc, char *argv [])
 		{
 			plugin_file = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
 		}
+		else if (arg.startsWith ("--exchange-patch="))
+		{
+			exchange_patch = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
+		}
+		else if (arg.startsWith ("--exchange-state="))
+		{
+			exchange_state = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
+		}
+		else if (arg.startsWith ("--exchange-out="))
+		{
+			exchange_out = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
+		}
 		else if (arg == "--benchmark")
 		{
 			bench_flag = true;
@@ -48,12 +69,22 @@ int	main (int argc, char *argv [])
 	int            nbr_arg = int (arg_arr.size ());
 	arg_arr.push_back (nullptr);
 
+	if (exchange_out != juce::File ())
+	{
+		return TestHost::run_exchange (exchange_patch, exchange_state, exchange_out);
+	}
+
 	if (bench_flag)
 	{
+#if defined (CINDRAVEL_TEST_HOST_BENCHMARKS)
 		benchmark::Initialize (&nbr_arg, arg_arr.data ());
 		benchmark::RunSpecifiedBenchmarks ();
 		benchmark::Shutdown ();
 		return 0;
+#else
+		std::fprintf (stderr, "this build has no benchmarks\n");
+		return 1;
+#endif
 	}
 
 	testing::InitGoogleTest (&nbr_arg, arg_arr.data ());
