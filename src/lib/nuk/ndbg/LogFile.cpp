@@ -1,6 +1,7 @@
 #include "nuk/ndbg/LogFile.h"
 
 #include "nuk/sys/CritSec.h"
+#include "nuk/sys/FileSys.h"
 #include "nuk/sys/Mutex.h"
 #include "nuk/sys/SysTexts.h"
 #include "nuk/sys/ThreadMgr.h"
@@ -89,7 +90,7 @@ int LogFile::open(const char path_0[])
 {
     sys::CritSec lock(use_mutex(), true);
     close_no_lock();
-    _file_ptr = std::fopen(path_0, "w");
+    _file_ptr = sys::open_file(path_0, "w");
     if (_file_ptr == nullptr)
     {
         return -1;

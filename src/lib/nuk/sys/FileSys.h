@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace nuk::sys
@@ -11,5 +12,9 @@ std::string get_user_app_data_dir();
 
 // Creates one folder; true when it exists afterwards.
 bool make_dir(const std::string& path);
+
+// std::fopen for a UTF-8 path, whatever the system's code page. nullptr on
+// failure.
+std::FILE* open_file(const std::string& path, const char mode_0[]);
 
 } // namespace nuk::sys

@@ -35,4 +35,9 @@ bool make_dir(const std::string& path)
     return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
+std::FILE* open_file(const std::string& path, const char mode_0[])
+{
+    return std::fopen(path.c_str(), mode_0);
+}
+
 } // namespace nuk::sys

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdio>
+
 namespace nuk::sys
 {
 
@@ -34,6 +36,15 @@ bool make_dir(const std::string& path)
     }
     const DWORD attr = ::GetFileAttributesW(path_w.c_str());
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The narrow fopen reads the path in the ANSI code page: a user folder with
+// characters outside it would not open.
+std::FILE* open_file(const std::string& path, const char mode_0[])
+{
+    const std::wstring path_w = win32::conv_utf8_to_wide(path.c_str());
+    const std::wstring mode_w = win32::conv_utf8_to_wide(mode_0);
+    return ::_wfopen(path_w.c_str(), mode_w.c_str());
 }
 
 } // namespace nuk::sys
