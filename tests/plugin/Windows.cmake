@@ -10,17 +10,16 @@ endfunction()
 
 set(CINDRAVEL_WIN_VST3 "${_vst3_path}/Contents/x86_64-win/Cindravel.vst3")
 set(CINDRAVEL_WIN_VST2 "${_vst2_dir}/Cindravel.dll")
-cindravel_wine_path(_vst3_wine "${CINDRAVEL_WIN_VST3}")
-cindravel_wine_path(_vst2_wine "${CINDRAVEL_WIN_VST2}")
 
 # Every test points the shell folders of the build's prefix at a fresh
 # folder of its own: one program at a time in that prefix.
-add_test(NAME TestHost.VST3
-  COMMAND cindravel_test_host --format=VST3 "--plugin=${_vst3_wine}" --gtest_brief=1)
-add_test(NAME TestHost.VST2
-  COMMAND cindravel_test_host --format=VST2 "--plugin=${_vst2_wine}" --gtest_brief=1)
-set_tests_properties(TestHost.VST3 TestHost.VST2 PROPERTIES
-  TIMEOUT 900 RESOURCE_LOCK wine_shell_folders LABELS plugin)
+foreach(_fmt VST3 VST2)
+  cindravel_wine_path(_plugin_wine "${CINDRAVEL_WIN_${_fmt}}")
+  add_test(NAME TestHost.${_fmt}
+    COMMAND cindravel_test_host --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1)
+  set_tests_properties(TestHost.${_fmt} PROPERTIES
+    TIMEOUT 900 RESOURCE_LOCK wine_shell_folders LABELS plugin)
+endforeach()
 
 set(_scripts "${CMAKE_CURRENT_SOURCE_DIR}/windows")
 
@@ -30,13 +29,8 @@ add_test(NAME PluginModules.ImportsAndExports
 # The shell folders of a Windows account that has never seen the plug-in:
 # each run makes a wine prefix of its own.
 foreach(_fmt VST3 VST2)
-  if(_fmt STREQUAL "VST3")
-    set(_plugin "${CINDRAVEL_WIN_VST3}")
-  else()
-    set(_plugin "${CINDRAVEL_WIN_VST2}")
-  endif()
   add_test(NAME WindowsFolders.FreshPrefix.${_fmt}
-    COMMAND "${_scripts}/fresh-prefix.sh" $<TARGET_FILE:cindravel_test_host> ${_fmt} "${_plugin}"
+    COMMAND "${_scripts}/fresh-prefix.sh" $<TARGET_FILE:cindravel_test_host> ${_fmt} "${CINDRAVEL_WIN_${_fmt}}"
       "${CMAKE_SOURCE_DIR}/src/plugins/Cindravel/resources/factory/Factory"
       "${CMAKE_CURRENT_BINARY_DIR}/fresh-prefix-${_fmt}")
   set_tests_properties(WindowsFolders.FreshPrefix.${_fmt} PROPERTIES TIMEOUT 600 LABELS plugin)
@@ -50,19 +44,14 @@ if(CINDRAVEL_LINUX_BUILD_DIR)
   set(_lin_host "${_lin}/tests/plugin/cindravel_test_host_artefacts/Release/cindravel_test_host")
   set(_lin_art "${_lin}/src/plugins/Cindravel/Cindravel_artefacts/Release")
   set(_factory "${CMAKE_SOURCE_DIR}/src/plugins/Cindravel/resources/factory/Factory")
+  set(_lin_plugin_VST3 "${_lin_art}/VST3/Cindravel.vst3")
+  set(_lin_plugin_VST2 "${_lin_art}/VST/Cindravel.so")
   set(_patches "${_factory}/Sweeps/Za dide vezorad.cvp" "${_factory}/Textures/Chaos Garden.cvp"
     "${_factory}/Rhythmic/Dotted Pump.cvp")
   foreach(_fmt VST3 VST2)
-    if(_fmt STREQUAL "VST3")
-      set(_lin_plugin "${_lin_art}/VST3/Cindravel.vst3")
-      set(_plugin "${CINDRAVEL_WIN_VST3}")
-    else()
-      set(_lin_plugin "${_lin_art}/VST/Cindravel.so")
-      set(_plugin "${CINDRAVEL_WIN_VST2}")
-    endif()
     add_test(NAME LinuxWindowsExchange.${_fmt}
-      COMMAND "${_scripts}/exchange.sh" ${_fmt} "${_lin_host}" "${_lin_plugin}"
-        $<TARGET_FILE:cindravel_test_host> "${_plugin}"
+      COMMAND "${_scripts}/exchange.sh" ${_fmt} "${_lin_host}" "${_lin_plugin_${_fmt}}"
+        $<TARGET_FILE:cindravel_test_host> "${CINDRAVEL_WIN_${_fmt}}"
         "${CMAKE_CURRENT_BINARY_DIR}/exchange" ${_patches})
     set_tests_properties(LinuxWindowsExchange.${_fmt} PROPERTIES
       TIMEOUT 600 LABELS plugin RESOURCE_LOCK wine_shell_folders
