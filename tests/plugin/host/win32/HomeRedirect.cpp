@@ -1,5 +1,7 @@
 #include "HomeRedirect.h"
 
+#include "nuk/sys/win32/WideText.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -14,16 +16,6 @@ const wchar_t  user_folders_key [] =
 	L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 const wchar_t  current_version_key [] =
 	L"Software\\Microsoft\\Windows\\CurrentVersion";
-
-std::wstring	widen (const std::string &txt)
-{
-	const int      len = ::MultiByteToWideChar (
-		CP_UTF8, 0, txt.data (), int (txt.size ()), nullptr, 0
-	);
-	std::wstring   wide (size_t (len), L'\0');
-	::MultiByteToWideChar (CP_UTF8, 0, txt.data (), int (txt.size ()), wide.data (), len);
-	return wide;
-}
 
 // One registry value as it was, to be put back.
 struct SavedValue
@@ -102,7 +94,7 @@ public:
 HomeRedirect::HomeRedirect (const std::string &root)
 :	_impl_uptr (std::make_unique <Impl> ())
 {
-	const std::wstring root_w = widen (root);
+	const std::wstring root_w = nuk::sys::win32::conv_utf8_to_wide (root.c_str ());
 	for (const wchar_t *sub_0 : { L"\\Documents", L"\\AppData", L"\\Program Files (x86)" })
 	{
 		::CreateDirectoryW ((root_w + sub_0).c_str (), nullptr);
