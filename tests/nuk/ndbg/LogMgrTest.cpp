@@ -184,6 +184,29 @@ TEST(LogMgrDeathTest, FatalLogsTheLineThenEndsTheProcess)
 #endif
 }
 
+TEST(LogMgrDeathTest, FatalLineReachesStandardOutputWrittenToAFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = testing::TempDir() + "logmgr_fatal_stdout.txt";
+    std::remove(path.c_str());
+    EXPECT_DEATH(
+        {
+            if (std::freopen(path.c_str(), "w", stdout) != nullptr)
+            {
+                LogMgr::use_stdout();
+                LogMgr::log_fatal(nuk::ndbg::LogLevel_PANIC, "fatal to a file", "s", "", 5);
+            }
+        },
+        "");
+    std::FILE* file_ptr = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file_ptr, nullptr);
+    char buf[1024] = {};
+    const std::size_t len = std::fread(buf, 1, sizeof(buf) - 1, file_ptr);
+    std::fclose(file_ptr);
+    std::remove(path.c_str());
+    EXPECT_NE(std::string(buf, len).find("fatal to a file"), std::string::npos);
+}
+
 TEST_F(LogMgrTest, OpenLogFileBuildsItsPathUnderTheUserDataFolder)
 {
 #if defined(_WIN32)

@@ -113,6 +113,9 @@ void LogMgr::log_fatal(int level, const char txt_0[], const char src_0[], const 
                        int line) noexcept
 {
     log(level, txt_0, src_0, fnc_0, line);
+    // abort() discards what the C streams still buffer: the line would be
+    // lost whenever standard output is a file or a pipe.
+    std::fflush(stdout);
     sys::ThreadMgr::sleep(1.0);
     std::abort();
 }
