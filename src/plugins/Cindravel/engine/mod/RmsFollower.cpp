@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64)
+	#include <xmmintrin.h>
+#endif
+
 RmsFollower::RmsFollower() noexcept
 {
 	update_coefs();
@@ -65,7 +69,42 @@ float RmsFollower::process(const float src_ptr[], int nbr_spl) noexcept
 				-- hold_cnt;
 			}
 		};
-		for (int pos = 0; pos < nbr_spl - 1; ++pos)
+		const int end = nbr_spl - 1;
+		int pos = 0;
+#if defined (__SSE2__) || defined (_M_X64)
+		// While the hold lasts the value stands still, so four frames at a
+		// time are only searched for the next rise: each lane computes the
+		// d the scalar step computes. A rise is left to the scalar step.
+		const __m128 zero = _mm_setzero_ps();
+		while (pos + 4 <= end)
+		{
+			if (hold_cnt < 4)
+			{
+				step(src_ptr[pos]);
+				++ pos;
+				continue;
+			}
+			const __m128 x = _mm_loadu_ps(src_ptr + pos);
+			const __m128 d = _mm_sub_ps(_mm_mul_ps(x, x), _mm_set1_ps(val));
+			const int rise_mask = _mm_movemask_ps(_mm_cmpgt_ps(d, zero));
+			if (rise_mask == 0)
+			{
+				hold_cnt -= 4;
+				pos += 4;
+				continue;
+			}
+			int nbr_held = 0;
+			while ((rise_mask & (1 << nbr_held)) == 0)
+			{
+				++ nbr_held;
+			}
+			hold_cnt -= nbr_held;
+			pos += nbr_held;
+			step(src_ptr[pos]);
+			++ pos;
+		}
+#endif
+		for ( ; pos < end; ++pos)
 		{
 			step(src_ptr[pos]);
 		}
