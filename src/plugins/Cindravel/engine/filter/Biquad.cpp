@@ -112,6 +112,92 @@ void	Biquad::process_2 (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_
 	}
 }
 
+void	Biquad::process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_ptr [], const float src_a_ptr [], const float src_b_ptr [], int nbr_spl) noexcept
+{
+	// The guard goes to the first frame of every pair of each ring, so the
+	// two rings must be in step; they are unless a layout change ran one
+	// filter alone.
+	if (fa._newest != fb._newest)
+	{
+		fa.process_guarded (dst_a_ptr, src_a_ptr, nbr_spl);
+		fb.process_guarded (dst_b_ptr, src_b_ptr, nbr_spl);
+		return;
+	}
+
+	struct Chain
+	{
+		float          b0, b1, b2, a1, a2;
+		float          x1, x2, y1, y2;
+	};
+	const auto     load = [] (const Biquad &f) noexcept
+	{
+		return Chain {
+			f._b0, f._b1, f._b2, f._a1, f._a2,
+			f._mem_x [f._newest], f._mem_x [1 - f._newest],
+			f._mem_y [f._newest], f._mem_y [1 - f._newest]
+		};
+	};
+	// The same operations in the same order as process_impl.
+	const auto     step = [] (Chain &c, float x, bool guard_flag) noexcept
+	{
+		constexpr float   guard = 1e-18f;
+		float          ff = c.b0 * x;
+		if (guard_flag)
+		{
+			ff += guard;
+		}
+		const float    y = ff + c.b1 * c.x1 + c.b2 * c.x2 - (c.a1 * c.y1 + c.a2 * c.y2);
+		c.x2 = c.x1;
+		c.x1 = x;
+		c.y2 = c.y1;
+		c.y1 = y;
+		return y;
+	};
+	Chain          ca = load (fa);
+	Chain          cb = load (fb);
+	int            newest = fa._newest;
+	int            pos = 0;
+	if (newest == 1 && pos < nbr_spl)
+	{
+		const float    xa = src_a_ptr [pos];
+		const float    xb = src_b_ptr [pos];
+		dst_a_ptr [pos] = step (ca, xa, false);
+		dst_b_ptr [pos] = step (cb, xb, false);
+		++ pos;
+		newest = 0;
+	}
+	while (pos + 1 < nbr_spl)
+	{
+		const float    xa0 = src_a_ptr [pos];
+		const float    xb0 = src_b_ptr [pos];
+		dst_a_ptr [pos] = step (ca, xa0, true);
+		dst_b_ptr [pos] = step (cb, xb0, true);
+		const float    xa1 = src_a_ptr [pos + 1];
+		const float    xb1 = src_b_ptr [pos + 1];
+		dst_a_ptr [pos + 1] = step (ca, xa1, false);
+		dst_b_ptr [pos + 1] = step (cb, xb1, false);
+		pos += 2;
+	}
+	if (pos < nbr_spl)
+	{
+		const float    xa = src_a_ptr [pos];
+		const float    xb = src_b_ptr [pos];
+		dst_a_ptr [pos] = step (ca, xa, false);
+		dst_b_ptr [pos] = step (cb, xb, false);
+		newest = 1 - newest;
+	}
+	const auto     store = [newest] (Biquad &f, const Chain &c) noexcept
+	{
+		f._newest             = newest;
+		f._mem_x [newest]     = c.x1;
+		f._mem_x [1 - newest] = c.x2;
+		f._mem_y [newest]     = c.y1;
+		f._mem_y [1 - newest] = c.y2;
+	};
+	store (fa, ca);
+	store (fb, cb);
+}
+
 void	Biquad::process_2x2 (Biquad * const f_ptr_arr [4], float * const dst_ptr_arr [2], const float * const src_ptr_arr [4], int nbr_spl, bool add_flag) noexcept
 {
 	if (add_flag)

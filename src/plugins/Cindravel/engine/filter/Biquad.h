@@ -49,6 +49,10 @@ public:
 	// the recursion's latency.
 	static void process_2 (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_ptr [], const float src_a_ptr [], const float src_b_ptr [], int nbr_spl, bool add_flag) noexcept;
 
+	// process_guarded on two filters side by side, for the same reason. A
+	// destination may be its own source, not the other filter's.
+	static void process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_ptr [], const float src_a_ptr [], const float src_b_ptr [], int nbr_spl) noexcept;
+
 	// Two stereo pairs at once: filters 0 and 1 write (or add, add_flag)
 	// into dst 0 and 1, then filters 2 and 3 add into the same two
 	// destinations; the same as running the pairs one after the other.

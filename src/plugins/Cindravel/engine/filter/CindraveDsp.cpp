@@ -587,8 +587,10 @@ void	CindraveDsp::process_chunk (float * const out_ptr_arr [2], const float *src
 		const bool     add_bands_flag = (_tap_stage.get_active_count () > 0);
 		if (stereo_flag)
 		{
-			_main_filter_arr [0].process_guarded (f_arr [0], src0_ptr, nbr_spl);
-			_main_filter_arr [1].process_guarded (f_arr [1], src1_ptr, nbr_spl);
+			Biquad::process_guarded_2 (
+				_main_filter_arr [0], _main_filter_arr [1],
+				f_arr [0], f_arr [1], src0_ptr, src1_ptr, nbr_spl
+			);
 			mix_filter (t_arr, f_src_arr, 2, nbr_spl, add_bands_flag);
 			shape_atan (y_arr, t_src_arr, 2, nbr_spl);
 		}
@@ -614,8 +616,10 @@ void	CindraveDsp::process_chunk (float * const out_ptr_arr [2], const float *src
 	{
 		if (stereo_flag)
 		{
-			_main_filter_arr [0].process_guarded (f_arr [0], src0_ptr, nbr_spl);
-			_main_filter_arr [1].process_guarded (f_arr [1], src1_ptr, nbr_spl);
+			Biquad::process_guarded_2 (
+				_main_filter_arr [0], _main_filter_arr [1],
+				f_arr [0], f_arr [1], src0_ptr, src1_ptr, nbr_spl
+			);
 			shape_atan (f_arr, f_src_arr, 2, nbr_spl);
 			_tap_stage.process (y_arr, tap_src_arr, nbr_spl);
 			const bool     add_bands_flag = (_tap_stage.get_active_count () > 0);
