@@ -109,7 +109,7 @@ void PluginModule::process_values () noexcept
 	// writes it), so only the sums can need clearing: most values have none
 	// and are skipped.
 	auto           proc_fnc = [] (cr::Value &val) {
-		if (val.get_mod () != 0 || val.get_macro () != 0)
+		if (val.has_sums ())
 		{
 			val.process ();
 		}

@@ -24,6 +24,15 @@ public:
 	void           set_mod (double val) noexcept { do_set_mod (val); }
 	void           set_macro (double val) noexcept { do_set_macro (val); }
 
+	// Whether either sum is non-zero. It reads the fields, not the virtual
+	// getters: the engine asks it of every value each sub-block, and its
+	// values are cr::Value, which overrides neither getter.
+	bool           has_sums () const noexcept
+	{
+		return (   _mod.load (std::memory_order_relaxed) != 0
+		        || _macro.load (std::memory_order_relaxed) != 0);
+	}
+
 protected:
 	// Clears both sums and copies the base value into the block of output 0.
 	// Outputs 1 and 2 keep the sums last written until the next set_*.
@@ -52,7 +61,7 @@ namespace cr
 
 // The control-rate value node: one-sample outputs, block size 1. Every
 // engine parameter is one of these.
-class Value : public ::Value
+class Value final : public ::Value
 {
 public:
 	explicit       Value (double val = 0) : ::Value (val, true) {}
