@@ -356,6 +356,54 @@ void	FilterTapStage::update_delays () noexcept
 	}
 }
 
+namespace
+{
+
+// One step of the noise generator: s -> (c - a s) mod 2^31.
+constexpr uint32_t   noise_mul = 1043968403u;
+constexpr uint32_t   noise_add = 12345u;
+constexpr uint32_t   noise_mask = 0x7FFFFFFFu;
+
+inline uint32_t	noise_step (uint32_t s) noexcept
+{
+	return (noise_add - noise_mul * s) & noise_mask;
+}
+
+// Four steps at once: s -> (c4 + a4 s) mod 2^31, the affine maps composed
+// in 32-bit arithmetic, which the final mask reduces exactly.
+struct NoiseStep4
+{
+	uint32_t       mul;
+	uint32_t       add;
+};
+
+constexpr NoiseStep4	compose_noise_step_4 () noexcept
+{
+	uint32_t       mul = 1;
+	uint32_t       add = 0;
+	for (int k = 0; k < 4; ++k)
+	{
+		// s -> c - a (add + mul s)
+		add = noise_add - noise_mul * add;
+		mul = 0u - noise_mul * mul;
+	}
+	return NoiseStep4 { mul, add };
+}
+
+constexpr NoiseStep4 noise_step_4_coefs = compose_noise_step_4 ();
+
+inline uint32_t	noise_step_4 (uint32_t s) noexcept
+{
+	return (noise_step_4_coefs.add + noise_step_4_coefs.mul * s) & noise_mask;
+}
+
+inline float	noise_val (uint32_t s, float amp) noexcept
+{
+	return ((s & 0x10000u) != 0) ? amp : -amp;
+}
+
+} // namespace
+
 void	FilterTapStage::write_delay_lines (const float * const src_ptr_arr [2], int nbr_spl) noexcept
 {
 	constexpr float   noise_amp = 1e-18f;
@@ -369,11 +417,33 @@ void	FilterTapStage::write_delay_lines (const float * const src_ptr_arr [2], int
 	for (int pos = 0; pos < nbr_spl; pos += chunk_len)
 	{
 		const int      len = std::min (chunk_len, nbr_spl - pos);
-		for (int k = 0; k < len; ++k)
+		// Tiny white noise keeps the band filters out of subnormal numbers.
+		// Four generators, each four steps ahead of the last one, give the
+		// same sequence without waiting on one multiplication per frame.
+		int            k = 0;
+		if (len >= 4)
 		{
-			// Tiny white noise keeps the band filters out of subnormal numbers.
-			state = (12345u - 1043968403u * state) & 0x7FFFFFFFu;
-			noise_arr [k] = ((state & 0x10000u) != 0) ? noise_amp : -noise_amp;
+			uint32_t       s0 = noise_step (state);
+			uint32_t       s1 = noise_step (s0);
+			uint32_t       s2 = noise_step (s1);
+			uint32_t       s3 = noise_step (s2);
+			for ( ; k + 4 <= len; k += 4)
+			{
+				noise_arr [k    ] = noise_val (s0, noise_amp);
+				noise_arr [k + 1] = noise_val (s1, noise_amp);
+				noise_arr [k + 2] = noise_val (s2, noise_amp);
+				noise_arr [k + 3] = noise_val (s3, noise_amp);
+				state = s3;
+				s0 = noise_step_4 (s0);
+				s1 = noise_step_4 (s1);
+				s2 = noise_step_4 (s2);
+				s3 = noise_step_4 (s3);
+			}
+		}
+		for ( ; k < len; ++k)
+		{
+			state = noise_step (state);
+			noise_arr [k] = noise_val (state, noise_amp);
 		}
 		const int      len_1 = std::min (len, _line_len - pos_w);
 		for (int chn = 0; chn < nbr_chn; ++chn)
