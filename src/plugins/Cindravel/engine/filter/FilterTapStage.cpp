@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -397,9 +398,16 @@ inline uint32_t	noise_step_4 (uint32_t s) noexcept
 	return (noise_step_4_coefs.add + noise_step_4_coefs.mul * s) & noise_mask;
 }
 
+// amp when bit 16 of the state is set, -amp otherwise. The sign bit is
+// set from the state bit: a branch on it would be a coin toss per frame.
 inline float	noise_val (uint32_t s, float amp) noexcept
 {
-	return ((s & 0x10000u) != 0) ? amp : -amp;
+	uint32_t       bits = 0;
+	std::memcpy (&bits, &amp, sizeof (bits));
+	bits |= (~s & 0x10000u) << 15;
+	float          val = 0;
+	std::memcpy (&val, &bits, sizeof (val));
+	return val;
 }
 
 } // namespace
