@@ -3,6 +3,8 @@
 #include "engine/graph/Processor.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 
 // The node that holds one parameter value: its base value in native units,
 // and the per-sub-block sums of the modulation and macro offsets (normalised
@@ -29,8 +31,15 @@ public:
 	// values are cr::Value, which overrides neither getter.
 	bool           has_sums () const noexcept
 	{
-		return (   _mod.load (std::memory_order_relaxed) != 0
-		        || _macro.load (std::memory_order_relaxed) != 0);
+		// x != 0 for a double is: some bit other than the sign is set (NaN
+		// included), so both tests fold into one on the joined bits.
+		const double   mod   = _mod.load (std::memory_order_relaxed);
+		const double   macro = _macro.load (std::memory_order_relaxed);
+		std::uint64_t  mod_bits   = 0;
+		std::uint64_t  macro_bits = 0;
+		std::memcpy (&mod_bits, &mod, sizeof (mod_bits));
+		std::memcpy (&macro_bits, &macro, sizeof (macro_bits));
+		return ((mod_bits | macro_bits) << 1) != 0;
 	}
 
 protected:
