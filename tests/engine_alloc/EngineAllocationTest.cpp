@@ -108,8 +108,10 @@ TEST (EngineAllocation, SteadyStateWithConnectionsAndAnEventBurstAllocatesNothin
 	}
 
 	// Checks that the hook sees allocations at all.
+	// Kept in a volatile, so the compiler cannot drop the pair.
 	count_flag = true;
-	delete new int (1);
+	int * volatile probe_ptr = new int (1);
+	delete probe_ptr;
 	count_flag = false;
 	ASSERT_EQ (nbr_alloc.exchange (0), 1);
 
