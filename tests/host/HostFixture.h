@@ -42,6 +42,10 @@ std::vector <PostedEvent>
 // Prepares the engine for 48 kHz stereo, blocks of 256.
 void           prepare_engine (DspInterface &dsp);
 
+// Runs one stereo block of len frames (at most 256) in place as the audio
+// thread does: the three drains, then the stages.
+void           render_block (DspInterface &dsp, juce::AudioBuffer <float> &buf, int len);
+
 // Runs nbr_blk blocks of 256 frames as the audio thread does: the three
 // drains, then the stages, over a sine. false when any output sample is not
 // finite.

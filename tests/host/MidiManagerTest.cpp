@@ -1,5 +1,5 @@
 #include "HostFixture.h"
-#include "UniqueRoots.h"
+#include "host/patches/TempRoots.h"
 
 #include "host/MidiManager.h"
 #include "host/PatchDocument.h"
@@ -19,8 +19,8 @@ class MidiManagerFixture
 protected:
 	void           SetUp () override
 	{
-		UniqueRoots::put (_roots.settings (), R"({ "dsp_version": "1.0.0", "window_size": 1.5 })");
-		UniqueRoots::put (_roots.shared ().getChildFile ("Factory/f/p.cvp"));
+		TempRoots::put (_roots.settings (), R"({ "dsp_version": "1.0.0", "window_size": 1.5 })");
+		TempRoots::put (_roots.shared ().getChildFile ("Factory/f/p.cvp"));
 	}
 
 	double         value_of (TestDsp &dsp, int id)
@@ -37,11 +37,11 @@ protected:
 
 	void           write_midi_learn (const char *json_0)
 	{
-		UniqueRoots::put (_roots.settings (),
+		TempRoots::put (_roots.settings (),
 			juce::String (R"({ "dsp_version": "1.0.0", "midi_learn": )") + json_0 + " }");
 	}
 
-	UniqueRoots    _roots;
+	TempRoots    _roots;
 };
 
 } // namespace

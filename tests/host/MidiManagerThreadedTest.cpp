@@ -1,5 +1,5 @@
 #include "HostFixture.h"
-#include "UniqueRoots.h"
+#include "host/patches/TempRoots.h"
 
 #include "host/MidiManager.h"
 
@@ -12,7 +12,7 @@
 // it, arms learns and clears assignments.
 TEST (MidiManagerThreaded, TableChangesRaceWithControllersSafely)
 {
-	UniqueRoots    roots (false); // no shared folder: nothing is written
+	TempRoots    roots (false); // no shared folder: nothing is written
 	TestDsp        dsp;
 	MidiManager &  mgr = dsp.use_midi_manager ();
 	std::atomic <bool> stop_flag { false };

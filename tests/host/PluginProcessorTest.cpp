@@ -1,4 +1,4 @@
-#include "UniqueRoots.h"
+#include "host/patches/TempRoots.h"
 
 #include "host/PluginProcessor.h"
 
@@ -63,8 +63,8 @@ protected:
 	{
 		nuk::sys::set_time_source (&read_fake_time);
 		fake_time = 100000;
-		UniqueRoots::put (_roots.settings (), R"({ "dsp_version": "1.0.0" })");
-		UniqueRoots::put (_roots.shared ().getChildFile ("Factory/f/x.cvp"));
+		TempRoots::put (_roots.settings (), R"({ "dsp_version": "1.0.0" })");
+		TempRoots::put (_roots.shared ().getChildFile ("Factory/f/x.cvp"));
 		_base = state_text (*std::make_unique <PluginProcessor> ());
 	}
 	void           TearDown () override
@@ -74,7 +74,7 @@ protected:
 
 	juce::File     put_user_patch (const juce::String &folder, const juce::String &name, double cutoff)
 	{
-		return UniqueRoots::put (
+		return TempRoots::put (
 			_roots.root ().getChildFile ("User").getChildFile (folder).getChildFile (name + ".cvp"),
 			make_patch (_base, cutoff)
 		);
@@ -101,7 +101,7 @@ protected:
 		return buf;
 	}
 
-	UniqueRoots    _roots;
+	TempRoots    _roots;
 	juce::String   _base;
 };
 

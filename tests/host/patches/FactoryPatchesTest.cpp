@@ -171,13 +171,7 @@ double	render_peak (DspInterface &dsp, double macro_pos)
 			buf.setSample (0, pos, float (x));
 			buf.setSample (1, pos, float (x));
 		}
-		dsp.drain_param_queue ();
-		dsp.drain_macro_queue ();
-		dsp.drain_modulation_queue ();
-		dsp.tick_values ();
-		dsp.apply_macros ();
-		dsp.process_modulation (buf, 2, len, 0);
-		dsp.process_dsp (buf, 2, len, 0);
+		render_block (dsp, buf, len);
 		for (int chn = 0; chn < 2; ++chn)
 		{
 			for (int pos = 0; pos < len; ++pos)
