@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the release build's whole suite, the whole suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
-# under ThreadSanitizer, and the Windows cross build's tests under Wine.
+# Runs every test: the format check, the release build's whole suite, the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the threaded tests under ThreadSanitizer, and the Windows cross build's
+# tests under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${CINDRAVEL_BUILD_DIR:-$root/build}"
@@ -16,6 +17,9 @@ configure_and_build() {
   cmake -S "$root" -B "$dir" -G Ninja "$@" > /dev/null
   cmake --build "$dir"
 }
+
+echo "== Format"
+"$root/tools/check-format.sh"
 
 echo "== Sanitizers: address, undefined"
 configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
