@@ -17,35 +17,40 @@ using nuk::dsp::BasicMixing;
 using nuk::dsp::BasicMixingAlign;
 using Table = nuk::dsp::mix::Table;
 
-constexpr int  max_len = 256;
-constexpr float gain   = 0.7f; // no shortcut
+constexpr int max_len = 256;
+constexpr float gain = 0.7f; // no shortcut
 
 struct alignas (16) Buffers
 {
-	float          src1 [max_len];
-	float          src2 [max_len];
-	float          dst1 [max_len];
-	float          dst2 [max_len];
+	float src1[max_len];
+	float src2[max_len];
+	float dst1[max_len];
+	float dst2[max_len];
 
 	Buffers ()
 	{
-		std::mt19937   gen (1);
-		std::uniform_real_distribution <float> dist (-1.f, 1.f);
+		std::mt19937 gen (1);
+		std::uniform_real_distribution<float> dist (-1.f, 1.f);
 		for (int i = 0; i < max_len; ++i)
 		{
-			src1 [i] = dist (gen);
-			src2 [i] = dist (gen);
-			dst1 [i] = dist (gen);
-			dst2 [i] = dist (gen);
+			src1[i] = dist (gen);
+			src2[i] = dist (gen);
+			dst1[i] = dist (gen);
+			dst2[i] = dist (gen);
 		}
 	}
 };
 
-enum class Entry { COPY_2_2_GAIN, COPY_1_1_GAIN, SCALE_2_GAIN };
+enum class Entry
+{
+	COPY_2_2_GAIN,
+	COPY_1_1_GAIN,
+	SCALE_2_GAIN
+};
 
 void run (benchmark::State &state, const Table *t, Entry e, int n)
 {
-	Buffers        b;
+	Buffers b;
 	for (auto _ : state)
 	{
 		switch (e)
@@ -64,22 +69,28 @@ void run (benchmark::State &state, const Table *t, Entry e, int n)
 		}
 		benchmark::ClobberMemory ();
 	}
-	const int      calls = (e == Entry::SCALE_2_GAIN) ? 2 : 1;
+	const int calls = (e == Entry::SCALE_2_GAIN) ? 2 : 1;
 	state.SetItemsProcessed (state.iterations () * n * calls);
 }
 
-const bool     registered = []
+const bool registered = []
 {
 	BasicMixingAlign::setup ();
-	const struct { const char *name; Entry e; } entries [] =
+	const struct
 	{
+		const char *name;
+		Entry e;
+	} entries[] = {
 		{ "copy_2_2_gain", Entry::COPY_2_2_GAIN },
 		{ "copy_1_1_gain", Entry::COPY_1_1_GAIN },
-		{ "scale_2_gain",  Entry::SCALE_2_GAIN },
+		{ "scale_2_gain", Entry::SCALE_2_GAIN },
 	};
-	const struct { const char *name; const Table *t; } tables [] =
+	const struct
 	{
-		{ "BasicMixing",      &BasicMixing::use_table () },
+		const char *name;
+		const Table *t;
+	} tables[] = {
+		{ "BasicMixing", &BasicMixing::use_table () },
 		{ "BasicMixingAlign", &BasicMixingAlign::use_table () },
 	};
 	for (const auto &e : entries)
@@ -94,6 +105,6 @@ const bool     registered = []
 		}
 	}
 	return true;
-} ();
+}();
 
 } // namespace

@@ -22,17 +22,17 @@ namespace
 class ModStage : public ModulatorHostInterface
 {
 public:
-	explicit ModStage(int waveform)
+	explicit ModStage (int waveform)
 	{
 		for (int m = 0; m < ParamIds::_nbr_mod; ++m)
 		{
-			_mods.push_back(std::make_unique<PluginModulator>(*this, m));
+			_mods.push_back (std::make_unique<PluginModulator> (*this, m));
 		}
 		int latency = 0;
-		_evtgen.reset(48000, 256, latency);
-		for (auto& mod : _mods)
+		_evtgen.reset (48000, 256, latency);
+		for (auto &mod : _mods)
 		{
-			mod->reset(48000, 256, latency);
+			mod->reset (48000, 256, latency);
 		}
 		for (int m = 0; m < ParamIds::_nbr_mod; ++m)
 		{
@@ -40,50 +40,50 @@ public:
 			ParamEvent evt;
 			evt.type = ParamEvent::Type_SET_PARAM;
 			evt.index = index;
-			evt.val = float(_desc.use_desc_set().use_desc(0, index).conv_nat_to_nrm(waveform));
-			_evt_arr.push_back(evt);
+			evt.val = float (_desc.use_desc_set ().use_desc (0, index).conv_nat_to_nrm (waveform));
+			_evt_arr.push_back (evt);
 		}
-		for (const auto& e : _evt_arr)
+		for (const auto &e : _evt_arr)
 		{
-			_evt_ptr_arr.push_back(&e);
+			_evt_ptr_arr.push_back (&e);
 		}
-		_buf.resize(256);
-		for (std::size_t i = 0; i < _buf.size(); ++i)
+		_buf.resize (256);
+		for (std::size_t i = 0; i < _buf.size (); ++i)
 		{
-			_buf[i] = float(std::sin(double(i) * 0.1) * 0.5);
+			_buf[i] = float (std::sin (double (i) * 0.1) * 0.5);
 		}
-		run(true);
+		run (true);
 	}
 
-	~ModStage() override { _mods.clear(); }
+	~ModStage () override { _mods.clear (); }
 
-	void run(bool evt_flag = false) noexcept
+	void run (bool evt_flag = false) noexcept
 	{
-		const float* src_arr[1] = { _buf.data() };
+		const float *src_arr[1] = { _buf.data () };
 		ProcInfo proc;
 		proc.src_arr = src_arr;
 		proc.nbr_chn_in = 1;
-		proc.nbr_spl = int(_buf.size());
-		_evtgen.process_block(proc);
+		proc.nbr_spl = int (_buf.size ());
+		_evtgen.process_block (proc);
 		if (evt_flag)
 		{
-			proc.evt_arr = _evt_ptr_arr.data();
-			proc.nbr_evt = int(_evt_ptr_arr.size());
+			proc.evt_arr = _evt_ptr_arr.data ();
+			proc.nbr_evt = int (_evt_ptr_arr.size ());
 		}
-		for (auto& mod : _mods)
+		for (auto &mod : _mods)
 		{
-			mod->process_block(proc);
+			mod->process_block (proc);
 		}
 	}
 
-	double out() const noexcept { return _mods[0]->get_output(0)->read(); }
+	double out () const noexcept { return _mods[0]->get_output (0)->read (); }
 
 protected:
-	const LfoModuleDesc& do_use_modulator_desc() const noexcept override { return _desc; }
-	ParamStateSet& do_use_modulator_state_set() noexcept override { return _state_set; }
-	EventGenerator& do_use_event_generator() noexcept override { return _evtgen; }
-	void do_register_monitor_output(int, const Output&) override {}
-	void do_register_mod_source(int, const Output&) override {}
+	const LfoModuleDesc &do_use_modulator_desc () const noexcept override { return _desc; }
+	ParamStateSet &do_use_modulator_state_set () noexcept override { return _state_set; }
+	EventGenerator &do_use_event_generator () noexcept override { return _evtgen; }
+	void do_register_monitor_output (int, const Output &) override {}
+	void do_register_mod_source (int, const Output &) override {}
 
 private:
 	LfoModuleDesc _desc;
@@ -91,24 +91,22 @@ private:
 	EventGenerator _evtgen;
 	std::vector<std::unique_ptr<PluginModulator>> _mods;
 	std::vector<ParamEvent> _evt_arr;
-	std::vector<const ParamEvent*> _evt_ptr_arr;
+	std::vector<const ParamEvent *> _evt_ptr_arr;
 	std::vector<float> _buf;
 };
 
-void ModulationStage(benchmark::State& state)
+void ModulationStage (benchmark::State &state)
 {
-	ModStage stage(int(state.range(0)));
+	ModStage stage (int (state.range (0)));
 	for (auto _ : state)
 	{
-		stage.run();
-		benchmark::DoNotOptimize(stage.out());
+		stage.run ();
+		benchmark::DoNotOptimize (stage.out ());
 	}
 	// Real-time factor: frames processed per second over 48000.
-	state.counters["x_realtime"] = benchmark::Counter(
-		256.0 / 48000.0, benchmark::Counter::kIsIterationInvariantRate
-	);
+	state.counters["x_realtime"] = benchmark::Counter (256.0 / 48000.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace
 
-BENCHMARK(ModulationStage)->Arg(0)->Arg(8)->Arg(10)->Arg(11)->Arg(12);
+BENCHMARK (ModulationStage)->Arg (0)->Arg (8)->Arg (10)->Arg (11)->Arg (12);

@@ -11,30 +11,31 @@
 // allocate, lock nor block.
 TEST (EngineRenderRt, HeavyPatchBurstAndHandOverStayRealTime)
 {
-	EngineRig      rig (2, 2, 48000, 512);
-	HeavyPatch     patch;
+	EngineRig rig (2, 2, 48000, 512);
+	HeavyPatch patch;
 	patch.apply (rig._engine, true);
-	NoiseGen       noise;
-	auto           fill_input = [&] {
+	NoiseGen noise;
+	auto fill_input = [&]
+	{
 		for (int c = 0; c < 2; ++c)
 		{
 			for (int pos = 0; pos < 512; ++pos)
 			{
-				rig.chn (c) [pos] = noise (0.3f);
+				rig.chn (c)[pos] = noise (0.3f);
 			}
 		}
 	};
 	fill_input ();
 	rig.render (512);
 
-	PluginEngine & e  = rig._engine;
-	const auto &   m1 = patch._mod_arr [1];
-	const auto &   c2 = patch._macro_arr [2];
+	PluginEngine &e = rig._engine;
+	const auto &m1 = patch._mod_arr[1];
+	const auto &c2 = patch._macro_arr[2];
 	{
-		RtScope        rt;
+		RtScope rt;
 		for (const auto &node : e.use_param_map ())
 		{
-			const ParamRecord & rec = node.second;
+			const ParamRecord &rec = node.second;
 			if (ParamIds::is_modulatable (rec.id) || ParamIds::is_evtgen (rec.id))
 			{
 				rig.set_param (rec.id, rec.def_val);

@@ -10,10 +10,11 @@ using namespace filter_test;
 // scope: any allocation, lock or blocking call ends the test program.
 TEST (FilterModuleRt, ProcessBlockAllocatesNothingOverRandomSweep)
 {
-	run_filter_sweep ([] (CindraveDspRig &rig, int nbr_spl)
-	{
-		rig.prepare_events ();
-		RtScope        rt;
-		rig.process_prepared (nbr_spl);
-	});
+	run_filter_sweep (
+	    [] (CindraveDspRig &rig, int nbr_spl)
+	    {
+		    rig.prepare_events ();
+		    RtScope rt;
+		    rig.process_prepared (nbr_spl);
+	    });
 }

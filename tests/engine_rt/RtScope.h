@@ -2,9 +2,9 @@
 
 extern "C"
 {
-	void           __rtsan_init ();
-	void           __rtsan_realtime_enter ();
-	void           __rtsan_realtime_exit ();
+	void __rtsan_init ();
+	void __rtsan_realtime_enter ();
+	void __rtsan_realtime_exit ();
 }
 
 // Marks the code of its lifetime as real-time: any allocation, lock or
@@ -12,8 +12,12 @@ extern "C"
 class RtScope
 {
 public:
-	               RtScope () { __rtsan_init (); __rtsan_realtime_enter (); }
-	               ~RtScope () { __rtsan_realtime_exit (); }
-	               RtScope (const RtScope &other) = delete;
-	RtScope &      operator = (const RtScope &other) = delete;
+	RtScope ()
+	{
+		__rtsan_init ();
+		__rtsan_realtime_enter ();
+	}
+	~RtScope () { __rtsan_realtime_exit (); }
+	RtScope (const RtScope &other) = delete;
+	RtScope &operator= (const RtScope &other) = delete;
 };

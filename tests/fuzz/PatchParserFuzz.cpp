@@ -16,20 +16,20 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data_ptr, std::size_t
 	{
 		return 0;
 	}
-	juce::String   raw;
+	juce::String raw;
 	if (PatchDocument::decode_text (data_ptr, size, raw))
 	{
 		PatchDocument::compare_versions (raw, "1.0.0");
 		PatchDocument::version_to_int (raw);
 	}
 
-	juce::var      doc;
+	juce::var doc;
 	if (! PatchDocument::parse_state (data_ptr, int (size), doc))
 	{
 		return 0;
 	}
 
-	PatchContent   content;
+	PatchContent content;
 	if (content.read (doc) != PatchDocument::is_object (doc))
 	{
 		std::abort ();
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data_ptr, std::size_t
 	}
 	for (const auto &m : content.macro_list)
 	{
-		if (   ! (std::fabs (m.amount) <= 1) || m.curve_type < 0 || m.curve_type > 4
-		    || ! std::isfinite (m.curve_min) || ! std::isfinite (m.curve_max))
+		if (! (std::fabs (m.amount) <= 1) || m.curve_type < 0 || m.curve_type > 4 || ! std::isfinite (m.curve_min) ||
+		    ! std::isfinite (m.curve_max))
 		{
 			std::abort ();
 		}
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data_ptr, std::size_t
 	PatchDocument::read_patch_info_text (doc);
 
 	// What the writer makes of it parses again.
-	juce::var      again;
+	juce::var again;
 	const juce::String text = PatchDocument::to_text (doc, PatchDocument::LineEnd::LF);
 	if (! PatchDocument::parse_json (text, again) && text.getNumBytesAsUTF8 () <= PatchDocument::_max_text_bytes)
 	{

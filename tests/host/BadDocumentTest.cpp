@@ -28,8 +28,7 @@ bool apply_text (DspInterface &dsp, const std::string &text)
 // rendering anything but finite audio.
 TEST (BadDocument, LoadsWithoutHarmAndTheEngineRendersFiniteAudio)
 {
-	const std::string case_arr [] =
-	{
+	const std::string case_arr[] = {
 		"",
 		"[]",
 		"5",
@@ -79,13 +78,13 @@ TEST (BadDocument, LoadsWithoutHarmAndTheEngineRendersFiniteAudio)
 	for (const auto &text : case_arr)
 	{
 		SCOPED_TRACE (text.substr (0, 80));
-		TestDsp        dsp;
+		TestDsp dsp;
 		prepare_engine (dsp);
 		apply_text (dsp, text);
 		for (const auto &node : dsp.use_value_map ())
 		{
-			const auto *   desc_ptr = dsp.use_engine ().find_desc (node.first);
-			const double   v = node.second->get_val ();
+			const auto *desc_ptr = dsp.use_engine ().find_desc (node.first);
+			const double v = node.second->get_val ();
 			ASSERT_TRUE (v >= desc_ptr->get_nat_min () && v <= desc_ptr->get_nat_max ()) << node.first;
 		}
 		for (const auto &cnx : dsp.use_modulation_connection_set ())
@@ -98,22 +97,24 @@ TEST (BadDocument, LoadsWithoutHarmAndTheEngineRendersFiniteAudio)
 
 TEST (BadDocument, OversizeAndDeepTextIsNotParsed)
 {
-	juce::var      doc;
+	juce::var doc;
 	EXPECT_FALSE (PatchDocument::parse_json (nested (PatchDocument::_max_depth + 1), doc));
 	EXPECT_TRUE (PatchDocument::parse_json (nested (PatchDocument::_max_depth), doc));
 	// Brackets inside strings are text, not nesting.
 	EXPECT_TRUE (PatchDocument::parse_json ("{\"a\": \"" + std::string (1000, '[') + "\\\"\"}", doc));
-	EXPECT_FALSE (PatchDocument::parse_json (juce::String::repeatedString (" ", int (PatchDocument::_max_text_bytes) + 1) + "{}", doc));
+	EXPECT_FALSE (PatchDocument::parse_json (
+	    juce::String::repeatedString (" ", int (PatchDocument::_max_text_bytes) + 1) + "{}", doc));
 	EXPECT_TRUE (doc.isVoid ());
 
 	// Number parts the parser would overflow; ordinary numbers pass.
 	EXPECT_FALSE (PatchDocument::parse_json ("[1234567890123456789]", doc));
 	EXPECT_FALSE (PatchDocument::parse_json ("[1e123456]", doc));
-	EXPECT_TRUE (PatchDocument::parse_json ("[-123456789012345678, 0.12345678901234567890123, 1.5e-300, \"12345678901234567890\"]", doc));
+	EXPECT_TRUE (PatchDocument::parse_json (
+	    "[-123456789012345678, 0.12345678901234567890123, 1.5e-300, \"12345678901234567890\"]", doc));
 
 	// Invalid UTF-8 is refused; a byte-order mark and the closing zero byte
 	// are not part of the text.
-	juce::String   text;
+	juce::String text;
 	EXPECT_FALSE (PatchDocument::decode_text ("{\"a\": \"\xc3\x28\"}", 12, text));
 	EXPECT_TRUE (PatchDocument::decode_text ("\xef\xbb\xbf{}\0junk", 10, text));
 	EXPECT_EQ (text, "{}");
@@ -121,7 +122,7 @@ TEST (BadDocument, OversizeAndDeepTextIsNotParsed)
 
 TEST (BadDocument, ConnectionEntriesAreValidatedAndDuplicatePairsLoadOnce)
 {
-	TestDsp        dsp;
+	TestDsp dsp;
 	apply_text (dsp, R"({"settings": {
 		"modulations": [
 			{"source": 15, "destination": 4, "amount": 0.5},
@@ -136,20 +137,20 @@ TEST (BadDocument, ConnectionEntriesAreValidatedAndDuplicatePairsLoadOnce)
 			{"source": 610, "destination": 4, "amount": 0.5, "curve_type": 9},
 			{"source": 613, "destination": 4, "amount": 0.5, "curve_type": 4}]}})");
 
-	const auto     mods = dsp.use_modulation_connection_set ();
+	const auto mods = dsp.use_modulation_connection_set ();
 	ASSERT_EQ (mods.size (), 2u); // (15, 5) has no amount: no connection
-	EXPECT_EQ (dsp.get_modulation_connections_from (15) [0].amount, 0.5);
-	EXPECT_EQ (dsp.get_modulation_connections_from (89) [0].amount, 1.0); // the editor's range
+	EXPECT_EQ (dsp.get_modulation_connections_from (15)[0].amount, 0.5);
+	EXPECT_EQ (dsp.get_modulation_connections_from (89)[0].amount, 1.0); // the editor's range
 
-	const auto     macros = dsp.use_macro_connection_set ();
+	const auto macros = dsp.use_macro_connection_set ();
 	ASSERT_EQ (macros.size (), 2u);
-	const auto     first = dsp.get_macro_connections_from (607);
+	const auto first = dsp.get_macro_connections_from (607);
 	ASSERT_EQ (first.size (), 1u);
-	EXPECT_EQ (first [0].amount, 0.5);
-	EXPECT_EQ (first [0].curve.curve, 2);
-	EXPECT_EQ (first [0].curve.val_min, 0.2);
+	EXPECT_EQ (first[0].amount, 0.5);
+	EXPECT_EQ (first[0].curve.curve, 2);
+	EXPECT_EQ (first[0].curve.val_min, 0.2);
 	// A macro without curve members gets the range 0 ... 0.
-	EXPECT_EQ (dsp.get_macro_connections_from (613) [0].curve.val_max, 0.0);
+	EXPECT_EQ (dsp.get_macro_connections_from (613)[0].curve.val_max, 0.0);
 
 	dsp.drain_modulation_queue ();
 	dsp.drain_macro_queue ();
@@ -162,7 +163,7 @@ TEST (BadDocument, StateThatIsNotAnObjectAppliesNothing)
 	for (const std::string text : { "[]", "[{\"settings\": {}}]", "5", "null", "{ not json" })
 	{
 		SCOPED_TRACE (text);
-		TestDsp        dsp;
+		TestDsp dsp;
 		dsp.use_engine ().find_value (4)->set_val (3333);
 		dsp.set_patch_info ("Macro 1", "kept");
 		EXPECT_FALSE (apply_text (dsp, text));

@@ -17,33 +17,25 @@ namespace
 class DspInterfaceValue : public ::testing::Test
 {
 protected:
-	void           SetUp () override { _dsp.use_engine ().clear_event_lists (); }
+	void SetUp () override { _dsp.use_engine ().clear_event_lists (); }
 
-	const ParamRouter &
-	               router () const { return _dsp.use_engine ().use_router (); }
-	std::vector <PostedEvent>
-	               dsp_events () const { return list_events (router ().use_dsp_list ()); }
-	std::vector <PostedEvent>
-	               evtgen_events () const { return list_events (router ().use_evtgen_list ()); }
-	std::vector <PostedEvent>
-	               mod_events () const { return list_events (router ().use_modulator_list ()); }
-	int            nbr_events () const
-	{
-		return int (dsp_events ().size () + evtgen_events ().size () + mod_events ().size ());
-	}
-	const ParamDescInterface &
-	               desc (int id) const { return *_dsp.use_engine ().find_desc (id); }
-	float          nrm (int id, double nat) const { return float (desc (id).conv_nat_to_nrm (nat)); }
-	double         value (int id) const { return _dsp.use_engine ().find_value (id)->get_val (); }
-	void           set_value (int id, double v) { _dsp.use_engine ().find_value (id)->set_val (v); }
+	const ParamRouter &router () const { return _dsp.use_engine ().use_router (); }
+	std::vector<PostedEvent> dsp_events () const { return list_events (router ().use_dsp_list ()); }
+	std::vector<PostedEvent> evtgen_events () const { return list_events (router ().use_evtgen_list ()); }
+	std::vector<PostedEvent> mod_events () const { return list_events (router ().use_modulator_list ()); }
+	int nbr_events () const { return int (dsp_events ().size () + evtgen_events ().size () + mod_events ().size ()); }
+	const ParamDescInterface &desc (int id) const { return *_dsp.use_engine ().find_desc (id); }
+	float nrm (int id, double nat) const { return float (desc (id).conv_nat_to_nrm (nat)); }
+	double value (int id) const { return _dsp.use_engine ().find_value (id)->get_val (); }
+	void set_value (int id, double v) { _dsp.use_engine ().find_value (id)->set_val (v); }
 
-	TestDsp        _dsp;
+	TestDsp _dsp;
 };
 
 // The first modulator's tempo-synced period: time 16, beats 17, switch 18.
-constexpr int  _time_id   = 16;
-constexpr int  _beat_id   = 17;
-constexpr int  _switch_id = 18;
+constexpr int _time_id = 16;
+constexpr int _beat_id = 17;
+constexpr int _switch_id = 18;
 
 } // namespace
 
@@ -52,29 +44,29 @@ TEST_F (DspInterfaceValue, EditorChangeUpTo14IsQueuedOnceThroughTheHost)
 	_dsp.set_param_via_host (4, 2500);
 
 	// Not drained yet: the value is stored already, in the host's precision.
-	const float    host_nrm = nrm (4, 2500);
+	const float host_nrm = nrm (4, 2500);
 	EXPECT_NEAR (value (4), 2500, 0.01);
 	EXPECT_EQ (value (4), desc (4).conv_nrm_to_nat (host_nrm));
 	EXPECT_EQ (nbr_events (), 0);
 	ASSERT_EQ (_dsp._host_call_list.size (), 1u);
 
 	_dsp.drain_param_queue ();
-	const auto     evt_list = dsp_events ();
+	const auto evt_list = dsp_events ();
 	ASSERT_EQ (evt_list.size (), 1u);
-	EXPECT_EQ (evt_list [0].index, 4);
-	EXPECT_FLOAT_EQ (evt_list [0].val, host_nrm);
+	EXPECT_EQ (evt_list[0].index, 4);
+	EXPECT_FLOAT_EQ (evt_list[0].val, host_nrm);
 	EXPECT_EQ (nbr_events (), 1);
 }
 
 TEST_F (DspInterfaceValue, EditorChangeAbove14IsQueuedTwice)
 {
-	const int      id = ParamIds::mod_id (0, 7); // "Mod 1 Smoothing", 0 ... 1
-	const double   v  = 1.0 / 3.0;
+	const int id = ParamIds::mod_id (0, 7); // "Mod 1 Smoothing", 0 ... 1
+	const double v = 1.0 / 3.0;
 	_dsp.set_param_from_gui (id, v);
 	EXPECT_EQ (value (id), double (float (v))); // stored again by the host loop
 
 	_dsp.drain_param_queue ();
-	const auto     evt_list = mod_events ();
+	const auto evt_list = mod_events ();
 	ASSERT_EQ (evt_list.size (), 2u);
 	for (const auto &evt : evt_list)
 	{
@@ -87,25 +79,16 @@ TEST_F (DspInterfaceValue, DrainPostsEachIdToItsModuleAndNothingFrom607Up)
 {
 	struct Case
 	{
-		int            id;
-		double         v;
-		int            dsp_index;    // -1: none
-		int            evtgen_index;
-		int            mod_index;
+		int id;
+		double v;
+		int dsp_index; // -1: none
+		int evtgen_index;
+		int mod_index;
 	};
-	const Case     case_arr [] =
-	{
-		{ 0,   2,    0, -1, -1 },
-		{ 10,  50,  10, -1, -1 },
-		{ 12,  32,  -1,  0, -1 },
-		{ 13,  0.25,-1,  1, -1 },
-		{ 15,  0.5, -1, -1,  0 },
-		{ 606, 0.5, -1, -1, 591 },
-		{ 607, 0.5, -1, -1, -1 },
-		{ 608, 3,   -1, -1, -1 },
-		{ 617, 2,   -1, -1, -1 },
-		{ 619, 140, -1, -1, -1 }
-	};
+	const Case case_arr[] = { { 0, 2, 0, -1, -1 },      { 10, 50, 10, -1, -1 }, { 12, 32, -1, 0, -1 },
+		                      { 13, 0.25, -1, 1, -1 },  { 15, 0.5, -1, -1, 0 }, { 606, 0.5, -1, -1, 591 },
+		                      { 607, 0.5, -1, -1, -1 }, { 608, 3, -1, -1, -1 }, { 617, 2, -1, -1, -1 },
+		                      { 619, 140, -1, -1, -1 } };
 	for (const auto &c : case_arr)
 	{
 		SCOPED_TRACE (c.id);
@@ -115,20 +98,20 @@ TEST_F (DspInterfaceValue, DrainPostsEachIdToItsModuleAndNothingFrom607Up)
 		EXPECT_EQ (nbr_events (), 0);
 
 		_dsp.drain_param_queue ();
-		const int      expected = (c.dsp_index >= 0 || c.evtgen_index >= 0 || c.mod_index >= 0) ? 1 : 0;
+		const int expected = (c.dsp_index >= 0 || c.evtgen_index >= 0 || c.mod_index >= 0) ? 1 : 0;
 		ASSERT_EQ (nbr_events (), expected);
 		if (c.dsp_index >= 0)
 		{
-			EXPECT_EQ (dsp_events () [0].index, c.dsp_index);
-			EXPECT_FLOAT_EQ (dsp_events () [0].val, nrm (c.id, c.v));
+			EXPECT_EQ (dsp_events ()[0].index, c.dsp_index);
+			EXPECT_FLOAT_EQ (dsp_events ()[0].val, nrm (c.id, c.v));
 		}
 		if (c.evtgen_index >= 0)
 		{
-			EXPECT_EQ (evtgen_events () [0].index, c.evtgen_index);
+			EXPECT_EQ (evtgen_events ()[0].index, c.evtgen_index);
 		}
 		if (c.mod_index >= 0)
 		{
-			EXPECT_EQ (mod_events () [0].index, c.mod_index);
+			EXPECT_EQ (mod_events ()[0].index, c.mod_index);
 		}
 	}
 }
@@ -152,10 +135,10 @@ TEST_F (DspInterfaceValue, SyncedBeatValueRecomputesItsTimeOnlyWithTheSwitchExac
 
 	struct Case
 	{
-		double         sw;
-		bool           recompute;
+		double sw;
+		bool recompute;
 	};
-	for (const Case c : { Case { 1.0, true }, Case { 0.999, false }, Case { 0.0, false } })
+	for (const Case c : { Case{ 1.0, true }, Case{ 0.999, false }, Case{ 0.0, false } })
 	{
 		SCOPED_TRACE (c.sw);
 		_dsp.use_engine ().clear_event_lists ();
@@ -163,14 +146,14 @@ TEST_F (DspInterfaceValue, SyncedBeatValueRecomputesItsTimeOnlyWithTheSwitchExac
 		_dsp.set_param_silently (_beat_id, 4);
 		_dsp.drain_param_queue ();
 
-		const auto     evt_list = mod_events ();
+		const auto evt_list = mod_events ();
 		ASSERT_EQ (int (evt_list.size ()), c.recompute ? 2 : 1);
-		EXPECT_EQ (evt_list [0].index, _beat_id - ParamIds::_mod_beg);
+		EXPECT_EQ (evt_list[0].index, _beat_id - ParamIds::_mod_beg);
 		if (c.recompute)
 		{
 			// 4 beats at 120 BPM: 2 s, posted to the time, which keeps its value.
-			EXPECT_EQ (evt_list [1].index, _time_id - ParamIds::_mod_beg);
-			EXPECT_FLOAT_EQ (evt_list [1].val, nrm (_time_id, 2.0));
+			EXPECT_EQ (evt_list[1].index, _time_id - ParamIds::_mod_beg);
+			EXPECT_FLOAT_EQ (evt_list[1].val, nrm (_time_id, 2.0));
 			EXPECT_EQ (value (_time_id), _dsp.use_engine ().use_param_map ().at (_time_id).def_val);
 		}
 	}
@@ -178,7 +161,7 @@ TEST_F (DspInterfaceValue, SyncedBeatValueRecomputesItsTimeOnlyWithTheSwitchExac
 
 TEST_F (DspInterfaceValue, HostTempoRecomputesEverySwitchedOnTimeInAscendingOrder)
 {
-	std::vector <int> beat_list;
+	std::vector<int> beat_list;
 	for (const auto &node : _dsp.use_engine ().use_param_map ())
 	{
 		if (node.second.desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS)
@@ -190,26 +173,26 @@ TEST_F (DspInterfaceValue, HostTempoRecomputesEverySwitchedOnTimeInAscendingOrde
 	}
 	ASSERT_EQ (beat_list.size (), 8u * 8u);
 	// One switch off: its time stays out.
-	set_value (beat_list [3] + 1, 0.0);
+	set_value (beat_list[3] + 1, 0.0);
 
 	_dsp.set_host_tempo (60);
 	EXPECT_EQ (value (ParamIds::_tempo), 60);
 
-	const auto     evt_list = mod_events ();
+	const auto evt_list = mod_events ();
 	ASSERT_EQ (evt_list.size (), beat_list.size () - 1);
-	std::size_t    pos = 0;
+	std::size_t pos = 0;
 	for (std::size_t b = 0; b < beat_list.size (); ++b)
 	{
 		if (b == 3)
 		{
 			continue;
 		}
-		const int      time_id = beat_list [b] - 1;
+		const int time_id = beat_list[b] - 1;
 		// 2 beats at 60 BPM: 2 s, within the beat value's own range.
-		const double   t       = std::clamp (2.0, desc (beat_list [b]).get_nat_min (), desc (beat_list [b]).get_nat_max ());
-		EXPECT_EQ (evt_list [pos].index, time_id - ParamIds::_mod_beg);
-		EXPECT_FLOAT_EQ (evt_list [pos].val, nrm (time_id, std::min (t, desc (time_id).get_nat_max ())));
-		++ pos;
+		const double t = std::clamp (2.0, desc (beat_list[b]).get_nat_min (), desc (beat_list[b]).get_nat_max ());
+		EXPECT_EQ (evt_list[pos].index, time_id - ParamIds::_mod_beg);
+		EXPECT_FLOAT_EQ (evt_list[pos].val, nrm (time_id, std::min (t, desc (time_id).get_nat_max ())));
+		++pos;
 	}
 }
 
@@ -220,7 +203,7 @@ TEST_F (DspInterfaceValue, HostTempoThatIsNotAFinitePositiveNumberChangesNothing
 	_dsp.drain_param_queue ();
 	_dsp.use_engine ().clear_event_lists ();
 
-	for (const double bpm : { 0.0, -120.0, std::nan (""), std::numeric_limits <double>::infinity () })
+	for (const double bpm : { 0.0, -120.0, std::nan (""), std::numeric_limits<double>::infinity () })
 	{
 		_dsp.set_host_tempo (bpm);
 		_dsp.drain_param_queue ();
@@ -232,18 +215,18 @@ TEST_F (DspInterfaceValue, HostTempoThatIsNotAFinitePositiveNumberChangesNothing
 TEST_F (DspInterfaceValue, ChangesMadeOnTheAudioThreadReachTheEngineWithoutTheQueue)
 {
 	// Queued from another thread first: it must not overtake the later one.
-	const int      id = ParamIds::mod_id (0, 7);
-	std::thread    other ([this, id] { _dsp.set_param_silently (id, 0.25); });
+	const int id = ParamIds::mod_id (0, 7);
+	std::thread other ([this, id] { _dsp.set_param_silently (id, 0.25); });
 	other.join ();
 
 	_dsp.mark_audio_thread ();
 	EXPECT_TRUE (_dsp.is_audio_thread ());
 	_dsp.set_param_silently (id, 0.75);
 
-	const auto     evt_list = mod_events ();
+	const auto evt_list = mod_events ();
 	ASSERT_EQ (evt_list.size (), 2u);
-	EXPECT_FLOAT_EQ (evt_list [0].val, 0.25f);
-	EXPECT_FLOAT_EQ (evt_list [1].val, 0.75f);
+	EXPECT_FLOAT_EQ (evt_list[0].val, 0.25f);
+	EXPECT_FLOAT_EQ (evt_list[1].val, 0.75f);
 
 	_dsp.use_engine ().clear_event_lists ();
 	_dsp.drain_param_queue ();

@@ -8,14 +8,14 @@
 void TestDsp::notify_host (int id, double val)
 {
 	_host_call_list.push_back ({ id, val });
-	const ParamDescInterface * desc_ptr = use_engine ().find_desc (id);
+	const ParamDescInterface *desc_ptr = use_engine ().find_desc (id);
 	if (desc_ptr == nullptr)
 	{
 		return;
 	}
-	const double   nat = std::clamp (val, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
-	const float    nrm = float (std::clamp (desc_ptr->conv_nat_to_nrm (nat), 0.0, 1.0));
-	const double   back = desc_ptr->conv_nrm_to_nat (double (nrm));
+	const double nat = std::clamp (val, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+	const float nrm = float (std::clamp (desc_ptr->conv_nat_to_nrm (nat), 0.0, 1.0));
+	const double back = desc_ptr->conv_nrm_to_nat (double (nrm));
 	if (id < 15)
 	{
 		host_value_changed_basic (id, back);
@@ -26,9 +26,9 @@ void TestDsp::notify_host (int id, double val)
 	}
 }
 
-std::vector <PostedEvent> list_events (const ParamEventList &list)
+std::vector<PostedEvent> list_events (const ParamEventList &list)
 {
-	std::vector <PostedEvent> evt_list;
+	std::vector<PostedEvent> evt_list;
 	for (int pos = 0; pos < list.get_nbr_evt (); ++pos)
 	{
 		evt_list.push_back ({ list.use_evt (pos).index, list.use_evt (pos).val });
@@ -38,11 +38,11 @@ std::vector <PostedEvent> list_events (const ParamEventList &list)
 
 void prepare_engine (DspInterface &dsp)
 {
-	int            latency = 0;
+	int latency = 0;
 	dsp.use_engine ().prepare (2, 2, 48000, 256, latency);
 }
 
-void render_block (DspInterface &dsp, juce::AudioBuffer <float> &buf, int len)
+void render_block (DspInterface &dsp, juce::AudioBuffer<float> &buf, int len)
 {
 	dsp.drain_param_queue ();
 	dsp.drain_macro_queue ();
@@ -55,9 +55,9 @@ void render_block (DspInterface &dsp, juce::AudioBuffer <float> &buf, int len)
 
 bool render_finite (DspInterface &dsp, int nbr_blk)
 {
-	constexpr int  len = 256;
-	juce::AudioBuffer <float> buf (2, len);
-	bool           ok_flag = true;
+	constexpr int len = 256;
+	juce::AudioBuffer<float> buf (2, len);
+	bool ok_flag = true;
 	for (int blk = 0; blk < nbr_blk; ++blk)
 	{
 		for (int chn = 0; chn < 2; ++chn)
@@ -79,12 +79,12 @@ bool render_finite (DspInterface &dsp, int nbr_blk)
 	return ok_flag;
 }
 
-#if defined (__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__)
 // The queue hands its blocks between producer and consumer with relaxed
 // accesses and standalone fences, which ThreadSanitizer does not model (the
 // library says so itself): its element slots read as races. Our own
 // accesses stay checked.
-extern "C" const char * __tsan_default_suppressions ()
+extern "C" const char *__tsan_default_suppressions ()
 {
 	return "race:moodycamel::ConcurrentQueue\n";
 }

@@ -9,44 +9,40 @@
 // A DspInterface with a host of its own: notify_host runs the same loop as
 // the processor's host parameters (through the single-precision normalised
 // value and back into host_value_changed), and records what reached it.
-class TestDsp
-:	public DspInterface
+class TestDsp : public DspInterface
 {
 public:
 	struct HostCall
 	{
-		int            id;
-		double         val;
+		int id;
+		double val;
 	};
 
-	void           begin_gesture (int) override {}
-	void           end_gesture (int) override {}
-	void           notify_host (int id, double val) override;
-	GuiInterface * get_gui_interface () override { return nullptr; }
-	juce::AudioProcessor *
-	               get_processor_base () override { return nullptr; }
+	void begin_gesture (int) override {}
+	void end_gesture (int) override {}
+	void notify_host (int id, double val) override;
+	GuiInterface *get_gui_interface () override { return nullptr; }
+	juce::AudioProcessor *get_processor_base () override { return nullptr; }
 
-	std::vector <HostCall>
-	               _host_call_list;
+	std::vector<HostCall> _host_call_list;
 };
 
 // The events posted to one module class, as (index, value) pairs.
 struct PostedEvent
 {
-	int            index;
-	float          val;
+	int index;
+	float val;
 };
-std::vector <PostedEvent>
-               list_events (const ParamEventList &list);
+std::vector<PostedEvent> list_events (const ParamEventList &list);
 
 // Prepares the engine for 48 kHz stereo, blocks of 256.
-void           prepare_engine (DspInterface &dsp);
+void prepare_engine (DspInterface &dsp);
 
 // Runs one stereo block of len frames (at most 256) in place as the audio
 // thread does: the three drains, then the stages.
-void           render_block (DspInterface &dsp, juce::AudioBuffer <float> &buf, int len);
+void render_block (DspInterface &dsp, juce::AudioBuffer<float> &buf, int len);
 
 // Runs nbr_blk blocks of 256 frames as the audio thread does: the three
 // drains, then the stages, over a sine. false when any output sample is not
 // finite.
-bool           render_finite (DspInterface &dsp, int nbr_blk);
+bool render_finite (DspInterface &dsp, int nbr_blk);

@@ -17,10 +17,8 @@ namespace
 class HostParameter : public ::testing::Test
 {
 protected:
-	const juce::Array <juce::AudioProcessorParameter *> &
-	               params () const { return _proc.getParameters (); }
-	const ParamDescInterface &
-	               desc (int id) { return *_proc.use_engine ().find_desc (id); }
+	const juce::Array<juce::AudioProcessorParameter *> &params () const { return _proc.getParameters (); }
+	const ParamDescInterface &desc (int id) { return *_proc.use_engine ().find_desc (id); }
 
 	PluginProcessor _proc;
 };
@@ -30,18 +28,18 @@ protected:
 TEST_F (HostParameter, OneBridgePerEngineValueInAscendingIdThenBypass)
 {
 	ASSERT_EQ (params ().size (), 615);
-	int            pos = 0;
+	int pos = 0;
 	for (const auto &node : _proc.use_value_map ())
 	{
-		const int      id = node.first;
-		auto *         bridge_ptr = dynamic_cast <ValueBridge *> (params () [pos]);
+		const int id = node.first;
+		auto *bridge_ptr = dynamic_cast<ValueBridge *> (params ()[pos]);
 		ASSERT_NE (bridge_ptr, nullptr);
 		EXPECT_EQ (bridge_ptr->get_id (), id);
 		EXPECT_EQ (bridge_ptr->getParameterIndex (), pos);
 
 		// Tempo bridges on exactly the beat values.
-		const bool     beat_flag = (desc (id).get_categ () == ParamDescInterface::Categ_TIME_BEATS);
-		EXPECT_EQ (dynamic_cast <TempoValueBridge *> (bridge_ptr) != nullptr, beat_flag) << id;
+		const bool beat_flag = (desc (id).get_categ () == ParamDescInterface::Categ_TIME_BEATS);
+		EXPECT_EQ (dynamic_cast<TempoValueBridge *> (bridge_ptr) != nullptr, beat_flag) << id;
 
 		// The longest alternative of at most 15 characters, whatever is asked.
 		const juce::String name = juce::String::fromUTF8 (desc (id).get_name (15).c_str ());
@@ -52,9 +50,9 @@ TEST_F (HostParameter, OneBridgePerEngineValueInAscendingIdThenBypass)
 		EXPECT_TRUE (bridge_ptr->isAutomatable ());
 		EXPECT_FALSE (bridge_ptr->isDiscrete ());
 		EXPECT_EQ (bridge_ptr->getLabel (), juce::String ());
-		++ pos;
+		++pos;
 	}
-	auto *         bypass_ptr = dynamic_cast <juce::AudioParameterBool *> (params () [614]);
+	auto *bypass_ptr = dynamic_cast<juce::AudioParameterBool *> (params ()[614]);
 	ASSERT_NE (bypass_ptr, nullptr);
 	EXPECT_EQ (bypass_ptr->paramID, "bypass");
 	EXPECT_EQ (bypass_ptr->getName (100), "Bypass");
@@ -77,7 +75,7 @@ TEST_F (HostParameter, NamesAreCutToTheLongestFittingAlternative)
 
 TEST_F (HostParameter, ValueAndDefaultFollowTheDescription)
 {
-	auto &         cutoff = *_proc.find_host_param (4); // 40 ... 10240 Hz
+	auto &cutoff = *_proc.find_host_param (4); // 40 ... 10240 Hz
 	_proc.use_engine ().find_value (4)->set_val (2000);
 	EXPECT_FLOAT_EQ (cutoff.getValue (), float (desc (4).conv_nat_to_nrm (2000)));
 	EXPECT_FLOAT_EQ (cutoff.getDefaultValue (), float (desc (4).conv_nat_to_nrm (1000)));
@@ -98,9 +96,9 @@ TEST_F (HostParameter, TextIsTheValueTextFollowedByTheUnitCutTo5)
 	for (const int id : { 3, 4, 7, 16, 17, 20, 608, 619 })
 	{
 		SCOPED_TRACE (id);
-		auto &         param = *_proc.find_host_param (id);
-		const float    nrm   = 0.37f;
-		std::array <char, ParamDescInterface::_max_str_len> txt {};
+		auto &param = *_proc.find_host_param (id);
+		const float nrm = 0.37f;
+		std::array<char, ParamDescInterface::_max_str_len> txt{};
 		desc (id).conv_nat_to_str (txt.data (), desc (id).conv_nrm_to_nat (nrm), 1024);
 		const juce::String unit = juce::String::fromUTF8 (desc (id).get_unit (5).c_str ());
 		EXPECT_LE (unit.length (), 5);
@@ -114,11 +112,11 @@ TEST_F (HostParameter, TextToValueRoundTrips)
 	// with the same text.
 	for (const auto &node : _proc.use_value_map ())
 	{
-		auto &         param = *_proc.find_host_param (node.first);
+		auto &param = *_proc.find_host_param (node.first);
 		for (const float nrm : { 0.0f, 0.37f, 1.0f })
 		{
 			const juce::String text = param.getText (nrm, 1024);
-			const float    back = param.getValueForText (text);
+			const float back = param.getValueForText (text);
 			EXPECT_EQ (param.getText (back, 1024), text) << node.first << " at " << nrm;
 		}
 	}
@@ -126,7 +124,7 @@ TEST_F (HostParameter, TextToValueRoundTrips)
 
 TEST_F (HostParameter, UnreadableTextKeepsTheCurrentValue)
 {
-	auto &         param = *_proc.find_host_param (4);
+	auto &param = *_proc.find_host_param (4);
 	_proc.use_engine ().find_value (4)->set_val (3000);
 	EXPECT_FLOAT_EQ (param.getValueForText ("not a number"), param.getValue ());
 }

@@ -11,49 +11,46 @@
 namespace
 {
 
-constexpr int  dry_id = 1; // 0 ... 8
+constexpr int dry_id = 1; // 0 ... 8
 
-class MidiManagerFixture
-:	public testing::Test
+class MidiManagerFixture : public testing::Test
 {
 protected:
-	void           SetUp () override
+	void SetUp () override
 	{
 		TempRoots::put (_roots.settings (), R"({ "dsp_version": "1.0.0", "window_size": 1.5 })");
 		TempRoots::put (_roots.shared ().getChildFile ("Factory/f/p.cvp"));
 	}
 
-	double         value_of (TestDsp &dsp, int id)
-	{
-		return dsp.use_engine ().find_value (id)->get_val ();
-	}
+	double value_of (TestDsp &dsp, int id) { return dsp.use_engine ().find_value (id)->get_val (); }
 
-	juce::var      read_midi_learn ()
+	juce::var read_midi_learn ()
 	{
-		juce::var      settings;
+		juce::var settings;
 		PatchDocument::read_json_file (_roots.settings (), settings);
-		return settings ["midi_learn"];
+		return settings["midi_learn"];
 	}
 
-	void           write_midi_learn (const char *json_0)
+	void write_midi_learn (const char *json_0)
 	{
 		TempRoots::put (_roots.settings (),
-			juce::String (R"({ "dsp_version": "1.0.0", "midi_learn": )") + json_0 + " }");
+		                juce::String (R"({ "dsp_version": "1.0.0", "midi_learn": )") + json_0 + " }");
 	}
 
-	TempRoots    _roots;
+	TempRoots _roots;
 };
 
 } // namespace
 
 TEST_F (MidiManagerFixture, LearnedControllerMapsItsValueIntoTheRange)
 {
-	TestDsp        dsp;
+	TestDsp dsp;
 	dsp.use_midi_manager ().set_assignments ({ { 7, { { dry_id, { 0.0, 4.0 } } } } });
-	const struct { int cc_val; double expected; } case_arr [] =
+	const struct
 	{
-		{ 127, 4.0 }, { 0, 0.0 }, { 64, 64.0 / 127.0 * 4.0 }
-	};
+		int cc_val;
+		double expected;
+	} case_arr[] = { { 127, 4.0 }, { 0, 0.0 }, { 64, 64.0 / 127.0 * 4.0 } };
 	for (const auto &c : case_arr)
 	{
 		dsp.use_midi_manager ().handle_message (juce::MidiMessage::controllerEvent (1, 7, c.cc_val));
@@ -66,8 +63,8 @@ TEST_F (MidiManagerFixture, LearnedControllerMapsItsValueIntoTheRange)
 
 TEST_F (MidiManagerFixture, ArmedLearnAssignsSavesAndMovesInOneEvent)
 {
-	TestDsp        dsp;
-	MidiManager &  mgr = dsp.use_midi_manager ();
+	TestDsp dsp;
+	MidiManager &mgr = dsp.use_midi_manager ();
 	mgr.handle_message (juce::MidiMessage::controllerEvent (1, 0, 2));
 	mgr.handle_message (juce::MidiMessage::controllerEvent (1, 32, 3));
 	dsp.learn_midi (dry_id, 0.0, 2.0);
@@ -79,59 +76,59 @@ TEST_F (MidiManagerFixture, ArmedLearnAssignsSavesAndMovesInOneEvent)
 	EXPECT_FALSE (mgr.is_learn_armed ());
 	EXPECT_NEAR (value_of (dsp, dry_id), 2.0, 1e-6);
 
-	const juce::var   midi_learn = read_midi_learn ();
+	const juce::var midi_learn = read_midi_learn ();
 	ASSERT_EQ (midi_learn.size (), 1);
-	EXPECT_EQ (int (midi_learn [0] ["source"]), 10);
-	EXPECT_EQ (midi_learn [0] ["destinations"] [0] ["destination"].toString (), "1");
-	EXPECT_EQ (double (midi_learn [0] ["destinations"] [0] ["max_range"]), 2.0);
+	EXPECT_EQ (int (midi_learn[0]["source"]), 10);
+	EXPECT_EQ (midi_learn[0]["destinations"][0]["destination"].toString (), "1");
+	EXPECT_EQ (double (midi_learn[0]["destinations"][0]["max_range"]), 2.0);
 
 	// The rest of the file stays.
-	juce::var      settings;
+	juce::var settings;
 	PatchDocument::read_json_file (_roots.settings (), settings);
-	EXPECT_EQ (settings ["dsp_version"].toString (), "1.0.0");
-	EXPECT_EQ (double (settings ["window_size"]), 1.5);
+	EXPECT_EQ (settings["dsp_version"].toString (), "1.0.0");
+	EXPECT_EQ (double (settings["window_size"]), 1.5);
 }
 
 TEST_F (MidiManagerFixture, DestinationAsTextOrNumberLoadsTheSame)
 {
-	MidiManager::Table table_arr [2];
-	const char *   json_arr [2] =
-	{
+	MidiManager::Table table_arr[2];
+	const char *json_arr[2] = {
 		R"([ { "source": 5, "destinations": [ { "destination": "15", "min_range": 0.5, "max_range": 2 } ] } ])",
 		R"([ { "source": 5, "destinations": [ { "destination": 15, "min_range": 0.5, "max_range": 2 } ] } ])"
 	};
 	for (int k = 0; k < 2; ++k)
 	{
-		write_midi_learn (json_arr [k]);
-		TestDsp        dsp;
-		table_arr [k] = dsp.use_midi_manager ().copy_assignments ();
+		write_midi_learn (json_arr[k]);
+		TestDsp dsp;
+		table_arr[k] = dsp.use_midi_manager ().copy_assignments ();
 	}
-	ASSERT_EQ (table_arr [0].size (), 1u);
-	ASSERT_EQ (table_arr [0] [5].count (15), 1u);
-	EXPECT_EQ (table_arr [0] [5] [15].min_val, 0.5);
-	EXPECT_EQ (juce::JSON::toString (MidiLearnSettings::to_json (table_arr [1])),
-	           juce::JSON::toString (MidiLearnSettings::to_json (table_arr [0])));
+	ASSERT_EQ (table_arr[0].size (), 1u);
+	ASSERT_EQ (table_arr[0][5].count (15), 1u);
+	EXPECT_EQ (table_arr[0][5][15].min_val, 0.5);
+	EXPECT_EQ (juce::JSON::toString (MidiLearnSettings::to_json (table_arr[1])),
+	           juce::JSON::toString (MidiLearnSettings::to_json (table_arr[0])));
 }
 
 TEST_F (MidiManagerFixture, ClearingTheOnlyDestinationKeepsTheControllerWithNone)
 {
-	write_midi_learn (R"([ { "source": 5, "destinations": [ { "destination": "15", "min_range": 0, "max_range": 1 } ] } ])");
-	TestDsp        dsp;
+	write_midi_learn (
+	    R"([ { "source": 5, "destinations": [ { "destination": "15", "min_range": 0, "max_range": 1 } ] } ])");
+	TestDsp dsp;
 	ASSERT_TRUE (dsp.has_midi_assignment (15));
 	dsp.clear_midi_assignment (15);
 	EXPECT_FALSE (dsp.has_midi_assignment (15));
-	const juce::var   midi_learn = read_midi_learn ();
+	const juce::var midi_learn = read_midi_learn ();
 	ASSERT_EQ (midi_learn.size (), 1);
-	EXPECT_EQ (int (midi_learn [0] ["source"]), 5);
-	ASSERT_TRUE (midi_learn [0] ["destinations"].isArray ());
-	EXPECT_EQ (midi_learn [0] ["destinations"].size (), 0);
+	EXPECT_EQ (int (midi_learn[0]["source"]), 5);
+	ASSERT_TRUE (midi_learn[0]["destinations"].isArray ());
+	EXPECT_EQ (midi_learn[0]["destinations"].size (), 0);
 }
 
 TEST_F (MidiManagerFixture, UnregisteredIdsAreIgnored)
 {
 	write_midi_learn (R"([ { "source": 5, "destinations": [ { "destination": "11", "min_range": 0, "max_range": 1 },
 	                                                           { "destination": 9999, "min_range": 0, "max_range": 1 } ] } ])");
-	TestDsp        dsp;
+	TestDsp dsp;
 	EXPECT_TRUE (dsp.use_midi_manager ().copy_assignments ().empty ());
 	dsp.learn_midi (11, 0, 1);
 	EXPECT_FALSE (dsp.use_midi_manager ().is_learn_armed ());

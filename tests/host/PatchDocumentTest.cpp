@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace
@@ -19,12 +19,15 @@ namespace
 
 juce::var parse (const juce::String &text)
 {
-	juce::var      doc;
+	juce::var doc;
 	EXPECT_TRUE (PatchDocument::parse_json (text, doc)) << text;
 	return doc;
 }
 
-double value (DspInterface &dsp, int id) { return dsp.use_engine ().find_value (id)->get_val (); }
+double value (DspInterface &dsp, int id)
+{
+	return dsp.use_engine ().find_value (id)->get_val ();
+}
 
 double def_value (DspInterface &dsp, int id)
 {
@@ -39,7 +42,8 @@ void expect_same_document (const juce::var &a, const juce::var &b, const juce::S
 	if (a.isArray () && b.isArray ())
 	{
 		ASSERT_EQ (a.size (), b.size ());
-		auto           sorted = [] (const juce::var &arr) {
+		auto sorted = [] (const juce::var &arr)
+		{
 			juce::StringArray s;
 			for (const auto &e : *arr.getArray ())
 			{
@@ -53,8 +57,8 @@ void expect_same_document (const juce::var &a, const juce::var &b, const juce::S
 	}
 	if (PatchDocument::is_object (a) && PatchDocument::is_object (b))
 	{
-		const auto &   pa = a.getDynamicObject ()->getProperties ();
-		const auto &   pb = b.getDynamicObject ()->getProperties ();
+		const auto &pa = a.getDynamicObject ()->getProperties ();
+		const auto &pb = b.getDynamicObject ()->getProperties ();
 		ASSERT_EQ (pa.size (), pb.size ());
 		for (int i = 0; i < pa.size (); ++i)
 		{
@@ -65,8 +69,8 @@ void expect_same_document (const juce::var &a, const juce::var &b, const juce::S
 	}
 	if (a.isDouble () || b.isDouble ())
 	{
-		const double   x = a;
-		const double   y = b;
+		const double x = a;
+		const double y = b;
 		EXPECT_NEAR (x, y, 1e-6 * std::max (1.0, std::fabs (x)));
 		return;
 	}
@@ -77,44 +81,45 @@ void expect_same_document (const juce::var &a, const juce::var &b, const juce::S
 
 TEST (PatchDocument, KeysComeInTheDocumentOrder)
 {
-	TestDsp        dsp;
+	TestDsp dsp;
 	dsp.set_modulation_connection (15, 4, 0.5);
-	dsp.set_macro_connection (607, 20, -0.5, WavePath { 4, 0.25, 0.75 });
+	dsp.set_macro_connection (607, 20, -0.5, WavePath{ 4, 0.25, 0.75 });
 	const juce::var doc = dsp.build_patch ("someone", "about it");
 
-	const auto &   root = doc.getDynamicObject ()->getProperties ();
-	const char *   root_keys [] = { "dsp_version", "patch_name", "folder_name",
-		"Macro 1", "Macro 2", "Macro 3", "Macro 4", "author", "info", "settings" };
+	const auto &root = doc.getDynamicObject ()->getProperties ();
+	const char *root_keys[] = { "dsp_version", "patch_name", "folder_name", "Macro 1", "Macro 2",
+		                        "Macro 3",     "Macro 4",    "author",      "info",    "settings" };
 	ASSERT_EQ (root.size (), 10);
 	for (int i = 0; i < 10; ++i)
 	{
-		EXPECT_EQ (root.getName (i).toString (), root_keys [i]);
+		EXPECT_EQ (root.getName (i).toString (), root_keys[i]);
 	}
-	EXPECT_EQ (doc ["dsp_version"].toString (), "1.0.0");
-	EXPECT_EQ (doc ["author"].toString (), "someone");
-	EXPECT_EQ (doc ["info"].toString (), "about it");
+	EXPECT_EQ (doc["dsp_version"].toString (), "1.0.0");
+	EXPECT_EQ (doc["author"].toString (), "someone");
+	EXPECT_EQ (doc["info"].toString (), "about it");
 
-	const auto &   settings = doc ["settings"].getDynamicObject ()->getProperties ();
+	const auto &settings = doc["settings"].getDynamicObject ()->getProperties ();
 	ASSERT_EQ (settings.size (), 614 + 2);
-	int            pos = 0;
+	int pos = 0;
 	for (const auto &node : dsp.use_value_map ())
 	{
 		EXPECT_EQ (settings.getName (pos).toString (), juce::String (node.first));
-		++ pos;
+		++pos;
 	}
 	EXPECT_EQ (settings.getName (614).toString (), "modulations");
 	EXPECT_EQ (settings.getName (615).toString (), "macros");
 
-	const auto     mod = doc ["settings"]["modulations"][0];
+	const auto mod = doc["settings"]["modulations"][0];
 	EXPECT_EQ (juce::JSON::toString (mod, true), R"({"source": 15, "destination": 4, "amount": 0.5})");
-	const auto     macro = doc ["settings"]["macros"][0];
-	EXPECT_EQ (juce::JSON::toString (macro, true),
-		R"({"source": 607, "destination": 20, "amount": -0.5, "curve_type": 4, "curve_min": 0.25, "curve_max": 0.75})");
+	const auto macro = doc["settings"]["macros"][0];
+	EXPECT_EQ (
+	    juce::JSON::toString (macro, true),
+	    R"({"source": 607, "destination": 20, "amount": -0.5, "curve_type": 4, "curve_min": 0.25, "curve_max": 0.75})");
 }
 
 TEST (PatchDocument, TextIsMultiLineWithAtMost15Decimals)
 {
-	TestDsp        dsp;
+	TestDsp dsp;
 	dsp.use_engine ().find_value (7)->set_val (1.0 / 3.0);
 	dsp.use_engine ().find_value (4)->set_val (1234.56789012345678);
 	const juce::String text = PatchDocument::to_text (dsp.build_patch ("", ""), PatchDocument::LineEnd::LF);
@@ -123,13 +128,13 @@ TEST (PatchDocument, TextIsMultiLineWithAtMost15Decimals)
 
 	// Every run of digits after a decimal point.
 	const std::string s = text.toStdString ();
-	int            nbr = 0;
+	int nbr = 0;
 	for (std::size_t pos = s.find ('.'); pos != std::string::npos; pos = s.find ('.', pos + 1))
 	{
-		std::size_t    len = 0;
-		while (pos + 1 + len < s.size () && std::isdigit (static_cast <unsigned char> (s [pos + 1 + len])))
+		std::size_t len = 0;
+		while (pos + 1 + len < s.size () && std::isdigit (static_cast<unsigned char> (s[pos + 1 + len])))
 		{
-			++ len;
+			++len;
 		}
 		EXPECT_LE (len, 15u) << s.substr (pos > 20 ? pos - 20 : 0, 60);
 		nbr += (len > 0) ? 1 : 0;
@@ -140,12 +145,12 @@ TEST (PatchDocument, TextIsMultiLineWithAtMost15Decimals)
 
 TEST (PatchDocument, SaveBeforeTheDrainWritesTheAmountAskedFor)
 {
-	TestDsp        dsp;
+	TestDsp dsp;
 	dsp.set_modulation_connection (15, 4, 0.5);
 	dsp.drain_modulation_queue ();
 	dsp.set_modulation_connection (15, 4, -0.75);
 	const juce::var doc = dsp.build_patch ("", "");
-	EXPECT_EQ (double (doc ["settings"]["modulations"][0]["amount"]), -0.75);
+	EXPECT_EQ (double (doc["settings"]["modulations"][0]["amount"]), -0.75);
 }
 
 TEST (PatchDocument, FlagsDecideWhichLoadsRestoreAValue)
@@ -155,13 +160,13 @@ TEST (PatchDocument, FlagsDecideWhichLoadsRestoreAValue)
 	const juce::var doc = parse (R"({"settings": {"4": 2000, "19": 200}})");
 	struct Case
 	{
-		bool           full;
-		bool           density_reset;
+		bool full;
+		bool density_reset;
 	};
-	for (const Case c : { Case { false, false }, Case { true, true } })
+	for (const Case c : { Case{ false, false }, Case{ true, true } })
 	{
 		SCOPED_TRACE (c.full);
-		TestDsp        dsp;
+		TestDsp dsp;
 		dsp.use_engine ().find_value (13)->set_val (0.9);
 		dsp.use_engine ().find_value (0)->set_val (3);
 		dsp.use_engine ().find_value (19)->set_val (50);
@@ -177,48 +182,46 @@ TEST (PatchDocument, FlagsDecideWhichLoadsRestoreAValue)
 
 TEST (PatchDocument, MetadataRules)
 {
-	TestDsp        dsp;
+	TestDsp dsp;
 	for (const char *key : { "author", "info", "patch_name", "folder_name", "Macro 1", "Macro 3" })
 	{
 		dsp.set_patch_info (key, "old");
 	}
-	PatchDocument::apply_patch (dsp, parse (R"({"patch_name": "p", "Macro 1": "m1", "info": "new", "settings": {}})"), false);
+	PatchDocument::apply_patch (dsp, parse (R"({"patch_name": "p", "Macro 1": "m1", "info": "new", "settings": {}})"),
+	                            false);
 	EXPECT_EQ (dsp.get_patch_info ("patch_name"), "p");
 	EXPECT_EQ (dsp.get_patch_info ("Macro 1"), "m1");
 	EXPECT_EQ (dsp.get_patch_info ("Macro 3"), "");   // missing: emptied
 	EXPECT_EQ (dsp.get_patch_info ("author"), "old"); // missing: kept
 	EXPECT_EQ (dsp.get_patch_info ("folder_name"), "old");
-	EXPECT_EQ (dsp.get_patch_info ("info"), "old");   // never copied
+	EXPECT_EQ (dsp.get_patch_info ("info"), "old"); // never copied
 }
 
 TEST (PatchDocument, HostStateUpgradesAnOlderVersion)
 {
 	struct Case
 	{
-		const char *   version_json; // the member, or empty for none
-		bool           changed;
-		const char *   after;
+		const char *version_json; // the member, or empty for none
+		bool changed;
+		const char *after;
 	};
-	const Case     case_arr [] =
-	{
-		{ "",                          true,  "1.0.0" },
-		{ R"("dsp_version": "0.9.1",)", true,  "1.0.0" },
-		{ R"("dsp_version": "1.0",)",   false, "1.0" },
-		{ R"("dsp_version": "1.0.0",)", false, "1.0.0" },
-		{ R"("dsp_version": "2.0.0",)", false, "2.0.0" },
-		{ R"("dsp_version": 5,)",       false, "5" },
-		{ R"("dsp_version": 0,)",       true,  "1.0.0" }
-	};
+	const Case case_arr[] = { { "", true, "1.0.0" },
+		                      { R"("dsp_version": "0.9.1",)", true, "1.0.0" },
+		                      { R"("dsp_version": "1.0",)", false, "1.0" },
+		                      { R"("dsp_version": "1.0.0",)", false, "1.0.0" },
+		                      { R"("dsp_version": "2.0.0",)", false, "2.0.0" },
+		                      { R"("dsp_version": 5,)", false, "5" },
+		                      { R"("dsp_version": 0,)", true, "1.0.0" } };
 	for (const auto &c : case_arr)
 	{
 		SCOPED_TRACE (c.version_json);
-		juce::var      root = parse (juce::String ("{") + c.version_json + R"("settings": {}})");
+		juce::var root = parse (juce::String ("{") + c.version_json + R"("settings": {}})");
 		EXPECT_EQ (PatchDocument::upgrade_patch (root), c.changed);
-		EXPECT_EQ (root ["dsp_version"].toString (), c.after);
+		EXPECT_EQ (root["dsp_version"].toString (), c.after);
 	}
 
 	// Restored as state: applied (here, the cutoff) after the upgrade.
-	TestDsp        dsp;
+	TestDsp dsp;
 	const std::string text = R"({"settings": {"4": 500}})";
 	EXPECT_TRUE (PatchDocument::apply_state (dsp, text.c_str (), int (text.size () + 1)));
 	EXPECT_NEAR (value (dsp, 4), 500, 1e-3);
@@ -228,22 +231,15 @@ TEST (PatchDocument, VersionFunctions)
 {
 	struct Case
 	{
-		const char *   a;
-		const char *   b;
-		int            cmp;
+		const char *a;
+		const char *b;
+		int cmp;
 	};
-	const Case     cmp_arr [] =
-	{
-		{ " 1.0.1 ", "1.0.0", 1 },
-		{ " ",       "",      0 },
-		{ "2",       "10",   -1 },
-		{ "1.0",     "1",     0 },
-		{ "1.x",     "1.0",   0 },
-		{ "1.0.0",   "1.0.1",-1 },
-		{ "abc",     "0",     0 },
-		{ "99999999999999999999999.1", "99999999999999999999998.9", 1 },
-		{ "1..2",    "1.0.2", 0 }
-	};
+	const Case cmp_arr[] = { { " 1.0.1 ", "1.0.0", 1 }, { " ", "", 0 },
+		                     { "2", "10", -1 },         { "1.0", "1", 0 },
+		                     { "1.x", "1.0", 0 },       { "1.0.0", "1.0.1", -1 },
+		                     { "abc", "0", 0 },         { "99999999999999999999999.1", "99999999999999999999998.9", 1 },
+		                     { "1..2", "1.0.2", 0 } };
 	for (const auto &c : cmp_arr)
 	{
 		EXPECT_EQ (PatchDocument::compare_versions (c.a, c.b), c.cmp) << '"' << c.a << "\" vs \"" << c.b << '"';
@@ -252,19 +248,11 @@ TEST (PatchDocument, VersionFunctions)
 
 	struct IntCase
 	{
-		const char *   v;
-		int            n;
+		const char *v;
+		int n;
 	};
-	const IntCase  int_arr [] =
-	{
-		{ "1.0.1",  101 },
-		{ "",       0 },
-		{ "1.0.0",  100 },
-		{ "1.2.3",  123 },
-		{ "1.10.0", 2000 },
-		{ " 2.1 ",  21 },
-		{ "1.a.3",  103 }
-	};
+	const IntCase int_arr[] = { { "1.0.1", 101 },   { "", 0 },       { "1.0.0", 100 }, { "1.2.3", 123 },
+		                        { "1.10.0", 2000 }, { " 2.1 ", 21 }, { "1.a.3", 103 } };
 	for (const auto &c : int_arr)
 	{
 		EXPECT_EQ (PatchDocument::version_to_int (c.v), c.n) << '"' << c.v << '"';
@@ -278,7 +266,7 @@ TEST (PatchDocument, VersionFunctions)
 
 TEST (PatchDocument, BuildApplyBuildGivesTheSameDocument)
 {
-	TestDsp        src;
+	TestDsp src;
 	src.use_engine ().find_value (4)->set_val (1234.5);
 	src.use_engine ().find_value (13)->set_val (0.8);
 	src.use_engine ().find_value (20)->set_val (3);
@@ -287,14 +275,14 @@ TEST (PatchDocument, BuildApplyBuildGivesTheSameDocument)
 	{
 		src.set_modulation_connection (ParamIds::mod_id (m, 0), 4 + (m % 3), 0.1 * (m + 1));
 	}
-	src.set_macro_connection (607, 5, 0.25, WavePath { 1, 0.1, 0.9 });
-	src.set_macro_connection (616, 30, -1, WavePath { 4, 0, 1 });
+	src.set_macro_connection (607, 5, 0.25, WavePath{ 1, 0.1, 0.9 });
+	src.set_macro_connection (616, 30, -1, WavePath{ 4, 0, 1 });
 	src.set_patch_info ("Macro 2", "Wobble");
 	src.set_patch_name ("Name");
 	const juce::var doc1 = src.build_patch ("me", "text");
 
-	TestDsp        dst;
-	juce::var      parsed;
+	TestDsp dst;
+	juce::var parsed;
 	ASSERT_TRUE (PatchDocument::parse_json (PatchDocument::to_text (doc1, PatchDocument::LineEnd::CRLF), parsed));
 	PatchDocument::apply_patch (dst, parsed, true);
 	dst.set_patch_info ("info", "text"); // never loaded
@@ -307,17 +295,18 @@ TEST (PatchDocument, BuildApplyBuildGivesTheSameDocument)
 // order. (Values go through the host parameters' single precision.)
 TEST (PatchDocument, ConnectionOrderSurvivesSaveAndLoad)
 {
-	const auto     connections = [] (TestDsp &dsp) {
+	const auto connections = [] (TestDsp &dsp)
+	{
 		const juce::var doc = dsp.build_patch ("me", "text");
-		return juce::JSON::toString (doc ["settings"]["modulations"], true)
-			+ juce::JSON::toString (doc ["settings"]["macros"], true);
+		return juce::JSON::toString (doc["settings"]["modulations"], true) +
+		       juce::JSON::toString (doc["settings"]["macros"], true);
 	};
 
-	TestDsp        src;
+	TestDsp src;
 	for (int k = 0; k < 40; ++k)
 	{
 		src.set_modulation_connection (ParamIds::mod_id (k % 8, 0), 200 - 3 * k, 0.01 * (k + 1));
-		src.set_macro_connection (607 + 3 * (k % 4), 300 - 2 * k, 0.02 * (k + 1), WavePath { 1, 0.1, 0.9 });
+		src.set_macro_connection (607 + 3 * (k % 4), 300 - 2 * k, 0.02 * (k + 1), WavePath{ 1, 0.1, 0.9 });
 	}
 	for (int k = 0; k < 40; k += 3)
 	{
@@ -325,17 +314,17 @@ TEST (PatchDocument, ConnectionOrderSurvivesSaveAndLoad)
 	}
 	const juce::var doc = src.build_patch ("me", "text");
 
-	TestDsp        busy;
+	TestDsp busy;
 	for (int k = 0; k < 25; ++k)
 	{
 		busy.set_modulation_connection (ParamIds::mod_id (7 - k % 8, 0), 10 + k, 0.5);
 	}
-	TestDsp        fresh;
+	TestDsp fresh;
 	for (TestDsp *dst_ptr : { &fresh, &busy })
 	{
 		PatchDocument::apply_patch (*dst_ptr, parse (PatchDocument::to_text (doc, PatchDocument::LineEnd::LF)), true);
 		EXPECT_EQ (connections (*dst_ptr), connections (src))
-			<< ((dst_ptr == &busy) ? "after other connections" : "fresh");
+		    << ((dst_ptr == &busy) ? "after other connections" : "fresh");
 	}
 }
 
@@ -347,7 +336,7 @@ TEST (PatchDocument, ProcessorStateRoundTripsThroughTheHostChunk)
 	juce::MemoryBlock chunk;
 	a.getStateInformation (chunk);
 	ASSERT_GT (chunk.getSize (), 0u);
-	EXPECT_EQ (static_cast <const char *> (chunk.getData ()) [chunk.getSize () - 1], 0);
+	EXPECT_EQ (static_cast<const char *> (chunk.getData ())[chunk.getSize () - 1], 0);
 
 	PluginProcessor b;
 	b.setStateInformation (chunk.getData (), int (chunk.getSize ()));
@@ -360,7 +349,8 @@ TEST (PatchDocument, WritePatchInfoReplacesOnlyTheInfo)
 {
 	juce::TemporaryFile tmp (".cvp");
 	const juce::File file = tmp.getFile ();
-	ASSERT_TRUE (file.replaceWithText (R"({"dsp_version": "1.0.0", "info": "a rather long text", "settings": {"4": 100}})"));
+	ASSERT_TRUE (
+	    file.replaceWithText (R"({"dsp_version": "1.0.0", "info": "a rather long text", "settings": {"4": 100}})"));
 
 	EXPECT_TRUE (PatchDocument::write_patch_info (file, "short"));
 	const juce::String text = file.loadFileAsString ();
@@ -368,7 +358,7 @@ TEST (PatchDocument, WritePatchInfoReplacesOnlyTheInfo)
 	const juce::var doc = parse (text);
 	EXPECT_EQ (PatchDocument::read_patch_info_text (doc), "short");
 	EXPECT_EQ (doc.getDynamicObject ()->getProperties ().getName (1).toString (), "info");
-	EXPECT_EQ (int (doc ["settings"]["4"]), 100);
+	EXPECT_EQ (int (doc["settings"]["4"]), 100);
 
 	// Not an object, or not JSON: left alone.
 	for (const char *bad : { "[1, 2]", "{ not json" })

@@ -13,84 +13,77 @@
 namespace
 {
 
-std::atomic <std::uint32_t> fake_time { 100000 };
+std::atomic<std::uint32_t> fake_time{ 100000 };
 
-std::uint32_t	read_fake_time () noexcept
+std::uint32_t read_fake_time () noexcept
 {
 	return fake_time.load ();
 }
 
-juce::String	state_text (PluginProcessor &proc)
+juce::String state_text (PluginProcessor &proc)
 {
 	juce::MemoryBlock block;
 	proc.getStateInformation (block);
-	return juce::String::fromUTF8 (static_cast <const char *> (block.getData ()));
+	return juce::String::fromUTF8 (static_cast<const char *> (block.getData ()));
 }
 
-void	set_state_text (PluginProcessor &proc, const juce::String &text)
+void set_state_text (PluginProcessor &proc, const juce::String &text)
 {
 	proc.setStateInformation (text.toRawUTF8 (), int (text.getNumBytesAsUTF8 () + 1));
 }
 
-juce::var	state_of (PluginProcessor &proc)
+juce::var state_of (PluginProcessor &proc)
 {
 	return juce::JSON::parse (state_text (proc));
 }
 
 // A state document with a cutoff of its own and, optionally, the first
 // modulator moving the cutoff.
-juce::String	make_patch (const juce::String &base, double cutoff, bool modulated = false)
+juce::String make_patch (const juce::String &base, double cutoff, bool modulated = false)
 {
-	juce::var      doc = juce::JSON::parse (base);
-	juce::DynamicObject & settings = *doc ["settings"].getDynamicObject ();
+	juce::var doc = juce::JSON::parse (base);
+	juce::DynamicObject &settings = *doc["settings"].getDynamicObject ();
 	settings.setProperty ("4", cutoff);
 	if (modulated)
 	{
-		auto *         cnx = new juce::DynamicObject;
+		auto *cnx = new juce::DynamicObject;
 		cnx->setProperty ("source", 15);
 		cnx->setProperty ("destination", 4);
 		cnx->setProperty ("amount", 0.8);
-		settings.setProperty ("modulations", juce::Array <juce::var> { juce::var (cnx) });
+		settings.setProperty ("modulations", juce::Array<juce::var>{ juce::var (cnx) });
 	}
 	return juce::JSON::toString (doc);
 }
 
-class PluginProcessorFixture
-:	public testing::Test
+class PluginProcessorFixture : public testing::Test
 {
 protected:
-	void           SetUp () override
+	void SetUp () override
 	{
 		nuk::sys::set_time_source (&read_fake_time);
 		fake_time = 100000;
 		TempRoots::put (_roots.settings (), R"({ "dsp_version": "1.0.0" })");
 		TempRoots::put (_roots.shared ().getChildFile ("Factory/f/x.cvp"));
-		_base = state_text (*std::make_unique <PluginProcessor> ());
+		_base = state_text (*std::make_unique<PluginProcessor> ());
 	}
-	void           TearDown () override
+	void TearDown () override { nuk::sys::set_time_source (nullptr); }
+
+	juce::File put_user_patch (const juce::String &folder, const juce::String &name, double cutoff)
 	{
-		nuk::sys::set_time_source (nullptr);
+		return TempRoots::put (_roots.root ().getChildFile ("User").getChildFile (folder).getChildFile (name + ".cvp"),
+		                       make_patch (_base, cutoff));
 	}
 
-	juce::File     put_user_patch (const juce::String &folder, const juce::String &name, double cutoff)
-	{
-		return TempRoots::put (
-			_roots.root ().getChildFile ("User").getChildFile (folder).getChildFile (name + ".cvp"),
-			make_patch (_base, cutoff)
-		);
-	}
-
-	static void    run (PluginProcessor &proc, juce::AudioBuffer <float> &buf)
+	static void run (PluginProcessor &proc, juce::AudioBuffer<float> &buf)
 	{
 		juce::MidiBuffer midi;
 		proc.processBlock (buf, midi);
 	}
 
-	static juce::AudioBuffer <float>
-	               make_noise (int nbr_spl)
+	static juce::AudioBuffer<float> make_noise (int nbr_spl)
 	{
-		juce::Random   rnd (11);
-		juce::AudioBuffer <float> buf (2, nbr_spl);
+		juce::Random rnd (11);
+		juce::AudioBuffer<float> buf (2, nbr_spl);
 		for (int c = 0; c < 2; ++c)
 		{
 			for (int i = 0; i < nbr_spl; ++i)
@@ -101,17 +94,15 @@ protected:
 		return buf;
 	}
 
-	TempRoots    _roots;
-	juce::String   _base;
+	TempRoots _roots;
+	juce::String _base;
 };
 
-class TestPlayHead
-:	public juce::AudioPlayHead
+class TestPlayHead : public juce::AudioPlayHead
 {
 public:
-	juce::Optional <PositionInfo>
-	               getPosition () const override { return _pos; }
-	PositionInfo   _pos;
+	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
+	PositionInfo _pos;
 };
 
 } // namespace
@@ -127,13 +118,13 @@ TEST_F (PluginProcessorFixture, ProgramSelectionWaits500msAfterAStateRestore)
 	fake_time += 499;
 	proc.setCurrentProgram (1);
 	EXPECT_EQ (proc.getCurrentProgram (), -1);
-	EXPECT_NEAR (double (state_of (proc) ["settings"] ["4"]), 5000, 0.01);
+	EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), 5000, 0.01);
 
 	fake_time += 1;
 	proc.setCurrentProgram (1);
 	EXPECT_EQ (proc.getCurrentProgram (), 1);
-	EXPECT_EQ (state_of (proc) ["patch_name"].toString (), "p1");
-	EXPECT_NEAR (double (state_of (proc) ["settings"] ["4"]), 300, 0.01);
+	EXPECT_EQ (state_of (proc)["patch_name"].toString (), "p1");
+	EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), 300, 0.01);
 }
 
 TEST_F (PluginProcessorFixture, ConstructionSelectsTheDefaultPatch)
@@ -142,8 +133,8 @@ TEST_F (PluginProcessorFixture, ConstructionSelectsTheDefaultPatch)
 	put_user_patch ("f", "b Za dide vezorad", 300);
 	PluginProcessor proc;
 	EXPECT_EQ (proc.getCurrentProgram (), 1);
-	EXPECT_EQ (state_of (proc) ["patch_name"].toString (), "b Za dide vezorad");
-	EXPECT_EQ (state_of (proc) ["folder_name"].toString (), "f");
+	EXPECT_EQ (state_of (proc)["patch_name"].toString (), "b Za dide vezorad");
+	EXPECT_EQ (state_of (proc)["folder_name"].toString (), "f");
 }
 
 TEST_F (PluginProcessorFixture, ProgramNamesClampAndRenamesStayInTheirFolder)
@@ -158,11 +149,12 @@ TEST_F (PluginProcessorFixture, ProgramNamesClampAndRenamesStayInTheirFolder)
 	EXPECT_EQ (proc.getProgramName (3 + 5), "p2");
 
 	const juce::File folder = _roots.root ().getChildFile ("User/f");
-	const struct { int index; const char *name_0; } refused_arr [] =
+	const struct
 	{
-		{ 0, "../p9" }, { 0, "sub/p9" }, { 0, "sub\\p9" }, { 0, ".." }, { 0, "." },
-		{ 0, "" }, { 0, "p1" }, { -1, "p9" }, { 3, "p9" }, { 99, "p9" }
-	};
+		int index;
+		const char *name_0;
+	} refused_arr[] = { { 0, "../p9" }, { 0, "sub/p9" }, { 0, "sub\\p9" }, { 0, ".." }, { 0, "." },
+		                { 0, "" },      { 0, "p1" },     { -1, "p9" },     { 3, "p9" }, { 99, "p9" } };
 	for (const auto &c : refused_arr)
 	{
 		proc.changeProgramName (c.index, c.name_0);
@@ -178,23 +170,24 @@ TEST_F (PluginProcessorFixture, ProgramNamesClampAndRenamesStayInTheirFolder)
 	EXPECT_TRUE (folder.getChildFile ("renamed.cvp").existsAsFile ());
 	EXPECT_EQ (proc.getProgramName (0), "renamed");
 	proc.setCurrentProgram (0);
-	EXPECT_EQ (state_of (proc) ["patch_name"].toString (), "renamed");
-	EXPECT_NEAR (double (state_of (proc) ["settings"] ["4"]), 200, 0.01);
+	EXPECT_EQ (state_of (proc)["patch_name"].toString (), "renamed");
+	EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), 200, 0.01);
 }
 
 TEST_F (PluginProcessorFixture, ZeroFrameBlockDrainsTheQueuesButBypassKeepsThem)
 {
 	PluginProcessor proc;
 	proc.prepareToPlay (48000, 512);
-	const auto     is_live = [&proc] {
-		const ModulationConnection * cnx_ptr = proc.find_modulation_connection (15, 4);
+	const auto is_live = [&proc]
+	{
+		const ModulationConnection *cnx_ptr = proc.find_modulation_connection (15, 4);
 		return cnx_ptr != nullptr && proc.use_engine ().has_mod_cnx (*cnx_ptr);
 	};
 
 	proc.getBypassParameter ()->setValue (1.0f);
 	proc.set_modulation_connection (15, 4, 0.5);
-	auto           noise = make_noise (512);
-	auto           buf   = noise;
+	auto noise = make_noise (512);
+	auto buf = noise;
 	run (proc, buf);
 	EXPECT_FALSE (is_live ()) << "drained while bypassed";
 	for (int c = 0; c < 2; ++c)
@@ -203,7 +196,7 @@ TEST_F (PluginProcessorFixture, ZeroFrameBlockDrainsTheQueuesButBypassKeepsThem)
 	}
 
 	proc.getBypassParameter ()->setValue (0.0f);
-	juce::AudioBuffer <float> empty (2, 0);
+	juce::AudioBuffer<float> empty (2, 0);
 	run (proc, empty);
 	EXPECT_TRUE (is_live ());
 }
@@ -212,13 +205,13 @@ TEST_F (PluginProcessorFixture, BypassedRoadFollowsTempoAndDrainsButLeavesAudio)
 {
 	PluginProcessor proc;
 	proc.prepareToPlay (48000, 512);
-	TestPlayHead   head;
+	TestPlayHead head;
 	head._pos.setBpm (97.0);
 	proc.setPlayHead (&head);
 	proc.set_modulation_connection (15, 4, 0.5);
 
-	const auto     noise = make_noise (300);
-	auto           buf   = noise;
+	const auto noise = make_noise (300);
+	auto buf = noise;
 	juce::MidiBuffer midi;
 	midi.addEvent (juce::MidiMessage::controllerEvent (1, 0, 1), 0);
 	proc.processBlockBypassed (buf, midi);
@@ -227,7 +220,7 @@ TEST_F (PluginProcessorFixture, BypassedRoadFollowsTempoAndDrainsButLeavesAudio)
 		EXPECT_EQ (std::memcmp (buf.getReadPointer (c), noise.getReadPointer (c), 300 * sizeof (float)), 0);
 	}
 	EXPECT_EQ (proc.use_value_map ().at (619)->get_val (), 97.0);
-	const ModulationConnection * cnx_ptr = proc.find_modulation_connection (15, 4);
+	const ModulationConnection *cnx_ptr = proc.find_modulation_connection (15, 4);
 	ASSERT_NE (cnx_ptr, nullptr);
 	EXPECT_TRUE (proc.use_engine ().has_mod_cnx (*cnx_ptr));
 	EXPECT_EQ (proc.use_midi_manager ().get_bank_index (), -1) << "host MIDI is not handled";
@@ -238,24 +231,24 @@ TEST_F (PluginProcessorFixture, BypassedRoadFollowsTempoAndDrainsButLeavesAudio)
 // processor sees them, hence a play head of the test's own.
 TEST_F (PluginProcessorFixture, NegativePlayPositionCountsAsItsMagnitude)
 {
-	const auto     render_at = [this] (juce::int64 pos) {
+	const auto render_at = [this] (juce::int64 pos)
+	{
 		PluginProcessor proc;
 		set_state_text (proc, make_patch (_base, 1000, true));
 		proc.prepareToPlay (48000, 512);
-		TestPlayHead   head;
+		TestPlayHead head;
 		head._pos.setIsPlaying (true);
 		head._pos.setBpm (120.0);
 		head._pos.setTimeInSamples (pos);
 		proc.setPlayHead (&head);
-		auto           buf = make_noise (512);
+		auto buf = make_noise (512);
 		run (proc, buf);
 		proc.setPlayHead (nullptr);
 		return buf;
 	};
-	const auto     same = [] (const juce::AudioBuffer <float> &a, const juce::AudioBuffer <float> &b) {
-		return std::memcmp (a.getReadPointer (0), b.getReadPointer (0), 512 * sizeof (float)) == 0;
-	};
-	const auto     neg = render_at (-123456);
+	const auto same = [] (const juce::AudioBuffer<float> &a, const juce::AudioBuffer<float> &b)
+	{ return std::memcmp (a.getReadPointer (0), b.getReadPointer (0), 512 * sizeof (float)) == 0; };
+	const auto neg = render_at (-123456);
 	EXPECT_TRUE (same (neg, render_at (123456)));
 	EXPECT_FALSE (same (neg, render_at (0))) << "the position does not show in the output";
 }

@@ -12,19 +12,17 @@ namespace
 {
 
 // A play head of the test's own.
-class TestPlayHead
-:	public juce::AudioPlayHead
+class TestPlayHead : public juce::AudioPlayHead
 {
 public:
-	juce::Optional <PositionInfo>
-	               getPosition () const override { return _pos; }
-	PositionInfo   _pos;
+	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
+	PositionInfo _pos;
 };
 
 class PluginProcessorRoad : public ::testing::Test
 {
 protected:
-	void           SetUp () override
+	void SetUp () override
 	{
 		_proc.setPlayHead (&_head);
 		_proc.prepareToPlay (48000, 600);
@@ -37,12 +35,12 @@ protected:
 		}
 	}
 
-	void           process () { _proc.processBlock (_buf, _midi); }
-	double         tempo () { return _proc.use_engine ().find_value (ParamIds::_tempo)->get_val (); }
+	void process () { _proc.processBlock (_buf, _midi); }
+	double tempo () { return _proc.use_engine ().find_value (ParamIds::_tempo)->get_val (); }
 
 	PluginProcessor _proc;
-	TestPlayHead   _head;
-	juce::AudioBuffer <float> _buf { 2, 600 };
+	TestPlayHead _head;
+	juce::AudioBuffer<float> _buf{ 2, 600 };
 	juce::MidiBuffer _midi;
 };
 
@@ -54,7 +52,7 @@ TEST_F (PluginProcessorRoad, BypassLeavesAudioAndQueuesAloneUntilItIsOff)
 	_proc.find_host_param (4)->setValue (0.25f);
 	ASSERT_EQ (_proc.get_nbr_pending_params (), 1);
 
-	const juce::AudioBuffer <float> before (_buf);
+	const juce::AudioBuffer<float> before (_buf);
 	process ();
 	for (int chn = 0; chn < 2; ++chn)
 	{
@@ -81,18 +79,15 @@ TEST_F (PluginProcessorRoad, FollowsAFinitePositiveHostTempoOnly)
 {
 	struct Case
 	{
-		double         bpm;
-		double         expected;
+		double bpm;
+		double expected;
 	};
-	const Case     case_arr [] =
-	{
-		{ 140, 140 },
-		{ 0, 140 },
-		{ -90, 140 },
-		{ std::nan (""), 140 },
-		{ std::numeric_limits <double>::infinity (), 140 },
-		{ 93.5, 93.5 }
-	};
+	const Case case_arr[] = { { 140, 140 },
+		                      { 0, 140 },
+		                      { -90, 140 },
+		                      { std::nan (""), 140 },
+		                      { std::numeric_limits<double>::infinity (), 140 },
+		                      { 93.5, 93.5 } };
 	_head._pos.setIsPlaying (true);
 	_head._pos.setTimeInSamples (-4800);
 	for (const auto &c : case_arr)

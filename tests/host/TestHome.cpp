@@ -11,26 +11,23 @@
 namespace
 {
 
-class TestHome
-:	public testing::Environment
+class TestHome : public testing::Environment
 {
 public:
-	void           SetUp () override
+	void SetUp () override
 	{
 		_home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-			.getChildFile ("cindravel_home_" + juce::String::toHexString (juce::Random::getSystemRandom ().nextInt64 ()));
+		            .getChildFile ("cindravel_home_" +
+		                           juce::String::toHexString (juce::Random::getSystemRandom ().nextInt64 ()));
 		_home.createDirectory ();
 		::setenv ("HOME", _home.getFullPathName ().toRawUTF8 (), 1);
 	}
-	void           TearDown () override
-	{
-		_home.deleteRecursively ();
-	}
+	void TearDown () override { _home.deleteRecursively (); }
+
 private:
-	juce::File     _home;
+	juce::File _home;
 };
 
-const testing::Environment * const test_home_ptr =
-	testing::AddGlobalTestEnvironment (new TestHome);
+const testing::Environment *const test_home_ptr = testing::AddGlobalTestEnvironment (new TestHome);
 
 } // namespace

@@ -9,13 +9,11 @@
 namespace
 {
 
-class TestPlayHead
-:	public juce::AudioPlayHead
+class TestPlayHead : public juce::AudioPlayHead
 {
 public:
-	juce::Optional <PositionInfo>
-	               getPosition () const override { return _pos; }
-	PositionInfo   _pos;
+	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
+	PositionInfo _pos;
 };
 
 } // namespace
@@ -26,13 +24,13 @@ public:
 TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 {
 	PluginProcessor proc;
-	TestPlayHead   head;
+	TestPlayHead head;
 	head._pos.setIsPlaying (true);
 	head._pos.setTimeInSamples (-4800);
 	head._pos.setBpm (133);
 	proc.setPlayHead (&head);
 	proc.prepareToPlay (48000, 600);
-	juce::AudioBuffer <float> buf (2, 600);
+	juce::AudioBuffer<float> buf (2, 600);
 	juce::MidiBuffer midi;
 	buf.clear ();
 
@@ -44,7 +42,7 @@ TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 			proc.set_modulation_connection (ParamIds::mod_id (m, 0), dst, 0.1);
 		}
 	}
-	proc.set_macro_connection (607, 4, 0.5, WavePath { 2, 0.1, 0.9 });
+	proc.set_macro_connection (607, 4, 0.5, WavePath{ 2, 0.1, 0.9 });
 	for (auto *param_ptr : proc.getParameters ())
 	{
 		param_ptr->setValue (0.3f);
@@ -52,7 +50,7 @@ TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 	proc.getBypassParameter ()->setValue (0.0f);
 
 	{
-		RtScope        rt;
+		RtScope rt;
 		proc.processBlock (buf, midi);
 		head._pos.setBpm (90);
 		for (int blk = 0; blk < 8; ++blk)

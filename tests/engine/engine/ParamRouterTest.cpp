@@ -23,7 +23,7 @@ TEST_F (ParamRouterTest, PostingIgnoresIdsOutsideTheModuleAndClampsValues)
 	EXPECT_EQ (_router.use_evtgen_list ().get_nbr_evt (), 0);
 	EXPECT_EQ (_router.use_modulator_list ().get_nbr_evt (), 0);
 
-	_router.post_dsp_param (4, 150);     // above 0-100
+	_router.post_dsp_param (4, 150); // above 0-100
 	_router.post_dsp_param (5, -3);
 	_router.post_modulator_param (606, 0.25);
 	ASSERT_EQ (_router.use_dsp_list ().get_nbr_evt (), 2);
@@ -45,11 +45,14 @@ TEST_F (ParamRouterTest, MacroCurveAddsItsShapedAmountToTheMacroSum)
 	cnx.src_id = 610;
 	cnx.dst_id = 20;
 	cnx.amount = 1;
-	cnx.curve  = { WavePath::Curve_CUBIC, 0.2, 0.8 };
+	cnx.curve = { WavePath::Curve_CUBIC, 0.2, 0.8 };
 	ASSERT_TRUE (_reg.add_macro_connection (&cnx));
 
-	const struct { double x; double sum; } cases [] =
-		{ { 0.5, 0.125 }, { 0.1, 0 }, { 0.9, 1 } };
+	const struct
+	{
+		double x;
+		double sum;
+	} cases[] = { { 0.5, 0.125 }, { 0.1, 0 }, { 0.9, 1 } };
 	for (const auto &c : cases)
 	{
 		_reg.process_values ();
@@ -57,9 +60,9 @@ TEST_F (ParamRouterTest, MacroCurveAddsItsShapedAmountToTheMacroSum)
 		_router.apply_macros ();
 		EXPECT_NEAR (value (20).get_macro (), c.sum, 1e-12) << c.x;
 		// base 0.5 + sum, clamped to the range
-		const auto     val_arr = posted (_router.use_modulator_list (), 5);
+		const auto val_arr = posted (_router.use_modulator_list (), 5);
 		ASSERT_EQ (val_arr.size (), 1u);
-		EXPECT_FLOAT_EQ (val_arr [0], float (std::min (0.5 + c.sum, 1.0)));
+		EXPECT_FLOAT_EQ (val_arr[0], float (std::min (0.5 + c.sum, 1.0)));
 		_router.clear_event_lists ();
 	}
 }
@@ -67,21 +70,21 @@ TEST_F (ParamRouterTest, MacroCurveAddsItsShapedAmountToTheMacroSum)
 TEST_F (ParamRouterTest, ModulationSumSaturatesAfterEveryConnection)
 {
 	// Walked in record address order: +1, +1 (saturates at 1), then -1.
-	ModulationConnection cnx_arr [3];
-	const double         y_arr [3] = { 1, 1, 0 };
+	ModulationConnection cnx_arr[3];
+	const double y_arr[3] = { 1, 1, 0 };
 	for (int m = 0; m < 3; ++m)
 	{
-		cnx_arr [m] = { 15 + 74 * m, 4, 1.0 };
-		set_source (m, y_arr [m]);
-		ASSERT_TRUE (_reg.add_modulation_connection (&cnx_arr [m]));
+		cnx_arr[m] = { 15 + 74 * m, 4, 1.0 };
+		set_source (m, y_arr[m]);
+		ASSERT_TRUE (_reg.add_modulation_connection (&cnx_arr[m]));
 	}
 	_reg.process_values ();
 	_router.apply_modulations_to_dsp ();
 	EXPECT_EQ (value (4).get_mod (), 0);
 
 	// One connection at a time: 1, then 0.
-	ModulationConnection one { 15, 5, 1.0 };
-	ModulationConnection two { 89, 5, 1.0 };
+	ModulationConnection one{ 15, 5, 1.0 };
+	ModulationConnection two{ 89, 5, 1.0 };
 	_reg.clear_modulation_connections ();
 	_reg.add_modulation_connection (&one);
 	_reg.process_values ();
@@ -98,16 +101,16 @@ TEST_F (ParamRouterTest, ModulationSumSaturatesAfterEveryConnection)
 
 TEST_F (ParamRouterTest, ModulationStepsSplitByDestinationAndOnlyFilterTimesUseNativeUnits)
 {
-	ModulationConnection to_dsp_time { 15, 3, 0.5 };  // base 50 clamps to 2 s
-	ModulationConnection to_mod_time { 15, 16, 0.5 };
-	ModulationConnection to_dsp      { 15, 6, 0.5 };
+	ModulationConnection to_dsp_time{ 15, 3, 0.5 }; // base 50 clamps to 2 s
+	ModulationConnection to_mod_time{ 15, 16, 0.5 };
+	ModulationConnection to_dsp{ 15, 6, 0.5 };
 	for (auto *c : { &to_dsp_time, &to_mod_time, &to_dsp })
 	{
 		ASSERT_TRUE (_reg.add_modulation_connection (c));
 	}
-	value (3).set_val (0.5);   // 0.25 normalised
+	value (3).set_val (0.5); // 0.25 normalised
 	value (16).set_val (0.5);
-	set_source (0, 0.75);      // offset (2 * 0.75 - 1) * 0.5 = 0.25
+	set_source (0, 0.75); // offset (2 * 0.75 - 1) * 0.5 = 0.25
 	_reg.process_values ();
 
 	_router.apply_modulations_to_modulators ();
@@ -125,7 +128,7 @@ TEST_F (ParamRouterTest, ModulationStepsSplitByDestinationAndOnlyFilterTimesUseN
 
 TEST_F (ParamRouterTest, QueuedValuesComeBeforeConnectionEventsAndConnectionsWin)
 {
-	ModulationConnection cnx { 15, 4, 0.5 };
+	ModulationConnection cnx{ 15, 4, 0.5 };
 	_reg.add_modulation_connection (&cnx);
 	set_source (0, 1);
 	_reg.process_values ();
@@ -134,18 +137,18 @@ TEST_F (ParamRouterTest, QueuedValuesComeBeforeConnectionEventsAndConnectionsWin
 	_router.apply_macros ();
 	_router.apply_modulations_to_dsp ();
 
-	const auto     val_arr = posted (_router.use_dsp_list (), 4);
+	const auto val_arr = posted (_router.use_dsp_list (), 4);
 	ASSERT_EQ (val_arr.size (), 2u);
-	EXPECT_FLOAT_EQ (val_arr [0], 0.1f);
-	EXPECT_FLOAT_EQ (val_arr [1], 1.f); // base 50 + 0.5 normalised
+	EXPECT_FLOAT_EQ (val_arr[0], 0.1f);
+	EXPECT_FLOAT_EQ (val_arr[1], 1.f); // base 50 + 0.5 normalised
 	EXPECT_EQ (_router.use_dsp_list ().use_evt (1).index, 7);
 	EXPECT_EQ (_router.use_dsp_list ().use_evt (2).index, 4);
 }
 
 TEST_F (ParamRouterTest, RemovingAConnectionPostsTheDestinationWithoutIt)
 {
-	ModulationConnection mod { 15, 4, 1.0 };
-	MacroConnection      macro;
+	ModulationConnection mod{ 15, 4, 1.0 };
+	MacroConnection macro;
 	macro.src_id = 607;
 	macro.dst_id = 30;
 	macro.amount = 1;
@@ -165,8 +168,8 @@ TEST_F (ParamRouterTest, RemovingAConnectionPostsTheDestinationWithoutIt)
 	_reg.process_values ();
 	_router.apply_macros ();
 	_router.apply_modulations_to_dsp ();
-	EXPECT_EQ (posted (_router.use_dsp_list (), 4), std::vector <float> { 0.5f });
-	EXPECT_EQ (posted (_router.use_modulator_list (), 15), std::vector <float> { 0.5f });
+	EXPECT_EQ (posted (_router.use_dsp_list (), 4), std::vector<float>{ 0.5f });
+	EXPECT_EQ (posted (_router.use_modulator_list (), 15), std::vector<float>{ 0.5f });
 	_router.clear_event_lists ();
 
 	// Posted once only.

@@ -15,10 +15,10 @@ constexpr double pi = 3.14159265358979323846;
 
 double rms (const float *ptr, int nbr_spl)
 {
-	double         sum = 0;
+	double sum = 0;
 	for (int pos = 0; pos < nbr_spl; ++pos)
 	{
-		sum += double (ptr [pos]) * ptr [pos];
+		sum += double (ptr[pos]) * ptr[pos];
 	}
 	return std::sqrt (sum / nbr_spl);
 }
@@ -27,16 +27,16 @@ double rms (const float *ptr, int nbr_spl)
 
 TEST (PluginEngine, PreparesWithoutLatency)
 {
-	EngineRig      rig (2, 2, 48000);
+	EngineRig rig (2, 2, 48000);
 	EXPECT_EQ (rig._latency, 0);
 }
 
 TEST (PluginEngine, PostedValuesReachTheFilterAndTheListsEmptyAfterEachSubBlock)
 {
-	EngineRig      rig (2, 2, 48000);
-	rig.set_param (4, 500);      // cutoff
-	rig.set_param (12, 20000);   // sensitivity, clamped to 64
-	rig.set_param (20, 3);       // modulator 1 waveform: saw
+	EngineRig rig (2, 2, 48000);
+	rig.set_param (4, 500);    // cutoff
+	rig.set_param (12, 20000); // sensitivity, clamped to 64
+	rig.set_param (20, 3);     // modulator 1 waveform: saw
 	rig.render (256);
 	EXPECT_NEAR (rig._engine.use_dsp_state_set ().get_nat (4), 500, 0.01);
 	EXPECT_NEAR (rig._engine.use_event_generator ().get_sensitivity (), 64, 1e-4);
@@ -47,7 +47,7 @@ TEST (PluginEngine, PostedValuesReachTheFilterAndTheListsEmptyAfterEachSubBlock)
 	{
 		rig._engine.post_param (id, 1);
 	}
-	const ParamRouter & router = rig._engine.use_router ();
+	const ParamRouter &router = rig._engine.use_router ();
 	EXPECT_EQ (router.use_dsp_list ().get_nbr_evt (), 0);
 	EXPECT_EQ (router.use_evtgen_list ().get_nbr_evt (), 0);
 	EXPECT_EQ (router.use_modulator_list ().get_nbr_evt (), 0);
@@ -65,14 +65,14 @@ TEST (PluginEngine, PostedValuesReachTheFilterAndTheListsEmptyAfterEachSubBlock)
 
 TEST (PluginEngine, MeasuresTheLevelOfEveryChannel)
 {
-	EngineRig      rig (2, 2, 48000);
+	EngineRig rig (2, 2, 48000);
 	for (int pos = 0; pos < 256; ++pos)
 	{
-		rig.chn (0) [pos] = float (0.5 * std::sin (2 * pi * 1000 * pos / 48000.0));
-		rig.chn (1) [pos] = 0.25f;
+		rig.chn (0)[pos] = float (0.5 * std::sin (2 * pi * 1000 * pos / 48000.0));
+		rig.chn (1)[pos] = 0.25f;
 	}
 	rig.render (256);
-	const PluginEngine & e = rig._engine;
+	const PluginEngine &e = rig._engine;
 	// 256 frames hold 5.33 periods: the RMS is within 1 % of amp / sqrt 2.
 	EXPECT_NEAR (e.get_level (PluginEngine::Dir_IN, 0), 0.5 / std::sqrt (2.0), 0.004);
 	EXPECT_NEAR (e.get_level (PluginEngine::Dir_IN, 1), 0.25, 1e-6);
@@ -86,7 +86,7 @@ TEST (PluginEngine, MeasuresTheLevelOfEveryChannel)
 	EXPECT_EQ (e.get_level (PluginEngine::Dir_IN, 1), 0.f);
 
 	// An empty sub-block measures 0 everywhere.
-	HostBuffer     buf { rig._chn_ptr_arr.data (), 2, false };
+	HostBuffer buf{ rig._chn_ptr_arr.data (), 2, false };
 	rig._engine.process_dsp (buf, 2, 0, 0);
 	for (int dir : { 0, 1 })
 	{
@@ -101,27 +101,31 @@ TEST (PluginEngine, MeasuresTheLevelOfEveryChannel)
 
 TEST (PluginEngine, RendersEveryChannelLayout)
 {
-	const struct { int in; int out; } layout_arr [] = { { 2, 2 }, { 1, 1 }, { 1, 2 }, { 2, 1 } };
+	const struct
+	{
+		int in;
+		int out;
+	} layout_arr[] = { { 2, 2 }, { 1, 1 }, { 1, 2 }, { 2, 1 } };
 	for (const auto &layout : layout_arr)
 	{
-		EngineRig      rig (layout.in, layout.out, 44100);
-		rig.set_param (9, 16);   // band count
-		rig.set_param (3, 20);   // band delay
-		NoiseGen       noise;
+		EngineRig rig (layout.in, layout.out, 44100);
+		rig.set_param (9, 16); // band count
+		rig.set_param (3, 20); // band delay
+		NoiseGen noise;
 		for (int block = 0; block < 8; ++block)
 		{
 			for (int c = 0; c < rig._nbr_chn; ++c)
 			{
 				for (int pos = 0; pos < 1000; ++pos)
 				{
-					rig.chn (c) [pos] = (c < layout.in) ? noise (0.5f) : 0.f;
+					rig.chn (c)[pos] = (c < layout.in) ? noise (0.5f) : 0.f;
 				}
 			}
-			rig.render (1000);   // 3 full sub-blocks and one of 232 frames
+			rig.render (1000); // 3 full sub-blocks and one of 232 frames
 		}
 		for (int c = 0; c < layout.out; ++c)
 		{
-			const double   level = rms (rig.chn (c), 1000);
+			const double level = rms (rig.chn (c), 1000);
 			EXPECT_TRUE (std::isfinite (level)) << layout.in << "/" << layout.out;
 			EXPECT_GT (level, 1e-3) << layout.in << "/" << layout.out << " chn " << c;
 		}
@@ -139,50 +143,51 @@ TEST (PluginEngine, RendersEveryChannelLayout)
 
 TEST (PluginEngine, SineLfoOnTheCutoffMovesTheSpectralCentroidAtItsRate)
 {
-	constexpr double fs       = 48000;
-	constexpr int    win      = 512;
-	constexpr int    nbr_win  = 375;   // 4 s
+	constexpr double fs = 48000;
+	constexpr int win = 512;
+	constexpr int nbr_win = 375; // 4 s
 	constexpr double lfo_freq = 2;
 
 	// Centroid over time of the output, with and without the connection.
-	auto           centroid_track = [&] (bool connect_flag) {
-		EngineRig      rig (2, 2, fs, win);
+	auto centroid_track = [&] (bool connect_flag)
+	{
+		EngineRig rig (2, 2, fs, win);
 		rig.set_param (ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_S), 1 / lfo_freq);
-		ModulationConnection cnx { ParamIds::mod_id (0, 0), 4, 1.0 };
+		ModulationConnection cnx{ ParamIds::mod_id (0, 0), 4, 1.0 };
 		if (connect_flag)
 		{
 			rig._engine.add_modulation_connection (&cnx);
 		}
-		NoiseGen       noise;
-		std::vector <double> track;
-		std::vector <std::complex <double> > twiddle (win);
+		NoiseGen noise;
+		std::vector<double> track;
+		std::vector<std::complex<double>> twiddle (win);
 		for (int pos = 0; pos < win; ++pos)
 		{
-			twiddle [pos] = std::polar (1.0, -2 * pi * pos / win);
+			twiddle[pos] = std::polar (1.0, -2 * pi * pos / win);
 		}
-		std::vector <double> windowed (win);
+		std::vector<double> windowed (win);
 		for (int w = 0; w < nbr_win; ++w)
 		{
 			for (int pos = 0; pos < win; ++pos)
 			{
-				rig.chn (0) [pos] = noise (0.25f);
-				rig.chn (1) [pos] = rig.chn (0) [pos];
+				rig.chn (0)[pos] = noise (0.25f);
+				rig.chn (1)[pos] = rig.chn (0)[pos];
 			}
 			rig.render (win);
 			for (int pos = 0; pos < win; ++pos)
 			{
-				windowed [pos] = (0.5 - 0.5 * std::cos (2 * pi * pos / win)) * rig.chn (0) [pos];
+				windowed[pos] = (0.5 - 0.5 * std::cos (2 * pi * pos / win)) * rig.chn (0)[pos];
 			}
-			double         num = 0;
-			double         den = 0;
+			double num = 0;
+			double den = 0;
 			for (int bin = 1; bin < win / 2; ++bin)
 			{
-				std::complex <double> acc;
+				std::complex<double> acc;
 				for (int pos = 0; pos < win; ++pos)
 				{
-					acc += windowed [pos] * twiddle [(bin * pos) % win];
+					acc += windowed[pos] * twiddle[(bin * pos) % win];
 				}
-				const double   mag = std::abs (acc);
+				const double mag = std::abs (acc);
 				num += mag * bin * fs / win;
 				den += mag;
 			}
@@ -191,23 +196,27 @@ TEST (PluginEngine, SineLfoOnTheCutoffMovesTheSpectralCentroidAtItsRate)
 		return track;
 	};
 	// Amplitude of the track's component at freq.
-	auto           component = [&] (const std::vector <double> &track, double freq) {
-		double         mean = 0;
-		for (double c : track) { mean += c; }
+	auto component = [&] (const std::vector<double> &track, double freq)
+	{
+		double mean = 0;
+		for (double c : track)
+		{
+			mean += c;
+		}
 		mean /= track.size ();
-		std::complex <double> acc;
+		std::complex<double> acc;
 		for (size_t w = 0; w < track.size (); ++w)
 		{
-			const double   t = (w + 0.5) * win / fs;
-			acc += (track [w] - mean) * std::polar (1.0, -2 * pi * freq * t);
+			const double t = (w + 0.5) * win / fs;
+			acc += (track[w] - mean) * std::polar (1.0, -2 * pi * freq * t);
 		}
 		return 2 * std::abs (acc) / track.size ();
 	};
 
-	const auto     moving = centroid_track (true);
-	const auto     still  = centroid_track (false);
-	const double   at_rate = component (moving, lfo_freq);
-	EXPECT_GT (at_rate, 500);  // Hz of centroid swing
+	const auto moving = centroid_track (true);
+	const auto still = centroid_track (false);
+	const double at_rate = component (moving, lfo_freq);
+	EXPECT_GT (at_rate, 500); // Hz of centroid swing
 	for (double other : { 0.75, 1.25, 3.25, 5.0 })
 	{
 		EXPECT_LT (component (moving, other), at_rate / 5) << other;
@@ -217,11 +226,11 @@ TEST (PluginEngine, SineLfoOnTheCutoffMovesTheSpectralCentroidAtItsRate)
 
 TEST (PluginEngine, InputStepFiresAnAdsrConnectionWithinTheSameSubBlock)
 {
-	EngineRig      rig (2, 2, 48000, 256);
+	EngineRig rig (2, 2, 48000, 256);
 	rig.set_param (ParamIds::mod_id (2, LfoModuleDesc::Param_WAVEFORM), LfoModuleDesc::Waveform_ADSR);
-	ModulationConnection cnx { ParamIds::mod_id (2, 0), 4, 1.0 };
+	ModulationConnection cnx{ ParamIds::mod_id (2, 0), 4, 1.0 };
 	ASSERT_TRUE (rig._engine.add_modulation_connection (&cnx));
-	const Output & adsr_out = *rig._engine.use_modulator (2).get_output (0);
+	const Output &adsr_out = *rig._engine.use_modulator (2).get_output (0);
 
 	for (int block = 0; block < 4; ++block)
 	{
@@ -243,9 +252,9 @@ TEST (PluginEngine, InputStepFiresAnAdsrConnectionWithinTheSameSubBlock)
 
 TEST (PluginEngine, RemovedConnectionLeavesTheDestinationAtItsBaseValue)
 {
-	EngineRig      rig (2, 2, 48000, 256 * 20);
+	EngineRig rig (2, 2, 48000, 256 * 20);
 	ModulationConnection mod_cnx;
-	MacroConnection      macro_cnx;
+	MacroConnection macro_cnx;
 	rig._engine.apply_modulation_change ({ &mod_cnx, ParamIds::mod_id (0, 0), 4, 0.5 });
 	rig._engine.apply_macro_change ({ &macro_cnx, ParamIds::macro_val_id (1), 7, 0.3, {} });
 	rig._engine.find_value (ParamIds::macro_val_id (1))->set_val (1);
@@ -264,15 +273,19 @@ TEST (PluginEngine, PreparingAgainForAnotherLayoutKeepsConnectionsWorking)
 {
 	// Without the macros: the Tone macro can reach 1 (bands only), and at
 	// low rates no band fits, which is silence by design.
-	EngineRig      rig (2, 2, 48000);
-	HeavyPatch     patch;
+	EngineRig rig (2, 2, 48000);
+	HeavyPatch patch;
 	patch.apply (rig._engine, false);
-	NoiseGen       noise;
-	const struct { int in; int out; double fs; } step_arr [] =
-		{ { 2, 2, 48000 }, { 1, 2, 44100 }, { 1, 1, 96000 }, { 2, 2, 22050 } };
+	NoiseGen noise;
+	const struct
+	{
+		int in;
+		int out;
+		double fs;
+	} step_arr[] = { { 2, 2, 48000 }, { 1, 2, 44100 }, { 1, 1, 96000 }, { 2, 2, 22050 } };
 	for (const auto &step : step_arr)
 	{
-		int            latency = -1;
+		int latency = -1;
 		rig._engine.prepare (step.in, step.out, step.fs, 256, latency);
 		for (int block = 0; block < 10; ++block)
 		{
@@ -280,14 +293,14 @@ TEST (PluginEngine, PreparingAgainForAnotherLayoutKeepsConnectionsWorking)
 			{
 				for (int pos = 0; pos < 600; ++pos)
 				{
-					rig.chn (c) [pos] = (c < step.in) ? noise (0.3f) : 0.f;
+					rig.chn (c)[pos] = (c < step.in) ? noise (0.3f) : 0.f;
 				}
 			}
 			rig.render (600);
 		}
 		for (int c = 0; c < step.out; ++c)
 		{
-			const double   level = rms (rig.chn (c), 600);
+			const double level = rms (rig.chn (c), 600);
 			EXPECT_TRUE (std::isfinite (level)) << step.in << "/" << step.out;
 			EXPECT_GT (level, 1e-3) << step.in << "/" << step.out;
 		}

@@ -4,13 +4,13 @@
 
 TEST (PluginModuleRegistry, AddParamKeepsTheFirstRecordAndPointsToTheNewestValue)
 {
-	LinearDesc     desc_a { 0, 1 };
-	LinearDesc     desc_b { 0, 10 };
-	PluginModule   reg;
+	LinearDesc desc_a{ 0, 1 };
+	LinearDesc desc_b{ 0, 10 };
+	PluginModule reg;
 
-	cr::Value &    first = reg.add_param (7, { 7, 0.25, &desc_a });
+	cr::Value &first = reg.add_param (7, { 7, 0.25, &desc_a });
 	EXPECT_EQ (first.get_val (), 0.25);
-	cr::Value &    second = reg.add_param (7, { 7, 5, &desc_b });
+	cr::Value &second = reg.add_param (7, { 7, 5, &desc_b });
 	EXPECT_NE (&first, &second);
 	EXPECT_EQ (second.get_val (), 0.25);
 	EXPECT_EQ (reg.use_param_map ().at (7).desc_ptr, &desc_a);
@@ -19,7 +19,7 @@ TEST (PluginModuleRegistry, AddParamKeepsTheFirstRecordAndPointsToTheNewestValue
 	EXPECT_EQ (reg.find_desc (7), &desc_a);
 	EXPECT_EQ (reg.find_modulatable_value (7), nullptr);
 
-	cr::Value &    mod = reg.add_modulatable_param (3, { 3, 0.5, &desc_a });
+	cr::Value &mod = reg.add_modulatable_param (3, { 3, 0.5, &desc_a });
 	EXPECT_EQ (reg.find_modulatable_value (3), &mod);
 	EXPECT_EQ (reg.use_mod_output_map ().at (3), mod.get_output (1));
 	EXPECT_EQ (reg.use_macro_sum_output_map ().at (3), mod.get_output (2));
@@ -33,7 +33,7 @@ using ConnectionHandOver = RoutingFixture;
 
 TEST_F (ConnectionHandOver, ModulationChangesFollowTheDrainRules)
 {
-	const double   thr = ModulationChange::_amount_threshold;
+	const double thr = ModulationChange::_amount_threshold;
 	ModulationConnection rec;
 
 	// An amount of 0 or below the threshold creates nothing.
@@ -89,20 +89,18 @@ TEST_F (ConnectionHandOver, MacroChangesEnterRefreshAndRemoveByRecord)
 
 TEST_F (ConnectionHandOver, ConnectionsBetweenUnregisteredIdsAreRefused)
 {
-	ModulationConnection mod_arr [] =
-	{
-		{ 16, 4, 1 },    // not a modulation source
-		{ 15, 11, 1 },   // not registered
-		{ 15, 607, 1 },  // registered, not modulatable
-		{ 15, 700, 1 },
-		{ -1, 4, 1 },
+	ModulationConnection mod_arr[] = {
+		{ 16, 4, 1 },   // not a modulation source
+		{ 15, 11, 1 },  // not registered
+		{ 15, 607, 1 }, // registered, not modulatable
+		{ 15, 700, 1 }, { -1, 4, 1 },
 	};
 	for (auto &c : mod_arr)
 	{
 		EXPECT_FALSE (_reg.add_modulation_connection (&c)) << c.src_id << " " << c.dst_id;
 	}
 	MacroConnection macro;
-	macro.src_id = 608;  // a curve type, not a macro value
+	macro.src_id = 608; // a curve type, not a macro value
 	macro.dst_id = 4;
 	macro.amount = 1;
 	EXPECT_FALSE (_reg.add_macro_connection (&macro));
@@ -112,19 +110,19 @@ TEST_F (ConnectionHandOver, ConnectionsBetweenUnregisteredIdsAreRefused)
 
 TEST_F (ConnectionHandOver, SetsHoldEveryPairWithoutGrowing)
 {
-	const int      cap = _reg.use_modulation_set ().get_capacity ();
+	const int cap = _reg.use_modulation_set ().get_capacity ();
 	ASSERT_GE (cap, 8 * 603);
-	std::vector <ModulationConnection> rec_arr (cap + 1);
+	std::vector<ModulationConnection> rec_arr (cap + 1);
 	for (int k = 0; k < cap + 1; ++k)
 	{
-		rec_arr [k] = { 15, 4, 1 };
-		const bool     ok = _reg.add_modulation_connection (&rec_arr [k]);
+		rec_arr[k] = { 15, 4, 1 };
+		const bool ok = _reg.add_modulation_connection (&rec_arr[k]);
 		EXPECT_EQ (ok, k < cap);
 	}
 	EXPECT_EQ (_reg.use_modulation_set ().size (), cap);
 	EXPECT_EQ (_reg.use_modulation_set ().get_capacity (), cap);
 	for (auto it = _reg.use_modulation_set ().begin () + 1; it != _reg.use_modulation_set ().end (); ++it)
 	{
-		EXPECT_LT (it [-1].cnx_ptr, it->cnx_ptr);
+		EXPECT_LT (it[-1].cnx_ptr, it->cnx_ptr);
 	}
 }

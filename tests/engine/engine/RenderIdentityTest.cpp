@@ -20,11 +20,11 @@ namespace
 class BitHash
 {
 public:
-	void           add (const float *ptr, int nbr_spl) noexcept
+	void add (const float *ptr, int nbr_spl) noexcept
 	{
 		for (int pos = 0; pos < nbr_spl; ++pos)
 		{
-			std::uint32_t  bits;
+			std::uint32_t bits;
 			std::memcpy (&bits, ptr + pos, sizeof (bits));
 			for (int b = 0; b < 4; ++b)
 			{
@@ -33,39 +33,46 @@ public:
 			}
 		}
 	}
-	std::uint64_t  get () const noexcept { return _hash; }
+	std::uint64_t get () const noexcept { return _hash; }
+
 private:
-	std::uint64_t  _hash = 0xCBF29CE484222325ull;
+	std::uint64_t _hash = 0xCBF29CE484222325ull;
 };
 
-enum class Patch { DEFAULTS, HEAVY, HEAVY_MACROS, HEAVY_AUTOMATED };
+enum class Patch
+{
+	DEFAULTS,
+	HEAVY,
+	HEAVY_MACROS,
+	HEAVY_AUTOMATED
+};
 
 std::uint64_t render_hash (Patch patch_type)
 {
-	constexpr double fs      = 48000;
-	constexpr int    buf_len = 1024;
-	EngineRig      rig (2, 2, fs, buf_len);
-	HeavyPatch     patch;
+	constexpr double fs = 48000;
+	constexpr int buf_len = 1024;
+	EngineRig rig (2, 2, fs, buf_len);
+	HeavyPatch patch;
 	if (patch_type != Patch::DEFAULTS)
 	{
 		patch.apply (rig._engine, patch_type == Patch::HEAVY_MACROS);
 	}
 
 	// Lengths that cross, fill and split the engine's sub-blocks.
-	const int      len_arr [] = { 512, 37, 256, 1000, 1, 300 };
-	NoiseGen       noise;
-	BitHash        hash;
-	const int      total = int (3 * fs);
-	int            k     = 0;
+	const int len_arr[] = { 512, 37, 256, 1000, 1, 300 };
+	NoiseGen noise;
+	BitHash hash;
+	const int total = int (3 * fs);
+	int k = 0;
 	for (int done = 0; done < total; ++k)
 	{
-		const int      len = std::min (len_arr [k % 6], total - done);
+		const int len = std::min (len_arr[k % 6], total - done);
 		// A quiet stretch in the middle lets followers and envelopes settle.
-		const float    amp = (done > fs && done < 1.5 * fs) ? 0.f : 0.3f;
+		const float amp = (done > fs && done < 1.5 * fs) ? 0.f : 0.3f;
 		for (int pos = 0; pos < len; ++pos)
 		{
-			rig.chn (0) [pos] = noise (amp);
-			rig.chn (1) [pos] = noise (amp);
+			rig.chn (0)[pos] = noise (amp);
+			rig.chn (1)[pos] = noise (amp);
 		}
 		if (patch_type == Patch::HEAVY_AUTOMATED && k % 40 == 20)
 		{
@@ -86,16 +93,19 @@ std::uint64_t render_hash (Patch patch_type)
 
 TEST (RenderIdentity, EveryBenchmarkPatchRendersTheRecordedBits)
 {
-#if defined (_WIN32)
+#if defined(_WIN32)
 	// The engine's sin, exp and the like come from the platform's C library,
 	// whose last bits differ between systems.
 	GTEST_SKIP () << "the hashes were recorded with the GNU C library's maths";
 #endif
-	const struct { Patch patch; std::uint64_t hash; } case_arr [] =
+	const struct
 	{
-		{ Patch::DEFAULTS,        0xf5e19336a99e6b26ull },
-		{ Patch::HEAVY,           0x8af78fcb25c8c28dull },
-		{ Patch::HEAVY_MACROS,    0x83837fff1da5c42dull },
+		Patch patch;
+		std::uint64_t hash;
+	} case_arr[] = {
+		{ Patch::DEFAULTS, 0xf5e19336a99e6b26ull },
+		{ Patch::HEAVY, 0x8af78fcb25c8c28dull },
+		{ Patch::HEAVY_MACROS, 0x83837fff1da5c42dull },
 		{ Patch::HEAVY_AUTOMATED, 0x8b3434a6e51655e3ull },
 	};
 	for (const auto &c : case_arr)

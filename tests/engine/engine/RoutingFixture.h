@@ -17,7 +17,7 @@ class RoutingFixture : public ::testing::Test
 {
 protected:
 	RoutingFixture ()
-	:	_router (_reg)
+	: _router (_reg)
 	{
 		for (int id = 0; id <= 10; ++id)
 		{
@@ -29,24 +29,23 @@ protected:
 		}
 		for (int k = 0; k < 2; ++k)
 		{
-			const int      id = 607 + 3 * k;
-			cr::Value &    val = _reg.add_param (id, { id, 0, &_mod_desc });
+			const int id = 607 + 3 * k;
+			cr::Value &val = _reg.add_param (id, { id, 0, &_mod_desc });
 			_reg.add_macro_output (id, *val.get_output (0));
 		}
 		for (int m = 0; m < 3; ++m)
 		{
-			_reg.add_mod_source (15 + 74 * m, _src_arr [m]);
+			_reg.add_mod_source (15 + 74 * m, _src_arr[m]);
 		}
 	}
 
-	void           set_source (int m, double y) { _src_arr [m].write (y); }
-	cr::Value &    value (int id) { return *_reg.find_value (id); }
+	void set_source (int m, double y) { _src_arr[m].write (y); }
+	cr::Value &value (int id) { return *_reg.find_value (id); }
 
 	// Normalised values posted to a list for one index, in order.
-	static std::vector <float>
-	               posted (const ParamEventList &list, int index)
+	static std::vector<float> posted (const ParamEventList &list, int index)
 	{
-		std::vector <float> val_arr;
+		std::vector<float> val_arr;
 		for (int pos = 0; pos < list.get_nbr_evt (); ++pos)
 		{
 			if (list.use_evt (pos).index == index)
@@ -57,10 +56,10 @@ protected:
 		return val_arr;
 	}
 
-	LinearDesc     _dsp_desc  { 0, 100 };
-	LinearDesc     _time_desc { 0, 2, ParamDescInterface::Categ_TIME_S };
-	LinearDesc     _mod_desc  { 0, 1 };
-	cr::Output     _src_arr [3];
-	PluginModule   _reg;
-	ParamRouter    _router;
+	LinearDesc _dsp_desc{ 0, 100 };
+	LinearDesc _time_desc{ 0, 2, ParamDescInterface::Categ_TIME_S };
+	LinearDesc _mod_desc{ 0, 1 };
+	cr::Output _src_arr[3];
+	PluginModule _reg;
+	ParamRouter _router;
 };

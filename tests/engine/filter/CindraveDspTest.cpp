@@ -13,22 +13,22 @@ namespace
 
 using P = CindraveDesc::Param;
 
-double	atan_curve (double x, double g)
+double atan_curve (double x, double g)
 {
 	return (2 / pi) * std::atan (x * g * pi / 2);
 }
 
 // Everything settles at the parameters posted so far.
-void	settle (CindraveDspRig &rig)
+void settle (CindraveDspRig &rig)
 {
 	rig._dsp.clean_quick ();
 	rig.run_dc (0, CindraveDspRig::_max_block);
 }
 
-void	expect_designs_below_limit (const CindraveDspRig &rig)
+void expect_designs_below_limit (const CindraveDspRig &rig)
 {
-	const double   limit = 0.475 * rig._fs;
-	const auto &   stage = rig._dsp.use_tap_stage ();
+	const double limit = 0.475 * rig._fs;
+	const auto &stage = rig._dsp.use_tap_stage ();
 	for (int band = 0; band < stage.get_active_count (); ++band)
 	{
 		EXPECT_LT (stage.use_band_filter (0, band).get_freq (), limit) << "band " << band;
@@ -41,15 +41,19 @@ void	expect_designs_below_limit (const CindraveDspRig &rig)
 	EXPECT_LT (rig._dsp.use_main_filter (1).get_freq (), limit);
 }
 
-}  // namespace
+} // namespace
 
 // Defaults: no band, so the output is curve (0.5 · lowpass (input)); the
 // stereo chain uses the exact curve, every mono layout the table.
 TEST (CindraveDsp, DcSettlesOnSaturatedLowpass)
 {
-	struct Case { int nbr_in; int nbr_out; double expected; };
-	const Case     case_arr [] =
+	struct Case
 	{
+		int nbr_in;
+		int nbr_out;
+		double expected;
+	};
+	const Case case_arr[] = {
 		{ 2, 2, 0.238221 },
 		{ 1, 1, 0.226964 },
 		{ 1, 2, 0.226964 },
@@ -58,8 +62,8 @@ TEST (CindraveDsp, DcSettlesOnSaturatedLowpass)
 	for (const auto &c : case_arr)
 	{
 		CindraveDspRig rig (44100, c.nbr_in, c.nbr_out);
-		std::vector <float>  out1;
-		const auto     out0 = rig.run_dc (0.5f, 22050, 256, &out1);
+		std::vector<float> out1;
+		const auto out0 = rig.run_dc (0.5f, 22050, 256, &out1);
 		EXPECT_NEAR (out0.back (), c.expected, 2e-6) << c.nbr_in << "/" << c.nbr_out;
 		if (c.nbr_out == 2)
 		{
@@ -71,10 +75,15 @@ TEST (CindraveDsp, DcSettlesOnSaturatedLowpass)
 
 TEST (CindraveDsp, HardDriveHoldsTableEndsInMonoAndApproachesOneInStereo)
 {
-	struct Case { int nbr_in; int nbr_out; double lo; double hi; };
-	const Case     case_arr [] =
+	struct Case
 	{
-		{ 2, 2, 0.99,    1.0 },
+		int nbr_in;
+		int nbr_out;
+		double lo;
+		double hi;
+	};
+	const Case case_arr[] = {
+		{ 2, 2, 0.99, 1.0 },
 		{ 1, 1, 0.987335, 0.987340 },
 		{ 1, 2, 0.987335, 0.987340 },
 		{ 2, 1, 0.987335, 0.987340 },
@@ -87,7 +96,7 @@ TEST (CindraveDsp, HardDriveHoldsTableEndsInMonoAndApproachesOneInStereo)
 			rig.set_param (P::Param_GAIN_IN, 4);
 			rig.set_param (P::Param_DISTO_GAIN, 10);
 			settle (rig);
-			const auto     out = rig.run_dc (4 * sign, 22050);
+			const auto out = rig.run_dc (4 * sign, 22050);
 			EXPECT_GE (out.back () * sign, c.lo) << c.nbr_in << "/" << c.nbr_out;
 			EXPECT_LE (out.back () * sign, c.hi) << c.nbr_in << "/" << c.nbr_out;
 		}
@@ -103,9 +112,9 @@ TEST (CindraveDsp, MonoOutputWritesNothingToSecondChannel)
 		rig.set_param (P::Param_ROUTING, 0);
 		for (int blk = 0; blk < 20; ++blk)
 		{
-			std::fill (std::begin (rig._out [1]), std::end (rig._out [1]), 123.0f);
+			std::fill (std::begin (rig._out[1]), std::end (rig._out[1]), 123.0f);
 			rig.run_dc (0.3f, 256);
-			for (float x : rig._out [1])
+			for (float x : rig._out[1])
 			{
 				ASSERT_EQ (x, 123.0f);
 			}
@@ -115,16 +124,18 @@ TEST (CindraveDsp, MonoOutputWritesNothingToSecondChannel)
 
 TEST (CindraveDsp, BandLayoutStopsBelowNyquistLimit)
 {
-	struct Case { double cutoff; double width; int count; double fs; int expected; };
-	const Case     case_arr [] =
+	struct Case
 	{
-		{  1000, 2,   16, 44100, 10 },
-		{ 10240, 5,   16, 44100,  0 },
-		{  1000, 2,    3, 44100,  2 },
-		{  1000, 2,    1, 44100,  0 },
-		{   100, 1,   16, 44100, 15 },
-		{  2000, 5.2, 16, 44100,  2 },   // 10400, 20800 < 20947.5 ≤ 31200
-		{ 10240, 1,   16, 22050,  1 },
+		double cutoff;
+		double width;
+		int count;
+		double fs;
+		int expected;
+	};
+	const Case case_arr[] = {
+		{ 1000, 2, 16, 44100, 10 }, { 10240, 5, 16, 44100, 0 },  { 1000, 2, 3, 44100, 2 }, { 1000, 2, 1, 44100, 0 },
+		{ 100, 1, 16, 44100, 15 },  { 2000, 5.2, 16, 44100, 2 }, // 10400, 20800 < 20947.5 ≤ 31200
+		{ 10240, 1, 16, 22050, 1 },
 	};
 	for (const auto &c : case_arr)
 	{
@@ -133,7 +144,7 @@ TEST (CindraveDsp, BandLayoutStopsBelowNyquistLimit)
 		rig.set_param (P::Param_BAND_WIDTH, c.width);
 		rig.set_param (P::Param_BAND_COUNT, c.count);
 		settle (rig);
-		const auto &   stage = rig._dsp.use_tap_stage ();
+		const auto &stage = rig._dsp.use_tap_stage ();
 		EXPECT_EQ (stage.get_active_count (), c.expected) << c.cutoff << " × " << c.width;
 		EXPECT_EQ (stage.get_full_count (), c.expected);
 		expect_designs_below_limit (rig);
@@ -147,11 +158,11 @@ TEST (CindraveDsp, BandCountChangeFadesBandsOver640Frames)
 	CindraveDspRig rig (44100, 2, 2);
 	rig.set_param (P::Param_BAND_COUNT, 3);
 	settle (rig);
-	const auto &   stage = rig._dsp.use_tap_stage ();
+	const auto &stage = rig._dsp.use_tap_stage ();
 	ASSERT_EQ (stage.get_active_count (), 2);
 
 	rig.set_param (P::Param_BAND_COUNT, 5);
-	int            nbr_spl = 0;
+	int nbr_spl = 0;
 	do
 	{
 		rig.run_dc (0.1f, 64, 64);
@@ -161,8 +172,7 @@ TEST (CindraveDsp, BandCountChangeFadesBandsOver640Frames)
 			EXPECT_EQ (stage.get_active_count (), 4);
 			EXPECT_EQ (stage.get_full_count (), 2);
 		}
-	}
-	while (stage.get_full_count () < 4 && nbr_spl < 10000);
+	} while (stage.get_full_count () < 4 && nbr_spl < 10000);
 	EXPECT_GE (nbr_spl, 640);
 	EXPECT_LE (nbr_spl, 640 + 128);
 	EXPECT_EQ (stage.get_band_fade_gain (2), 1.0f);
@@ -173,8 +183,7 @@ TEST (CindraveDsp, BandCountChangeFadesBandsOver640Frames)
 	{
 		rig.run_dc (0.1f, 64, 64);
 		nbr_spl += 64;
-	}
-	while (stage.get_active_count () > 2 && nbr_spl < 10000);
+	} while (stage.get_active_count () > 2 && nbr_spl < 10000);
 	EXPECT_GE (nbr_spl, 640);
 	EXPECT_LE (nbr_spl, 640 + 128);
 	for (int band = 2; band < 4; ++band)
@@ -194,11 +203,11 @@ TEST (CindraveDsp, RisingCutoffDropsBandsAboveLimitAtOnce)
 	ASSERT_EQ (rig._dsp.use_tap_stage ().get_active_count (), 10);
 
 	rig.set_param (P::Param_CUTOFF, 5000);
-	int            prev_active = 10;
+	int prev_active = 10;
 	for (int blk = 0; blk < 100; ++blk)
 	{
 		rig.run_dc (0.1f, 64, 64);
-		const int      active = rig._dsp.use_tap_stage ().get_active_count ();
+		const int active = rig._dsp.use_tap_stage ().get_active_count ();
 		EXPECT_LE (active, prev_active);
 		prev_active = active;
 		expect_designs_below_limit (rig);
@@ -211,14 +220,16 @@ TEST (CindraveDsp, RisingCutoffDropsBandsAboveLimitAtOnce)
 
 TEST (CindraveDsp, ResetToLowerRateKeepsEveryDesignBelowLimit)
 {
-	struct Case { double cutoff; double width; double reso; double fs; };
-	const Case     case_arr [] =
+	struct Case
 	{
-		{  4000,  1.5, 100, 44100 },
-		{  4000,  1.5, 100, 22050 },
-		{  1500,  5,    10, 44100 },
-		{ 10240,  1,   100, 22050 },
-		{ 10240,  1,   100, 16000 },
+		double cutoff;
+		double width;
+		double reso;
+		double fs;
+	};
+	const Case case_arr[] = {
+		{ 4000, 1.5, 100, 44100 }, { 4000, 1.5, 100, 22050 }, { 1500, 5, 10, 44100 },
+		{ 10240, 1, 100, 22050 },  { 10240, 1, 100, 16000 },
 	};
 	for (int nbr_out : { 1, 2 })
 	{
@@ -231,14 +242,14 @@ TEST (CindraveDsp, ResetToLowerRateKeepsEveryDesignBelowLimit)
 			rig.set_param (P::Param_BAND_COUNT, 16);
 			rig.set_param (P::Param_BAND_DELAY, -50);
 			settle (rig);
-			const auto     noise = make_sine (3000, 96000, 9600, 0.8);
+			const auto noise = make_sine (3000, 96000, 9600, 0.8);
 			rig.run (noise);
 
 			rig.reset (c.fs, 2, nbr_out);
 			expect_designs_below_limit (rig);
 			for (int blk = 0; blk < 50; ++blk)
 			{
-				const auto     out = rig.run (make_sine (2345, c.fs, 256, 0.8));
+				const auto out = rig.run (make_sine (2345, c.fs, 256, 0.8));
 				expect_designs_below_limit (rig);
 				for (float x : out)
 				{
@@ -259,14 +270,16 @@ TEST (CindraveDsp, ResetToLowerRateKeepsEveryDesignBelowLimit)
 // let subnormal numbers out.
 TEST (CindraveDsp, SilentInputNeverYieldsSubnormalOutput)
 {
-	struct Case { int nbr_in; int nbr_out; double tone; double out_gain; int count; };
-	const Case     case_arr [] =
+	struct Case
 	{
-		{ 2, 2, 1,   1e-6, 1 },
-		{ 1, 1, 1,   1e-6, 1 },
-		{ 1, 2, 1,   1e-7, 1 },
-		{ 2, 2, 0.5, 1e-7, 1 },
-		{ 2, 2, 1,   1e-7, 4 },
+		int nbr_in;
+		int nbr_out;
+		double tone;
+		double out_gain;
+		int count;
+	};
+	const Case case_arr[] = {
+		{ 2, 2, 1, 1e-6, 1 }, { 1, 1, 1, 1e-6, 1 }, { 1, 2, 1, 1e-7, 1 }, { 2, 2, 0.5, 1e-7, 1 }, { 2, 2, 1, 1e-7, 4 },
 	};
 	for (const auto &c : case_arr)
 	{
@@ -275,12 +288,12 @@ TEST (CindraveDsp, SilentInputNeverYieldsSubnormalOutput)
 		rig.set_param (P::Param_GAIN_OUT, c.out_gain);
 		rig.set_param (P::Param_BAND_COUNT, c.count);
 		settle (rig);
-		std::vector <float>  out1;
-		const auto     out0 = rig.run_dc (0, 44100, 256, &out1);
+		std::vector<float> out1;
+		const auto out0 = rig.run_dc (0, 44100, 256, &out1);
 		for (size_t k = 0; k < out0.size (); ++k)
 		{
-			ASSERT_TRUE (is_finite_and_normal_or_zero (out0 [k])) << out0 [k];
-			ASSERT_TRUE (is_finite_and_normal_or_zero (out1 [k])) << out1 [k];
+			ASSERT_TRUE (is_finite_and_normal_or_zero (out0[k])) << out0[k];
+			ASSERT_TRUE (is_finite_and_normal_or_zero (out1[k])) << out1[k];
 		}
 	}
 }
@@ -295,18 +308,18 @@ TEST (CindraveDsp, ChunksWithoutInputGainAddIntoOutputs)
 		rig.set_param (P::Param_GAIN_IN, 2);
 		rig.set_param (P::Param_GAIN_OUT, 3);
 		settle (rig);
-		alignas (16) float  in [2] [256];
-		alignas (16) float  out [2] [256];
-		float * const  dst_ptr_arr [2] = { out [0], out [1] };
-		const float * const  src_ptr_arr [2] = { in [0], in [1] };
+		alignas (16) float in[2][256];
+		alignas (16) float out[2][256];
+		float *const dst_ptr_arr[2] = { out[0], out[1] };
+		const float *const src_ptr_arr[2] = { in[0], in[1] };
 		for (int blk = 0; blk < 100; ++blk)
 		{
-			std::fill (&in [0] [0], &in [0] [0] + 512, 0.5f);
-			std::fill (&out [0] [0], &out [0] [0] + 512, 1.0f);
+			std::fill (&in[0][0], &in[0][0] + 512, 0.5f);
+			std::fill (&out[0][0], &out[0][0] + 512, 1.0f);
 			EXPECT_EQ (rig._dsp.process_chunks_no_input (dst_ptr_arr, src_ptr_arr, 256, 1), 1);
 		}
-		EXPECT_NEAR (out [0] [255], 1 + atan_curve (0.25, 1), 1e-6);
-		EXPECT_NEAR (out [1] [255], 1 + atan_curve (0.25, 1), 1e-6);
+		EXPECT_NEAR (out[0][255], 1 + atan_curve (0.25, 1), 1e-6);
+		EXPECT_NEAR (out[1][255], 1 + atan_curve (0.25, 1), 1e-6);
 	}
 }
 
@@ -315,33 +328,33 @@ TEST (CindraveDsp, ChunksWithoutInputGainAddIntoOutputs)
 TEST (CindraveDsp, ControlUpdatesRunOncePer64FramesAcrossUnevenBlocks)
 {
 	CindraveDspRig rig (44100, 2, 2);
-	auto           out = rig.run_dc (0.5f, 44100 / 256 * 256);
+	auto out = rig.run_dc (0.5f, 44100 / 256 * 256);
 	rig.set_param (P::Param_DISTO_GAIN, 10);
-	const float    last = out.back ();
+	const float last = out.back ();
 	out = rig.run_dc (0.5f, 3200, 100);
-	std::vector <int>  change_arr;
-	float          prev = last;
+	std::vector<int> change_arr;
+	float prev = last;
 	for (int pos = 0; pos < int (out.size ()); ++pos)
 	{
-		if (std::fabs (out [pos] - prev) > 1e-6f)
+		if (std::fabs (out[pos] - prev) > 1e-6f)
 		{
 			change_arr.push_back (pos);
 		}
-		prev = out [pos];
+		prev = out[pos];
 	}
 	EXPECT_EQ (change_arr.size (), 3200u / 64);
 	for (int blk = 0; blk < 32; ++blk)
 	{
-		EXPECT_NE (std::find (change_arr.begin (), change_arr.end (), blk * 100), change_arr.end ())
-			<< "block " << blk;
+		EXPECT_NE (std::find (change_arr.begin (), change_arr.end (), blk * 100), change_arr.end ()) << "block " << blk;
 	}
 	// The second chunk of a block (36 frames) updates only when the count
 	// carried into the block is 28 or more.
-	int            carried = 0;
+	int carried = 0;
 	for (int blk = 0; blk < 32; ++blk)
 	{
-		const bool     second_flag = (carried >= 28);
-		const bool     found_flag = (std::find (change_arr.begin (), change_arr.end (), blk * 100 + 64) != change_arr.end ());
+		const bool second_flag = (carried >= 28);
+		const bool found_flag =
+		    (std::find (change_arr.begin (), change_arr.end (), blk * 100 + 64) != change_arr.end ());
 		EXPECT_EQ (found_flag, second_flag) << "block " << blk;
 		carried = (carried + 100) % 64;
 	}
@@ -350,14 +363,14 @@ TEST (CindraveDsp, ControlUpdatesRunOncePer64FramesAcrossUnevenBlocks)
 TEST (CindraveDsp, RoutingSwitchesAtNextChunk)
 {
 	CindraveDspRig rig (44100, 2, 2);
-	auto           out = rig.run_dc (0.5f, 22050);
+	auto out = rig.run_dc (0.5f, 22050);
 	EXPECT_NEAR (out.back (), atan_curve (0.25, 1), 1e-6);
-	rig.set_param (P::Param_ROUTING, 0);     // PRE
+	rig.set_param (P::Param_ROUTING, 0); // PRE
 	out = rig.run_dc (0.5f, 256);
-	EXPECT_NEAR (out [0], 0.5 * atan_curve (0.5, 1), 1e-6);
-	rig.set_param (P::Param_ROUTING, 1);     // POST
+	EXPECT_NEAR (out[0], 0.5 * atan_curve (0.5, 1), 1e-6);
+	rig.set_param (P::Param_ROUTING, 1); // POST
 	out = rig.run_dc (0.5f, 256);
-	EXPECT_NEAR (out [0], atan_curve (0.25, 1), 1e-6);
+	EXPECT_NEAR (out[0], atan_curve (0.25, 1), 1e-6);
 }
 
 TEST (CindraveDsp, CleanQuickSettlesEverySmootherAtNextBlock)
@@ -370,54 +383,54 @@ TEST (CindraveDsp, CleanQuickSettlesEverySmootherAtNextBlock)
 	rig.set_param (P::Param_GAIN_OUT, 2);
 	rig.set_param (P::Param_TONE, 0);
 	rig._dsp.clean_quick ();
-	const auto     out = rig.run_dc (0.5f, 256);
+	const auto out = rig.run_dc (0.5f, 256);
 	// Tone 0: the filter path plays at √½
-	const double   expected = 2 * atan_curve (0.5 * std::sqrt (0.5), 10);
-	EXPECT_NEAR (out [0], expected, 2e-5);
-	EXPECT_NEAR (out [255], expected, 2e-5);
+	const double expected = 2 * atan_curve (0.5 * std::sqrt (0.5), 10);
+	EXPECT_NEAR (out[0], expected, 2e-5);
+	EXPECT_NEAR (out[255], expected, 2e-5);
 	EXPECT_NEAR (rig._dsp.use_main_filter (0).get_freq (), 5000.0f, 0.01f);
 	EXPECT_NEAR (rig._dsp.use_main_filter (1).get_reso (), 4.0f, 1e-5);
 	EXPECT_NEAR (rig._dsp.get_filter_mix (), std::sqrt (0.5), 1e-7);
 
 	// The request is honoured once: later changes glide again.
 	rig.set_param (P::Param_DISTO_GAIN, 1);
-	const auto     out2 = rig.run_dc (0.5f, 256);
-	EXPECT_GT (out2 [0], 0.9 * expected);
+	const auto out2 = rig.run_dc (0.5f, 256);
+	EXPECT_GT (out2[0], 0.9 * expected);
 }
 
 // A sine sweep through the module with one band and the filter path faded
 // out (Tone 1): the response peaks at the band's centre frequency.
 TEST (CindraveDsp, BandResponsePeaksAtCentreFrequency)
 {
-	const double   fs     = 48000;
-	const double   centre = 3000 * 3;
+	const double fs = 48000;
+	const double centre = 3000 * 3;
 	CindraveDspRig rig (fs, 1, 1);
 	rig.set_param (P::Param_CUTOFF, 3000);
 	rig.set_param (P::Param_BAND_WIDTH, 3);
 	rig.set_param (P::Param_BAND_COUNT, 2);
 	rig.set_param (P::Param_TONE, 1);
-	rig.set_param (P::Param_ROUTING, 0);     // PRE: the band path stays linear
+	rig.set_param (P::Param_ROUTING, 0); // PRE: the band path stays linear
 	settle (rig);
 	ASSERT_EQ (rig._dsp.use_tap_stage ().get_active_count (), 1);
 
-	const int      len     = 16384;
-	const int      skip    = 4096;
-	double         best_f  = 0;
-	double         best_a  = 0;
+	const int len = 16384;
+	const int skip = 4096;
+	double best_f = 0;
+	double best_a = 0;
 	for (double f = centre * 0.7; f < centre * 1.3; f *= 1.0025)
 	{
-		const auto     sine = make_sine (f, fs, skip + len, 0.1);
-		const auto     out  = rig.run (sine);
+		const auto sine = make_sine (f, fs, skip + len, 0.1);
+		const auto out = rig.run (sine);
 		// Hann-windowed single-bin DFT: the amplitude at f alone
-		std::complex <double>  acc = 0;
-		double         w_sum = 0;
+		std::complex<double> acc = 0;
+		double w_sum = 0;
 		for (int k = 0; k < len; ++k)
 		{
-			const double   w = 0.5 - 0.5 * std::cos (2 * pi * k / len);
-			acc   += w * double (out [skip + k]) * std::polar (1.0, -2 * pi * f * (skip + k) / fs);
+			const double w = 0.5 - 0.5 * std::cos (2 * pi * k / len);
+			acc += w * double (out[skip + k]) * std::polar (1.0, -2 * pi * f * (skip + k) / fs);
 			w_sum += w;
 		}
-		const double   amp = 2 * std::abs (acc) / w_sum;
+		const double amp = 2 * std::abs (acc) / w_sum;
 		if (amp > best_a)
 		{
 			best_a = amp;
@@ -439,12 +452,12 @@ TEST (CindraveDsp, StereoBandsMatchRightAfterQuickClean)
 	rig.set_param (P::Param_CUTOFF, 700);
 	rig.set_param (P::Param_BAND_WIDTH, 1.5);
 	rig._dsp.clean_quick ();
-	const auto     sine = make_sine (1234, 44100, 256, 0.5);
-	std::copy (sine.begin (), sine.end (), rig._in [0]);
-	std::copy (sine.begin (), sine.end (), rig._in [1]);
-	rig.process (30);    // no control update before these frames
+	const auto sine = make_sine (1234, 44100, 256, 0.5);
+	std::copy (sine.begin (), sine.end (), rig._in[0]);
+	std::copy (sine.begin (), sine.end (), rig._in[1]);
+	rig.process (30); // no control update before these frames
 	for (int k = 0; k < 30; ++k)
 	{
-		ASSERT_EQ (rig._out [0] [k], rig._out [1] [k]) << "frame " << k;
+		ASSERT_EQ (rig._out[0][k], rig._out[1][k]) << "frame " << k;
 	}
 }

@@ -7,9 +7,9 @@ TEST (LinearSmoother, GlidesOverItsTimeAndLandsOnTarget)
 	LinearSmoother sm;
 	sm.set_target (2);
 	sm.jump ();
-	sm.set_target (4);       // 0.1 s at 44100 Hz: 4410 frames
+	sm.set_target (4); // 0.1 s at 44100 Hz: 4410 frames
 	EXPECT_TRUE (sm.is_moving ());
-	int            nbr_spl = 0;
+	int nbr_spl = 0;
 	while (sm.is_moving () && nbr_spl < 100000)
 	{
 		sm.advance (64);
@@ -37,14 +37,14 @@ TEST (LinearSmoother, ZeroTimeJumps)
 TEST (LinearSmoother, RateChangeKeepsRemainingTimeInSeconds)
 {
 	LinearSmoother sm;
-	sm.set_target (1);       // 4410 frames at 44100 Hz
-	sm.advance (2205);       // half way
+	sm.set_target (1); // 4410 frames at 44100 Hz
+	sm.advance (2205); // half way
 	sm.set_sample_freq (88200);
-	int            nbr_spl = 0;
+	int nbr_spl = 0;
 	while (sm.is_moving ())
 	{
 		sm.advance (1);
-		++ nbr_spl;
+		++nbr_spl;
 	}
 	EXPECT_NEAR (nbr_spl, 4410, 1);
 	EXPECT_EQ (sm.get_current (), 1.0);

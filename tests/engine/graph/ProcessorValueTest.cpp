@@ -14,7 +14,10 @@ class TestNode : public Processor
 {
 public:
 	TestNode (int nbr_in, int nbr_out, bool cr_flag = false)
-	:	Processor (nbr_in, nbr_out, cr_flag) {}
+	: Processor (nbr_in, nbr_out, cr_flag)
+	{
+	}
+
 protected:
 	void do_process () noexcept override {}
 };
@@ -169,8 +172,8 @@ TEST (ProcessorNode, InputIndexErrorsAndListGrowth)
 
 TEST (SilentOutput, IsSharedConstAndReadsZeros)
 {
-	static_assert (std::is_same <decltype (Output::use_silent ()), const Output &>::value, "");
-	static_assert (std::is_same <decltype (std::declval <Input> ().use_src ()), const Output &>::value, "");
+	static_assert (std::is_same<decltype (Output::use_silent ()), const Output &>::value, "");
+	static_assert (std::is_same<decltype (std::declval<Input> ().use_src ()), const Output &>::value, "");
 	const Output &s = Output::use_silent ();
 	EXPECT_EQ (s.get_length (), 256);
 	EXPECT_EQ (s.get_owner (), nullptr);

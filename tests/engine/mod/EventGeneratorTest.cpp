@@ -1,5 +1,5 @@
-#include "engine/desc/EventGeneratorDesc.h"
 #include "engine/mod/EventGenerator.h"
+#include "engine/desc/EventGeneratorDesc.h"
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 
@@ -17,7 +17,7 @@ public:
 	std::vector<float> trig_arr;
 
 protected:
-	void do_on_trigger(float val) noexcept override { trig_arr.push_back(val); }
+	void do_on_trigger (float val) noexcept override { trig_arr.push_back (val); }
 };
 
 // An event generator reset at fs with every listener slot logging, fed
@@ -25,61 +25,61 @@ protected:
 class EvtGenFixture
 {
 public:
-	explicit EvtGenFixture(double fs = 44100)
+	explicit EvtGenFixture (double fs = 44100)
 	{
 		for (int i = 0; i < EventGenerator::_max_nbr_listeners; ++i)
 		{
-			gen.set_listener(i, logs[i]);
+			gen.set_listener (i, logs[i]);
 		}
 		int latency = 0;
-		gen.reset(fs, 256, latency);
+		gen.reset (fs, 256, latency);
 	}
 
-	void set_param(int index, double nat)
+	void set_param (int index, double nat)
 	{
 		ParamEvent evt;
 		evt.type = ParamEvent::Type_SET_PARAM;
 		evt.index = index;
-		evt.val = float(gen.use_desc().use_desc_set().use_desc(0, index).conv_nat_to_nrm(nat));
-		evts.push_back(evt);
+		evt.val = float (gen.use_desc ().use_desc_set ().use_desc (0, index).conv_nat_to_nrm (nat));
+		evts.push_back (evt);
 	}
 
-	void request_clear()
+	void request_clear ()
 	{
 		ParamEvent evt;
 		evt.type = ParamEvent::Type_REQUEST;
 		evt.clear = 1;
-		evts.push_back(evt);
+		evts.push_back (evt);
 	}
 
-	float process(const float* src, int nbr_spl)
+	float process (const float *src, int nbr_spl)
 	{
-		std::vector<const ParamEvent*> ptrs;
-		for (const auto& e : evts)
+		std::vector<const ParamEvent *> ptrs;
+		for (const auto &e : evts)
 		{
-			ptrs.push_back(&e);
+			ptrs.push_back (&e);
 		}
-		const float* src_arr[1] = { src };
+		const float *src_arr[1] = { src };
 		ProcInfo proc;
 		proc.src_arr = src_arr;
 		proc.nbr_chn_in = 1;
 		proc.nbr_spl = nbr_spl;
-		proc.evt_arr = ptrs.empty() ? nullptr : ptrs.data();
-		proc.nbr_evt = int(ptrs.size());
-		gen.process_block(proc);
-		evts.clear();
-		return logs[0].trig_arr.back();
+		proc.evt_arr = ptrs.empty () ? nullptr : ptrs.data ();
+		proc.nbr_evt = int (ptrs.size ());
+		gen.process_block (proc);
+		evts.clear ();
+		return logs[0].trig_arr.back ();
 	}
 
 	// Runs a constant level for nbr_spl frames in blocks of blk_len; returns
 	// the trigger of every block.
-	std::vector<float> run(float level, int nbr_spl, int blk_len = 256)
+	std::vector<float> run (float level, int nbr_spl, int blk_len = 256)
 	{
-		std::vector<float> buf(std::size_t(blk_len), level);
+		std::vector<float> buf (std::size_t (blk_len), level);
 		std::vector<float> trig;
 		for (int pos = 0; pos < nbr_spl; pos += blk_len)
 		{
-			trig.push_back(process(buf.data(), std::min(blk_len, nbr_spl - pos)));
+			trig.push_back (process (buf.data (), std::min (blk_len, nbr_spl - pos)));
 		}
 		return trig;
 	}
@@ -89,106 +89,110 @@ public:
 	std::vector<ParamEvent> evts;
 };
 
-int count(const std::vector<float>& trig, float val)
+int count (const std::vector<float> &trig, float val)
 {
-	return int(std::count(trig.begin(), trig.end(), val));
+	return int (std::count (trig.begin (), trig.end (), val));
 }
 
 } // namespace
 
-TEST(EventGenerator, DefaultsAreReadAtTheFirstBlock)
+TEST (EventGenerator, DefaultsAreReadAtTheFirstBlock)
 {
 	EvtGenFixture f;
-	EXPECT_EQ(f.gen.get_state(), 1);
-	f.run(0, 256);
-	EXPECT_NEAR(f.gen.get_sensitivity(), 8, 1e-5);
-	EXPECT_NEAR(f.gen.get_density(), 0.5, 1e-6);
-	EXPECT_NEAR(f.gen.get_param_val(EventGeneratorDesc::Param_DENSITY), 0.5, 1e-9);
+	EXPECT_EQ (f.gen.get_state (), 1);
+	f.run (0, 256);
+	EXPECT_NEAR (f.gen.get_sensitivity (), 8, 1e-5);
+	EXPECT_NEAR (f.gen.get_density (), 0.5, 1e-6);
+	EXPECT_NEAR (f.gen.get_param_val (EventGeneratorDesc::Param_DENSITY), 0.5, 1e-9);
 }
 
-TEST(EventGenerator, SilenceNeverTriggersAndEveryListenerHearsEveryBlock)
+TEST (EventGenerator, SilenceNeverTriggersAndEveryListenerHearsEveryBlock)
 {
 	EvtGenFixture f;
-	const auto trig = f.run(0, 44100 * 2);
-	EXPECT_EQ(count(trig, 0), int(trig.size()));
-	EXPECT_EQ(f.gen.get_detect_state(), EventGenerator::DetectState_NEUTRAL);
-	for (const auto& log : f.logs)
+	const auto trig = f.run (0, 44100 * 2);
+	EXPECT_EQ (count (trig, 0), int (trig.size ()));
+	EXPECT_EQ (f.gen.get_detect_state (), EventGenerator::DetectState_NEUTRAL);
+	for (const auto &log : f.logs)
 	{
-		EXPECT_EQ(log.trig_arr.size(), trig.size());
+		EXPECT_EQ (log.trig_arr.size (), trig.size ());
 	}
 }
 
-TEST(EventGenerator, StepToHalfScaleTriggersOnsetInItsFirstBlock)
+TEST (EventGenerator, StepToHalfScaleTriggersOnsetInItsFirstBlock)
 {
 	EvtGenFixture f;
-	f.run(0, 2560);
-	const auto trig = f.run(0.5f, 44100);
-	EXPECT_EQ(trig[0], 1.f);
-	EXPECT_EQ(count(trig, 1), 1);
-	EXPECT_EQ(count(trig, -1), 0);
-	EXPECT_EQ(f.gen.get_detect_state(), EventGenerator::DetectState_NEUTRAL);
+	f.run (0, 2560);
+	const auto trig = f.run (0.5f, 44100);
+	EXPECT_EQ (trig[0], 1.f);
+	EXPECT_EQ (count (trig, 1), 1);
+	EXPECT_EQ (count (trig, -1), 0);
+	EXPECT_EQ (f.gen.get_detect_state (), EventGenerator::DetectState_NEUTRAL);
 
 	// Frame by frame, the detector crosses 0.12 about 3.6 ms after the step.
 	EvtGenFixture g;
-	g.run(0, 2560);
-	const auto fine = g.run(0.5f, 1000, 1);
-	const auto it = std::find(fine.begin(), fine.end(), 1.f);
-	ASSERT_NE(it, fine.end());
-	const int frame = int(it - fine.begin());
-	EXPECT_NEAR(frame, 157, 3);
-	EXPECT_GT(g.gen.get_detector_val(), 0.12f);
+	g.run (0, 2560);
+	const auto fine = g.run (0.5f, 1000, 1);
+	const auto it = std::find (fine.begin (), fine.end (), 1.f);
+	ASSERT_NE (it, fine.end ());
+	const int frame = int (it - fine.begin ());
+	EXPECT_NEAR (frame, 157, 3);
+	EXPECT_GT (g.gen.get_detector_val (), 0.12f);
 }
 
-TEST(EventGenerator, ReleaseTriggersUnlessDensityIsBelowAQuarter)
+TEST (EventGenerator, ReleaseTriggersUnlessDensityIsBelowAQuarter)
 {
-	struct Case { double density; float expected; };
-	for (const Case c : { Case { 0.5, -1.f }, Case { 0.2, 0.f } })
+	struct Case
+	{
+		double density;
+		float expected;
+	};
+	for (const Case c : { Case{ 0.5, -1.f }, Case{ 0.2, 0.f } })
 	{
 		EvtGenFixture f;
-		f.set_param(EventGeneratorDesc::Param_DENSITY, c.density);
-		f.run(0, 2560);
-		f.run(0.5f, 22050);
+		f.set_param (EventGeneratorDesc::Param_DENSITY, c.density);
+		f.run (0, 2560);
+		f.run (0.5f, 22050);
 		bool below_seen = false;
 		std::vector<float> trig;
 		for (int blk = 0; blk < 44100 / 256; ++blk)
 		{
-			const auto t = f.run(0, 256);
-			trig.push_back(t[0]);
-			below_seen |= (f.gen.get_detect_state() == EventGenerator::DetectState_BELOW);
+			const auto t = f.run (0, 256);
+			trig.push_back (t[0]);
+			below_seen |= (f.gen.get_detect_state () == EventGenerator::DetectState_BELOW);
 		}
-		EXPECT_TRUE(below_seen) << c.density;
-		EXPECT_EQ(count(trig, -1), c.expected < 0 ? 1 : 0) << c.density;
-		EXPECT_EQ(count(trig, 1), 0) << c.density;
+		EXPECT_TRUE (below_seen) << c.density;
+		EXPECT_EQ (count (trig, -1), c.expected < 0 ? 1 : 0) << c.density;
+		EXPECT_EQ (count (trig, 1), 0) << c.density;
 		// Back to neutral once the level has settled.
-		EXPECT_EQ(f.gen.get_detect_state(), EventGenerator::DetectState_NEUTRAL) << c.density;
+		EXPECT_EQ (f.gen.get_detect_state (), EventGenerator::DetectState_NEUTRAL) << c.density;
 	}
 }
 
-TEST(EventGenerator, SensitivityScalesTheDetector)
+TEST (EventGenerator, SensitivityScalesTheDetector)
 {
 	// At the lowest sensitivity a small step stays below the onset band.
 	EvtGenFixture f;
-	f.set_param(EventGeneratorDesc::Param_SENSITIVITY, 1);
-	f.run(0, 2560);
-	EXPECT_EQ(count(f.run(0.2f, 22050), 1), 0);
+	f.set_param (EventGeneratorDesc::Param_SENSITIVITY, 1);
+	f.run (0, 2560);
+	EXPECT_EQ (count (f.run (0.2f, 22050), 1), 0);
 
 	EvtGenFixture g;
-	g.set_param(EventGeneratorDesc::Param_SENSITIVITY, 64);
-	g.run(0, 2560);
-	EXPECT_EQ(count(g.run(0.2f, 22050), 1), 1);
+	g.set_param (EventGeneratorDesc::Param_SENSITIVITY, 64);
+	g.run (0, 2560);
+	EXPECT_EQ (count (g.run (0.2f, 22050), 1), 1);
 }
 
-TEST(EventGenerator, ClearRequestRestartsTheFollowersAndDetector)
+TEST (EventGenerator, ClearRequestRestartsTheFollowersAndDetector)
 {
 	EvtGenFixture f;
-	f.run(0, 2560);
-	f.run(0.5f, 256);
-	EXPECT_NE(f.gen.get_detector_val(), 0.f);
-	f.request_clear();
+	f.run (0, 2560);
+	f.run (0.5f, 256);
+	EXPECT_NE (f.gen.get_detector_val (), 0.f);
+	f.request_clear ();
 	const float zero = 0;
-	f.process(&zero, 0);
-	EXPECT_EQ(f.gen.get_detector_val(), 0.f);
+	f.process (&zero, 0);
+	EXPECT_EQ (f.gen.get_detector_val (), 0.f);
 	// The level is news again for the cleared followers, but the state
 	// still says "above": no second onset.
-	EXPECT_EQ(count(f.run(0.5f, 256), 1), 0);
+	EXPECT_EQ (count (f.run (0.5f, 256), 1), 0);
 }

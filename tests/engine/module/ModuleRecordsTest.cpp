@@ -9,12 +9,12 @@
 
 TEST (ModuleRecords, ParamEventFieldsInOrder)
 {
-	static_assert (std::is_same <decltype (ParamEvent::time), std::int32_t>::value, "");
-	static_assert (std::is_same <decltype (ParamEvent::type), std::int32_t>::value, "");
-	static_assert (std::is_same <decltype (ParamEvent::clean), std::uint8_t>::value, "");
-	static_assert (std::is_same <decltype (ParamEvent::clear), std::uint8_t>::value, "");
-	static_assert (std::is_same <decltype (ParamEvent::index), std::int32_t>::value, "");
-	static_assert (std::is_same <decltype (ParamEvent::val), float>::value, "");
+	static_assert (std::is_same<decltype (ParamEvent::time), std::int32_t>::value, "");
+	static_assert (std::is_same<decltype (ParamEvent::type), std::int32_t>::value, "");
+	static_assert (std::is_same<decltype (ParamEvent::clean), std::uint8_t>::value, "");
+	static_assert (std::is_same<decltype (ParamEvent::clear), std::uint8_t>::value, "");
+	static_assert (std::is_same<decltype (ParamEvent::index), std::int32_t>::value, "");
+	static_assert (std::is_same<decltype (ParamEvent::val), float>::value, "");
 	EXPECT_LT (offsetof (ParamEvent, time), offsetof (ParamEvent, type));
 	EXPECT_LT (offsetof (ParamEvent, type), offsetof (ParamEvent, clean));
 	EXPECT_LT (offsetof (ParamEvent, clean), offsetof (ParamEvent, clear));

@@ -1,8 +1,8 @@
+#include "engine/param/ParamStateSet.h"
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 #include "engine/param/ParamDescSet.h"
 #include "engine/param/ParamEventReader.h"
-#include "engine/param/ParamStateSet.h"
 #include "engine/param/Simple.h"
 #include "engine/param/TplLin.h"
 
@@ -20,61 +20,70 @@ namespace
 class CountingObserver : public nuk::util::ObserverInterface
 {
 public:
-	void           update (nuk::util::ObservableInterface &) noexcept override { ++ _count; }
-	int            _count = 0;
+	void update (nuk::util::ObservableInterface &) noexcept override { ++_count; }
+	int _count = 0;
 };
 
-constexpr int  _nbr_param = 6;
+constexpr int _nbr_param = 6;
 
 class ParamStateSetFixture : public ::testing::Test
 {
 protected:
 	ParamStateSetFixture ()
-	:	_desc_set (_nbr_param, 0)
+	: _desc_set (_nbr_param, 0)
 	{
 		for (int i = 0; i < _nbr_param; ++i)
 		{
 			// Range 0 ... 2 so native and normalised values differ.
-			_desc_set.set_desc (0, i, std::make_shared <TplLin> (0, 2, "P", "", 0, "%f"));
+			_desc_set.set_desc (0, i, std::make_shared<TplLin> (0, 2, "P", "", 0, "%f"));
 		}
 		_set.init (0, _desc_set);
 		for (int i = 0; i < _nbr_param; ++i)
 		{
-			_set.add_observer (i, _obs [i]);
+			_set.add_observer (i, _obs[i]);
 		}
 	}
 
-	std::array <int, _nbr_param>
-	               counts () const
+	std::array<int, _nbr_param> counts () const
 	{
-		std::array <int, _nbr_param> c {};
-		for (int i = 0; i < _nbr_param; ++i) { c [i] = _obs [i]._count; }
+		std::array<int, _nbr_param> c{};
+		for (int i = 0; i < _nbr_param; ++i)
+		{
+			c[i] = _obs[i]._count;
+		}
 		return c;
 	}
 
-	void           reset_counts () { for (auto &o : _obs) { o._count = 0; } }
+	void reset_counts ()
+	{
+		for (auto &o : _obs)
+		{
+			o._count = 0;
+		}
+	}
 
-	ParamDescSet   _desc_set;
-	ParamStateSet  _set;
-	std::array <CountingObserver, _nbr_param>
-	               _obs;
+	ParamDescSet _desc_set;
+	ParamStateSet _set;
+	std::array<CountingObserver, _nbr_param> _obs;
 };
 
-using Counts = std::array <int, _nbr_param>;
+using Counts = std::array<int, _nbr_param>;
 
 struct EventBlock
 {
-	std::vector <ParamEvent> _evt_arr;
-	std::vector <const ParamEvent *> _ptr_arr;
-	ProcInfo       _proc;
+	std::vector<ParamEvent> _evt_arr;
+	std::vector<const ParamEvent *> _ptr_arr;
+	ProcInfo _proc;
 
-	void           add_set (int index, float val) { _evt_arr.push_back ({ 0, ParamEvent::Type_SET_PARAM, 0, 0, index, val }); }
-	void           add (ParamEvent evt) { _evt_arr.push_back (evt); }
-	const ProcInfo &
-	               build ()
+	void add_set (int index, float val) { _evt_arr.push_back ({ 0, ParamEvent::Type_SET_PARAM, 0, 0, index, val }); }
+	void add (ParamEvent evt) { _evt_arr.push_back (evt); }
+	const ProcInfo &build ()
 	{
 		_ptr_arr.clear ();
-		for (const auto &e : _evt_arr) { _ptr_arr.push_back (&e); }
+		for (const auto &e : _evt_arr)
+		{
+			_ptr_arr.push_back (&e);
+		}
 		_proc.evt_arr = _ptr_arr.data ();
 		_proc.nbr_evt = int (_ptr_arr.size ());
 		_proc.nbr_spl = 256;
@@ -87,26 +96,26 @@ struct EventBlock
 TEST_F (ParamStateSetFixture, SetValueIsDeliveredByTheNextTickOnly)
 {
 	_set.set_nrm (3, 0.7);
-	EXPECT_EQ (counts (), (Counts { 0, 0, 0, 1, 0, 0 }));
+	EXPECT_EQ (counts (), (Counts{ 0, 0, 0, 1, 0, 0 }));
 	EXPECT_EQ (_set.use_state (3).get_current (), 0);
 	EXPECT_EQ (_set.get_nat_target (3), 1.4);
 	EXPECT_EQ (_set.get_nat (3), 0);
 
 	_set.tick (256);
-	EXPECT_EQ (counts (), (Counts { 0, 0, 0, 2, 0, 0 }));
+	EXPECT_EQ (counts (), (Counts{ 0, 0, 0, 2, 0, 0 }));
 	EXPECT_EQ (_set.use_state (3).get_previous (), 0.7);
 	EXPECT_EQ (_set.use_state (3).get_current (), 0.7);
 	EXPECT_EQ (_set.get_nat (3), 1.4);
 
-	_set.tick (256);   // bit cleared: nothing left to visit
-	EXPECT_EQ (counts (), (Counts { 0, 0, 0, 2, 0, 0 }));
+	_set.tick (256); // bit cleared: nothing left to visit
+	EXPECT_EQ (counts (), (Counts{ 0, 0, 0, 2, 0, 0 }));
 
 	_set.set_nat (_desc_set, 1, 0.5);
 	EXPECT_EQ (_set.use_state (1).get_target (), 0.25);
-	_set.set_nrm (99, 0.5);   // outside the set: ignored
+	_set.set_nrm (99, 0.5); // outside the set: ignored
 	_set.set_nrm (-1, 0.5);
 	_set.tick (1);
-	EXPECT_EQ (counts (), (Counts { 0, 2, 0, 2, 0, 0 }));
+	EXPECT_EQ (counts (), (Counts{ 0, 2, 0, 2, 0, 0 }));
 }
 
 TEST_F (ParamStateSetFixture, LaterOfTwoSetsWinsAndStateIsVisitedOnce)
@@ -115,27 +124,27 @@ TEST_F (ParamStateSetFixture, LaterOfTwoSetsWinsAndStateIsVisitedOnce)
 	_set.set_nrm (2, 0.9);
 	_set.tick (64);
 	EXPECT_EQ (_set.use_state (2).get_current (), 0.9);
-	EXPECT_EQ (counts (), (Counts { 0, 0, 3, 0, 0, 0 }));
+	EXPECT_EQ (counts (), (Counts{ 0, 0, 3, 0, 0, 0 }));
 }
 
 TEST_F (ParamStateSetFixture, CleanAndSampleRateTellEveryObserverThenNextTickTellsNobody)
 {
-	_set.set_nrm (0, 0.5);   // pending, settled by clean
+	_set.set_nrm (0, 0.5); // pending, settled by clean
 	reset_counts ();
 	_set.clean ();
-	EXPECT_EQ (counts (), (Counts { 1, 1, 1, 1, 1, 1 }));
+	EXPECT_EQ (counts (), (Counts{ 1, 1, 1, 1, 1, 1 }));
 	EXPECT_EQ (_set.use_state (0).get_current (), 0.5);
 	_set.tick (256);
-	EXPECT_EQ (counts (), (Counts { 1, 1, 1, 1, 1, 1 }));
+	EXPECT_EQ (counts (), (Counts{ 1, 1, 1, 1, 1, 1 }));
 
 	reset_counts ();
 	_set.set_sample_freq (48000);
-	EXPECT_EQ (counts (), (Counts { 1, 1, 1, 1, 1, 1 }));
-	_set.set_nrm (4, 0.25);   // only this one is told by the next tick
+	EXPECT_EQ (counts (), (Counts{ 1, 1, 1, 1, 1, 1 }));
+	_set.set_nrm (4, 0.25); // only this one is told by the next tick
 	_set.tick (256);
-	EXPECT_EQ (counts (), (Counts { 1, 1, 1, 1, 3, 1 }));
+	EXPECT_EQ (counts (), (Counts{ 1, 1, 1, 1, 3, 1 }));
 	_set.tick (256);
-	EXPECT_EQ (counts (), (Counts { 1, 1, 1, 1, 3, 1 }));
+	EXPECT_EQ (counts (), (Counts{ 1, 1, 1, 1, 3, 1 }));
 }
 
 TEST_F (ParamStateSetFixture, InitKeepsEarlierEntriesTheirObserversAndPendingValues)
@@ -145,10 +154,10 @@ TEST_F (ParamStateSetFixture, InitKeepsEarlierEntriesTheirObserversAndPendingVal
 
 	// A second module sharing the set inits it again, here with more
 	// entries: earlier states keep targets, observers and pending bits.
-	ParamDescSet   bigger (_nbr_param + 4, 0);
+	ParamDescSet bigger (_nbr_param + 4, 0);
 	for (int i = 0; i < _nbr_param + 4; ++i)
 	{
-		bigger.set_desc (0, i, std::make_shared <Simple> ("Q"));
+		bigger.set_desc (0, i, std::make_shared<Simple> ("Q"));
 	}
 	_set.init (0, bigger);
 	ASSERT_EQ (_set.get_nbr_param (), _nbr_param + 4);
@@ -157,7 +166,7 @@ TEST_F (ParamStateSetFixture, InitKeepsEarlierEntriesTheirObserversAndPendingVal
 	_set.tick (16);
 	EXPECT_EQ (_set.use_state (1).get_current (), 0.3);
 	EXPECT_EQ (_set.use_state (5).get_current (), 0.8);
-	EXPECT_EQ (counts (), (Counts { 0, 1, 0, 0, 0, 1 }));
+	EXPECT_EQ (counts (), (Counts{ 0, 1, 0, 0, 0, 1 }));
 	// The descriptions now come from the new set (0 ... 1).
 	EXPECT_DOUBLE_EQ (_set.get_nat (5), 0.8);
 	EXPECT_EQ (_set.use_state (9).use_desc (), &bigger.use_desc (0, 9));
@@ -169,26 +178,26 @@ TEST_F (ParamStateSetFixture, EventReaderAppliesSetsAndRequests)
 	reader.init (_set);
 
 	// No events at all.
-	ProcInfo       empty;
+	ProcInfo empty;
 	reader.read_events (empty);
 	EXPECT_FALSE (reader.has_clean_request ());
 	_set.tick (256);
-	EXPECT_EQ (counts (), (Counts { 0, 0, 0, 0, 0, 0 }));
+	EXPECT_EQ (counts (), (Counts{ 0, 0, 0, 0, 0, 0 }));
 
 	// Later of two sets wins; ignored types and empty requests change nothing.
-	EventBlock     blk;
+	EventBlock blk;
 	blk.add_set (2, 0.25f);
 	blk.add ({ 0, ParamEvent::Type_REQUEST, 0, 0, 0, 0 });
 	blk.add ({ 0, 3, 1, 1, 1, 0.9f });
 	blk.add_set (2, 0.75f);
-	blk.add_set (_nbr_param, 0.5f);   // out of range: ignored
+	blk.add_set (_nbr_param, 0.5f); // out of range: ignored
 	reader.read_events (blk.build ());
 	EXPECT_FALSE (reader.has_clean_request ());
 	EXPECT_FALSE (reader.has_clear_request ());
 	_set.tick (256);
 	EXPECT_EQ (_set.use_state (2).get_current (), 0.75);
 	EXPECT_EQ (_set.use_state (1).get_current (), 0);
-	EXPECT_EQ (counts (), (Counts { 0, 0, 3, 0, 0, 0 }));
+	EXPECT_EQ (counts (), (Counts{ 0, 0, 3, 0, 0, 0 }));
 }
 
 TEST_F (ParamStateSetFixture, CleanRequestSettlesMovingStatesBeforeTheTick)
@@ -205,22 +214,22 @@ TEST_F (ParamStateSetFixture, CleanRequestSettlesMovingStatesBeforeTheTick)
 	EXPECT_TRUE (_set.use_state (0).is_changing ());
 	reset_counts ();
 
-	EventBlock     blk;
+	EventBlock blk;
 	blk.add ({ 0, ParamEvent::Type_REQUEST, 1, 0, 0, 0 });
 	reader.read_events (blk.build ());
 	EXPECT_TRUE (reader.has_clean_request ());
 	EXPECT_FALSE (reader.has_clear_request ());
 	// The moving state is told twice, every other one once.
-	EXPECT_EQ (counts (), (Counts { 2, 1, 1, 1, 1, 1 }));
+	EXPECT_EQ (counts (), (Counts{ 2, 1, 1, 1, 1, 1 }));
 	EXPECT_EQ (_set.use_state (0).get_current (), 1);
 	_set.tick (256);
-	EXPECT_EQ (counts (), (Counts { 2, 1, 1, 1, 1, 1 }));
+	EXPECT_EQ (counts (), (Counts{ 2, 1, 1, 1, 1, 1 }));
 
 	// Requests last one block; pending ones reach the next block.
-	ProcInfo       empty;
+	ProcInfo empty;
 	reader.read_events (empty);
 	EXPECT_FALSE (reader.has_clean_request ());
-	EventBlock     clr;
+	EventBlock clr;
 	clr.add ({ 0, ParamEvent::Type_REQUEST, 0, 1, 0, 0 });
 	reader.read_events (clr.build ());
 	EXPECT_TRUE (reader.has_clear_request ());

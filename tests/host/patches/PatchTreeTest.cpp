@@ -16,18 +16,10 @@ class PatchTreeFixture : public ::testing::Test
 protected:
 	void SetUp () override
 	{
-		for (const char *path : {
-			"Factory/Sweeps/Open Sweep.cvp",
-			"Factory/Sweeps/Za dide vezorad.cvp",
-			"Factory/Sweeps/a sweep.cvp",
-			"A/alpha/y.cvp",
-			"A/alpha/z.cvp",
-			"A/Beta/x.cvp",
-			"A/deep/sub/d.cvp",
-			"User/Factory/u.cvp",
-			"User/Leads/A.CVP",
-			"User/Leads/b.cvp",
-			"User/stray.cvp" })
+		for (const char *path :
+		     { "Factory/Sweeps/Open Sweep.cvp", "Factory/Sweeps/Za dide vezorad.cvp", "Factory/Sweeps/a sweep.cvp",
+		       "A/alpha/y.cvp", "A/alpha/z.cvp", "A/Beta/x.cvp", "A/deep/sub/d.cvp", "User/Factory/u.cvp",
+		       "User/Leads/A.CVP", "User/Leads/b.cvp", "User/stray.cvp" })
 		{
 			TempRoots::put (_tmp.root ().getChildFile (path));
 		}
@@ -41,31 +33,28 @@ protected:
 		return file == juce::File () ? juce::String () : file.getRelativePathFrom (_tmp.root ());
 	}
 
-	TempRoots      _tmp;
+	TempRoots _tmp;
 };
 
-const std::vector <const char *>   expected_programs =
-{
-	"Factory/Sweeps/a sweep.cvp",
-	"Factory/Sweeps/Open Sweep.cvp",
-	"Factory/Sweeps/Za dide vezorad.cvp",
-	"A/alpha/y.cvp",
-	"A/alpha/z.cvp",
-	"A/Beta/x.cvp",
-	"User/Factory/u.cvp",
-	"User/Leads/A.CVP",
-	"User/Leads/b.cvp"
-};
+const std::vector<const char *> expected_programs = { "Factory/Sweeps/a sweep.cvp",
+	                                                  "Factory/Sweeps/Open Sweep.cvp",
+	                                                  "Factory/Sweeps/Za dide vezorad.cvp",
+	                                                  "A/alpha/y.cvp",
+	                                                  "A/alpha/z.cvp",
+	                                                  "A/Beta/x.cvp",
+	                                                  "User/Factory/u.cvp",
+	                                                  "User/Leads/A.CVP",
+	                                                  "User/Leads/b.cvp" };
 
 } // namespace
 
 TEST_F (PatchTreeFixture, ProgramsFollowTreeOrderWithFactoryFirst)
 {
-	const auto     programs = PatchTree::list_programs ();
+	const auto programs = PatchTree::list_programs ();
 	ASSERT_EQ (programs.size (), int (expected_programs.size ()));
 	for (int i = 0; i < programs.size (); ++i)
 	{
-		EXPECT_EQ (rel (programs [i]), juce::String (expected_programs [size_t (i)])) << "program " << i;
+		EXPECT_EQ (rel (programs[i]), juce::String (expected_programs[size_t (i)])) << "program " << i;
 	}
 }
 
@@ -76,7 +65,7 @@ TEST_F (PatchTreeFixture, CountIncludesStrayAndDeepPatches)
 
 TEST_F (PatchTreeFixture, DefaultProgramIsIndexOfItsName)
 {
-	int            index = -1;
+	int index = -1;
 	ASSERT_TRUE (PatchTree::find_default_program (index));
 	EXPECT_EQ (index, 2);
 
@@ -87,28 +76,31 @@ TEST_F (PatchTreeFixture, DefaultProgramIsIndexOfItsName)
 
 TEST_F (PatchTreeFixture, ResolveProgramCases)
 {
-	struct Case { int bank; int folder; int program; const char *expected; };
-	const Case     cases [] =
+	struct Case
 	{
-		{ -1, -1,   0, "Factory/Sweeps/a sweep.cvp" },
-		{ -1, -1,   8, "User/Leads/b.cvp" },
-		{ -1, -1, 100, "User/Leads/b.cvp" },            // clamped to the last
-		{ -1, -1,  -2, "" },
-		{  0, -1,   2, "Factory/Sweeps/Za dide vezorad.cvp" },
-		{  1, -1,   2, "A/Beta/x.cvp" },                // across the bank's folders
-		{  1, -1,   9, "A/Beta/x.cvp" },
-		{  7,  0,   0, "User/Factory/u.cvp" },          // last bank, its "Factory" first
-		{  2,  1,   1, "User/Leads/b.cvp" },
-		{  1,  2,   0, "" },                            // a folder without patches
-		{  1,  9,   0, "" },                            // clamped to that folder
-		{ -1,  1,   0, "A/alpha/y.cvp" },               // folders of every bank
-		{ -1,  4,   0, "User/Factory/u.cvp" },
-		{ -1, 99,  99, "User/Leads/b.cvp" }
+		int bank;
+		int folder;
+		int program;
+		const char *expected;
 	};
+	const Case cases[] = { { -1, -1, 0, "Factory/Sweeps/a sweep.cvp" },
+		                   { -1, -1, 8, "User/Leads/b.cvp" },
+		                   { -1, -1, 100, "User/Leads/b.cvp" }, // clamped to the last
+		                   { -1, -1, -2, "" },
+		                   { 0, -1, 2, "Factory/Sweeps/Za dide vezorad.cvp" },
+		                   { 1, -1, 2, "A/Beta/x.cvp" }, // across the bank's folders
+		                   { 1, -1, 9, "A/Beta/x.cvp" },
+		                   { 7, 0, 0, "User/Factory/u.cvp" }, // last bank, its "Factory" first
+		                   { 2, 1, 1, "User/Leads/b.cvp" },
+		                   { 1, 2, 0, "" },               // a folder without patches
+		                   { 1, 9, 0, "" },               // clamped to that folder
+		                   { -1, 1, 0, "A/alpha/y.cvp" }, // folders of every bank
+		                   { -1, 4, 0, "User/Factory/u.cvp" },
+		                   { -1, 99, 99, "User/Leads/b.cvp" } };
 	for (const auto &c : cases)
 	{
 		EXPECT_EQ (rel (PatchTree::resolve_program (c.bank, c.folder, c.program)), juce::String (c.expected))
-			<< "resolve (" << c.bank << ", " << c.folder << ", " << c.program << ")";
+		    << "resolve (" << c.bank << ", " << c.folder << ", " << c.program << ")";
 	}
 }
 
@@ -120,17 +112,22 @@ TEST_F (PatchTreeFixture, FactoryPatchesAreThoseInsideTheFactoryBank)
 
 TEST (PatchTree, EmptyTrees)
 {
-	struct Case { std::vector <const char *> files; std::vector <const char *> folders; bool one_empty; int count; };
-	const Case     cases [] =
+	struct Case
 	{
-		{ {},                       {},                    true,  0 }, // no bank
-		{ {},                       { "User", "Factory" }, true,  0 }, // banks without folders
-		{ { "User/stray.cvp" },     {},                    true,  1 }, // only a stray patch
-		{ { "User/f/readme.txt" },  { "Factory/g" },       false, 0 }, // folders without patches
+		std::vector<const char *> files;
+		std::vector<const char *> folders;
+		bool one_empty;
+		int count;
+	};
+	const Case cases[] = {
+		{ {}, {}, true, 0 },                                    // no bank
+		{ {}, { "User", "Factory" }, true, 0 },                 // banks without folders
+		{ { "User/stray.cvp" }, {}, true, 1 },                  // only a stray patch
+		{ { "User/f/readme.txt" }, { "Factory/g" }, false, 0 }, // folders without patches
 	};
 	for (const auto &c : cases)
 	{
-		TempRoots      tmp;
+		TempRoots tmp;
 		for (const char *folder : c.folders)
 		{
 			tmp.root ().getChildFile (folder).createDirectory ();
@@ -139,11 +136,11 @@ TEST (PatchTree, EmptyTrees)
 		{
 			TempRoots::put (tmp.root ().getChildFile (file));
 		}
-		const auto     programs = PatchTree::list_programs ();
+		const auto programs = PatchTree::list_programs ();
 		if (c.one_empty)
 		{
 			ASSERT_EQ (programs.size (), 1);
-			EXPECT_EQ (programs [0], juce::File ());
+			EXPECT_EQ (programs[0], juce::File ());
 		}
 		else
 		{
@@ -151,24 +148,18 @@ TEST (PatchTree, EmptyTrees)
 		}
 		EXPECT_EQ (PatchTree::count_patch_files (), c.count);
 		EXPECT_EQ (PatchTree::resolve_program (-1, -1, 0), juce::File ());
-		int            index = -1;
+		int index = -1;
 		EXPECT_FALSE (PatchTree::find_default_program (index));
 	}
 }
 
 TEST (PatchTree, TreeOrderIsStrictAndCaseStable)
 {
-	TempRoots      tmp;
-	const juce::File  root = tmp.root ();
-	const juce::File  entries [] =
-	{
-		root.getChildFile ("Factory"),
-		root.getChildFile ("User/Factory"),
-		root.getChildFile ("a"),
-		root.getChildFile ("A"),
-		root.getChildFile ("b"),
-		root.getChildFile ("User")
-	};
+	TempRoots tmp;
+	const juce::File root = tmp.root ();
+	const juce::File entries[] = { root.getChildFile ("Factory"), root.getChildFile ("User/Factory"),
+		                           root.getChildFile ("a"),       root.getChildFile ("A"),
+		                           root.getChildFile ("b"),       root.getChildFile ("User") };
 	for (const auto &a : entries)
 	{
 		EXPECT_FALSE (PatchTree::compare_tree_entries (a, a)) << a.getFullPathName ();
@@ -177,13 +168,13 @@ TEST (PatchTree, TreeOrderIsStrictAndCaseStable)
 			if (a != b)
 			{
 				EXPECT_NE (PatchTree::compare_tree_entries (a, b), PatchTree::compare_tree_entries (b, a))
-					<< a.getFullPathName () << " / " << b.getFullPathName ();
+				    << a.getFullPathName () << " / " << b.getFullPathName ();
 			}
 		}
 	}
-	EXPECT_TRUE (PatchTree::compare_tree_entries (entries [1], entries [2])) << "any Factory first";
-	EXPECT_TRUE (PatchTree::compare_tree_entries (entries [2], entries [4])) << "a before b";
-	EXPECT_TRUE (PatchTree::compare_tree_entries (entries [3], entries [4])) << "A before b";
+	EXPECT_TRUE (PatchTree::compare_tree_entries (entries[1], entries[2])) << "any Factory first";
+	EXPECT_TRUE (PatchTree::compare_tree_entries (entries[2], entries[4])) << "a before b";
+	EXPECT_TRUE (PatchTree::compare_tree_entries (entries[3], entries[4])) << "A before b";
 
 	if (juce::File::areFileNamesCaseSensitive ())
 	{
@@ -191,7 +182,7 @@ TEST (PatchTree, TreeOrderIsStrictAndCaseStable)
 		{
 			root.getChildFile (name).createDirectory ();
 		}
-		const auto     banks = PatchTree::list_sub_folders (root);
+		const auto banks = PatchTree::list_sub_folders (root);
 		juce::StringArray names;
 		for (const auto &bank : banks)
 		{
@@ -207,8 +198,8 @@ TEST (PatchTree, LegalPatchNames)
 	{
 		EXPECT_TRUE (PatchTree::is_legal_patch_name (juce::String::fromUTF8 (name))) << name;
 	}
-	for (const char *name : { "", ".", "..", "../up", "a/b", "a\\b", "c:x", "what?", "star*", "pipe|",
-		"quote\"", "<x>", "tab\tname", "trailing.", "trailing ", "con", "NUL.txt", "Lpt1" })
+	for (const char *name : { "", ".", "..", "../up", "a/b", "a\\b", "c:x", "what?", "star*", "pipe|", "quote\"", "<x>",
+	                          "tab\tname", "trailing.", "trailing ", "con", "NUL.txt", "Lpt1" })
 	{
 		EXPECT_FALSE (PatchTree::is_legal_patch_name (name)) << name;
 	}
@@ -217,21 +208,20 @@ TEST (PatchTree, LegalPatchNames)
 
 TEST (PatchTree, RenameProgramStaysInItsFolderAndLosesNothing)
 {
-	TempRoots      tmp;
-	const juce::File  first  = TempRoots::put (tmp.root ().getChildFile ("User/F/first.cvp"), "{\"n\": 1}");
-	const juce::File  second = TempRoots::put (tmp.root ().getChildFile ("User/F/second.cvp"), "{\"n\": 2}");
-	const juce::Array <juce::File> list { first, second };
+	TempRoots tmp;
+	const juce::File first = TempRoots::put (tmp.root ().getChildFile ("User/F/first.cvp"), "{\"n\": 1}");
+	const juce::File second = TempRoots::put (tmp.root ().getChildFile ("User/F/second.cvp"), "{\"n\": 2}");
+	const juce::Array<juce::File> list{ first, second };
 
-	struct Case { int index; const char *name; };
-	const Case     refused [] =
+	struct Case
 	{
-		{ 0, "second" },       // another patch's name
-		{ 0, "../escaped" },
-		{ 0, "sub/first" },
-		{ 0, ".." },
-		{ 0, "" },
-		{ -1, "fine" },
-		{ 2, "fine" }          // past the list: no clamping for a rename
+		int index;
+		const char *name;
+	};
+	const Case refused[] = {
+		{ 0, "second" }, // another patch's name
+		{ 0, "../escaped" }, { 0, "sub/first" }, { 0, ".." },
+		{ 0, "" },           { -1, "fine" },     { 2, "fine" } // past the list: no clamping for a rename
 	};
 	for (const auto &c : refused)
 	{

@@ -1,6 +1,6 @@
+#include "host/patches/SettingsFile.h"
 #include "host/PatchDocument.h"
 #include "host/patches/MidiLearnSettings.h"
-#include "host/patches/SettingsFile.h"
 #include "host/patches/TempRoots.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@
 namespace
 {
 
-juce::String	read_text (const juce::File &file)
+juce::String read_text (const juce::File &file)
 {
 	return file.loadFileAsString ();
 }
 
-juce::File	find_kept_aside (const juce::File &settings)
+juce::File find_kept_aside (const juce::File &settings)
 {
 	for (const auto &file : settings.getParentDirectory ().findChildFiles (juce::File::findFiles, false, "*"))
 	{
@@ -29,38 +29,38 @@ juce::File	find_kept_aside (const juce::File &settings)
 
 TEST (SettingsFile, WritingOneKeyKeepsEveryOtherKeyInPlace)
 {
-	TempRoots      tmp;
-	TempRoots::put (tmp.settings (),
-		"{\"zeta\": [1, {\"x\": \"y\"}], \"dsp_version\": \"0.9.0\", \"window_size\": 1.5, \"animate_widgets\": false}");
+	TempRoots tmp;
+	TempRoots::put (tmp.settings (), "{\"zeta\": [1, {\"x\": \"y\"}], \"dsp_version\": \"0.9.0\", \"window_size\": "
+	                                 "1.5, \"animate_widgets\": false}");
 
 	ASSERT_TRUE (SettingsFile::write_key ("dsp_version", "1.0.0"));
-	ASSERT_TRUE (SettingsFile::write_key ("midi_learn", juce::Array <juce::var> ()));
+	ASSERT_TRUE (SettingsFile::write_key ("midi_learn", juce::Array<juce::var> ()));
 
-	const juce::String   text = read_text (tmp.settings ());
-	const juce::var      json = juce::JSON::parse (text);
+	const juce::String text = read_text (tmp.settings ());
+	const juce::var json = juce::JSON::parse (text);
 	ASSERT_TRUE (PatchDocument::is_object (json));
-	const auto &         props = json.getDynamicObject ()->getProperties ();
+	const auto &props = json.getDynamicObject ()->getProperties ();
 	ASSERT_EQ (props.size (), 5);
 	EXPECT_EQ (props.getName (0).toString (), "zeta");
 	EXPECT_EQ (props.getName (1).toString (), "dsp_version");
 	EXPECT_EQ (props.getName (4).toString (), "midi_learn");
-	EXPECT_EQ (juce::JSON::toString (json ["zeta"], true), "[1, {\"x\": \"y\"}]");
-	EXPECT_EQ (json ["dsp_version"].toString (), "1.0.0");
-	EXPECT_DOUBLE_EQ (double (json ["window_size"]), 1.5);
+	EXPECT_EQ (juce::JSON::toString (json["zeta"], true), "[1, {\"x\": \"y\"}]");
+	EXPECT_EQ (json["dsp_version"].toString (), "1.0.0");
+	EXPECT_DOUBLE_EQ (double (json["window_size"]), 1.5);
 	EXPECT_FALSE (SettingsFile::read_animate_widgets ());
 	EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.5f);
 
 	// CRLF everywhere, no byte-order mark.
 	const std::string raw = TempRoots::bytes (tmp.settings ());
 	ASSERT_GT (raw.size (), 3u);
-	EXPECT_EQ (raw [0], '{') << "no byte-order mark";
+	EXPECT_EQ (raw[0], '{') << "no byte-order mark";
 	EXPECT_TRUE (text.contains ("\r\n"));
 	EXPECT_FALSE (text.replace ("\r\n", "").containsAnyOf ("\r\n"));
 }
 
 TEST (SettingsFile, NothingIsWrittenWithoutTheSharedProductFolder)
 {
-	TempRoots      tmp (false);
+	TempRoots tmp (false);
 	EXPECT_FALSE (SettingsFile::write_dsp_version ());
 	EXPECT_FALSE (SettingsFile::write_settings (juce::var (new juce::DynamicObject)));
 	EXPECT_FALSE (MidiLearnSettings::save_learn (7, 1, { 0, 4 }));
@@ -70,18 +70,19 @@ TEST (SettingsFile, NothingIsWrittenWithoutTheSharedProductFolder)
 
 TEST (SettingsFile, ContentsThatAreNotAnObjectReadAsNoSettings)
 {
-	struct Case { const char *text; bool kept_aside; };
-	const Case     cases [] =
+	struct Case
 	{
-		{ nullptr,                     false }, // no file
-		{ "[1, 2, 3]",                 false }, // an array is replaced
-		{ "",                          false },
-		{ "{\"dsp_version\": \"1.0",   true  }, // cut short
-		{ "\xff\xfe garbage",          true  }
+		const char *text;
+		bool kept_aside;
 	};
+	const Case cases[] = { { nullptr, false },     // no file
+		                   { "[1, 2, 3]", false }, // an array is replaced
+		                   { "", false },
+		                   { "{\"dsp_version\": \"1.0", true }, // cut short
+		                   { "\xff\xfe garbage", true } };
 	for (const auto &c : cases)
 	{
-		TempRoots      tmp;
+		TempRoots tmp;
 		if (c.text != nullptr)
 		{
 			TempRoots::put (tmp.settings (), c.text);
@@ -91,12 +92,12 @@ TEST (SettingsFile, ContentsThatAreNotAnObjectReadAsNoSettings)
 		EXPECT_TRUE (SettingsFile::read_animate_widgets ());
 
 		ASSERT_TRUE (SettingsFile::write_dsp_version ());
-		const juce::var   json = SettingsFile::read_settings ();
+		const juce::var json = SettingsFile::read_settings ();
 		ASSERT_TRUE (PatchDocument::is_object (json)) << (c.text ? c.text : "(none)");
 		EXPECT_EQ (json.getDynamicObject ()->getProperties ().size (), 1);
-		EXPECT_EQ (json ["dsp_version"].toString (), "1.0.0");
+		EXPECT_EQ (json["dsp_version"].toString (), "1.0.0");
 
-		const juce::File  aside = find_kept_aside (tmp.settings ());
+		const juce::File aside = find_kept_aside (tmp.settings ());
 		EXPECT_EQ (aside.existsAsFile (), c.kept_aside) << (c.text ? c.text : "(none)");
 		if (c.kept_aside)
 		{
@@ -107,39 +108,39 @@ TEST (SettingsFile, ContentsThatAreNotAnObjectReadAsNoSettings)
 
 TEST (SettingsFile, NestingBeyondTheCapDoesNotParse)
 {
-	TempRoots      tmp;
-	TempRoots::put (tmp.settings (),
-		"{\"a\": " + juce::String::repeatedString ("[", 5000) + juce::String::repeatedString ("]", 5000) + "}");
+	TempRoots tmp;
+	TempRoots::put (tmp.settings (), "{\"a\": " + juce::String::repeatedString ("[", 5000) +
+	                                     juce::String::repeatedString ("]", 5000) + "}");
 	EXPECT_FALSE (PatchDocument::is_object (SettingsFile::read_settings ()));
 }
 
 TEST (MidiLearnSettings, ChangesApplyToTheTableReadFromTheFile)
 {
-	TempRoots      tmp;
+	TempRoots tmp;
 	TempRoots::put (tmp.settings (), "{\"dsp_version\": \"1.0.0\", \"window_size\": 1.5}");
 
 	// Two instances share the file: each learn lands on what the other wrote.
 	ASSERT_TRUE (MidiLearnSettings::save_learn (7, 1, { 0, 4 }));
 	ASSERT_TRUE (MidiLearnSettings::save_learn (5, 15, { 0.25, 0.75 }));
 	ASSERT_TRUE (MidiLearnSettings::save_learn (7, 4, { 40, 10240 }));
-	ASSERT_TRUE (MidiLearnSettings::save_learn (7, 1, { 1, 2 }));     // replaces the range
+	ASSERT_TRUE (MidiLearnSettings::save_learn (7, 1, { 1, 2 })); // replaces the range
 
 	MidiLearnSettings::Table table;
 	ASSERT_TRUE (MidiLearnSettings::load (table));
 	ASSERT_EQ (table.size (), 2u);
-	EXPECT_EQ (table [7].size (), 2u);
-	EXPECT_DOUBLE_EQ (table [7] [1].min_val, 1);
-	EXPECT_DOUBLE_EQ (table [7] [4].max_val, 10240);
-	EXPECT_DOUBLE_EQ (table [5] [15].min_val, 0.25);
+	EXPECT_EQ (table[7].size (), 2u);
+	EXPECT_DOUBLE_EQ (table[7][1].min_val, 1);
+	EXPECT_DOUBLE_EQ (table[7][4].max_val, 10240);
+	EXPECT_DOUBLE_EQ (table[5][15].min_val, 0.25);
 
 	// Clearing the only destination of controller 5 keeps its element.
 	ASSERT_TRUE (MidiLearnSettings::save_clear (15));
-	const juce::var   settings = SettingsFile::read_settings ();
-	EXPECT_DOUBLE_EQ (double (settings ["window_size"]), 1.5);
-	EXPECT_EQ (juce::JSON::toString (settings ["midi_learn"], true),
-		"[{\"source\": 5, \"destinations\": []}, {\"source\": 7, \"destinations\": ["
-		"{\"destination\": \"1\", \"min_range\": 1.0, \"max_range\": 2.0}, "
-		"{\"destination\": \"4\", \"min_range\": 40.0, \"max_range\": 10240.0}]}]");
+	const juce::var settings = SettingsFile::read_settings ();
+	EXPECT_DOUBLE_EQ (double (settings["window_size"]), 1.5);
+	EXPECT_EQ (juce::JSON::toString (settings["midi_learn"], true),
+	           "[{\"source\": 5, \"destinations\": []}, {\"source\": 7, \"destinations\": ["
+	           "{\"destination\": \"1\", \"min_range\": 1.0, \"max_range\": 2.0}, "
+	           "{\"destination\": \"4\", \"min_range\": 40.0, \"max_range\": 10240.0}]}]");
 
 	MidiLearnSettings::Table reloaded;
 	ASSERT_TRUE (MidiLearnSettings::load (reloaded));
@@ -149,7 +150,7 @@ TEST (MidiLearnSettings, ChangesApplyToTheTableReadFromTheFile)
 
 TEST (MidiLearnSettings, LoadingKeepsOnlyValidEntries)
 {
-	TempRoots      tmp;
+	TempRoots tmp;
 	TempRoots::put (tmp.settings (), R"({"midi_learn": [
 		{"source": 1, "destinations": [
 			{"destination": 15, "min_range": 0, "max_range": 1},
@@ -166,13 +167,13 @@ TEST (MidiLearnSettings, LoadingKeepsOnlyValidEntries)
 		"junk" ]})");
 
 	MidiLearnSettings::Table table;
-	table [9] [0] = { 0, 1 };      // what the instance held already stays
+	table[9][0] = { 0, 1 }; // what the instance held already stays
 	ASSERT_TRUE (MidiLearnSettings::load (table));
 	ASSERT_EQ (table.size (), 3u);
-	ASSERT_EQ (table [1].size (), 2u);
-	EXPECT_DOUBLE_EQ (table [1] [15].max_val, 1);
-	EXPECT_DOUBLE_EQ (table [1] [16].min_val, 0.5);
-	EXPECT_DOUBLE_EQ (table [1] [16].max_val, 0) << "a missing member reads as 0";
-	EXPECT_EQ (table [2].size (), 1u);
+	ASSERT_EQ (table[1].size (), 2u);
+	EXPECT_DOUBLE_EQ (table[1][15].max_val, 1);
+	EXPECT_DOUBLE_EQ (table[1][16].min_val, 0.5);
+	EXPECT_DOUBLE_EQ (table[1][16].max_val, 0) << "a missing member reads as 0";
+	EXPECT_EQ (table[2].size (), 1u);
 	EXPECT_EQ (table.count (9), 1u);
 }

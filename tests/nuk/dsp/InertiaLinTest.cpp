@@ -14,7 +14,7 @@ TEST (InertiaLin, RampsOverTheInertiaTimeAndStopsExactlyAtTarget)
 {
 	nuk::dsp::InertiaLin s;
 	s.set_sample_freq (1000);
-	s.set_inertia_time (0.5);   // any move takes 500 frames
+	s.set_inertia_time (0.5); // any move takes 500 frames
 	s.set_target (0.5);
 	s.tick (100);
 	EXPECT_NEAR (s.get_val (), 0.1, 1e-12);
@@ -31,7 +31,7 @@ TEST (InertiaLin, RampsOverTheInertiaTimeAndStopsExactlyAtTarget)
 	EXPECT_LT (s.get_step (), 0);
 	// A slower move in the same direction keeps the present speed.
 	s.set_target (1.0);
-	const double   step = s.get_step ();
+	const double step = s.get_step ();
 	s.set_target (0.9);
 	EXPECT_EQ (s.get_step (), step);
 

@@ -10,7 +10,7 @@ TEST (Ramp, MovesOverOneLengthAndStopsOnTarget)
 	ramp.advance (32);
 	EXPECT_FLOAT_EQ (ramp.get_start (), 1.0f);
 	EXPECT_FLOAT_EQ (ramp.get_end (), 0.75f);
-	ramp.advance (48);       // runs past the length: lands on the target
+	ramp.advance (48); // runs past the length: lands on the target
 	EXPECT_FLOAT_EQ (ramp.get_start (), 0.75f);
 	EXPECT_EQ (ramp.get_end (), 0.5f);
 	EXPECT_FALSE (ramp.is_moving ());
@@ -23,7 +23,7 @@ TEST (Ramp, NewLengthRestartsAMoveTowardsTheSameTarget)
 {
 	nuk::dsp::Ramp ramp;
 	ramp.set_target (3);
-	ramp.advance (32);       // end 2
+	ramp.advance (32); // end 2
 	ramp.set_length (256, 1.0f / 256);
 	EXPECT_EQ (ramp.get_target (), 3.0f);
 	ramp.advance (128);

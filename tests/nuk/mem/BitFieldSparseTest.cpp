@@ -18,33 +18,21 @@ namespace nuk::mem
 class BitFieldSparseInspector
 {
 public:
-	static int nbr_levels (const BitFieldSparse &bf)
-	{
-		return bf._nbr_levels;
-	}
-	static int nbr_bits (const BitFieldSparse &bf, int level)
-	{
-		return bf._level_arr [level].nbr_bits;
-	}
-	static int nbr_words (const BitFieldSparse &bf, int level)
-	{
-		return (nbr_bits (bf, level) + 31) / 32;
-	}
+	static int nbr_levels (const BitFieldSparse &bf) { return bf._nbr_levels; }
+	static int nbr_bits (const BitFieldSparse &bf, int level) { return bf._level_arr[level].nbr_bits; }
+	static int nbr_words (const BitFieldSparse &bf, int level) { return (nbr_bits (bf, level) + 31) / 32; }
 	static std::uint32_t word (const BitFieldSparse &bf, int level, int w)
 	{
-		return bf._word_arr.at (bf._level_arr [level].word_ofs + w);
+		return bf._word_arr.at (bf._level_arr[level].word_ofs + w);
 	}
 	static bool bit (const BitFieldSparse &bf, int level, int b)
 	{
 		return ((word (bf, level, b / 32) >> (b % 32)) & 1) != 0;
 	}
-	static int total_words (const BitFieldSparse &bf)
-	{
-		return int (bf._word_arr.size ());
-	}
+	static int total_words (const BitFieldSparse &bf) { return int (bf._word_arr.size ()); }
 };
 
-}  // namespace nuk::mem
+} // namespace nuk::mem
 
 namespace
 {
@@ -58,14 +46,13 @@ using Insp = nuk::mem::BitFieldSparseInspector;
 std::string check_levels (const BitFieldSparse &bf)
 {
 	const int nbr_levels = Insp::nbr_levels (bf);
-	int       words_seen = 0;
+	int words_seen = 0;
 	for (int k = 0; k < nbr_levels; ++k)
 	{
-		const int nbr_bits  = Insp::nbr_bits (bf, k);
+		const int nbr_bits = Insp::nbr_bits (bf, k);
 		const int nbr_words = Insp::nbr_words (bf, k);
 		words_seen += nbr_words;
-		if (nbr_bits % 32 != 0 && nbr_words > 0
-		    && (Insp::word (bf, k, nbr_words - 1) >> (nbr_bits % 32)) != 0)
+		if (nbr_bits % 32 != 0 && nbr_words > 0 && (Insp::word (bf, k, nbr_words - 1) >> (nbr_bits % 32)) != 0)
 		{
 			return "level " + std::to_string (k) + " has bits past its end";
 		}
@@ -79,8 +66,8 @@ std::string check_levels (const BitFieldSparse &bf)
 			{
 				if (Insp::bit (bf, k + 1, w) != (Insp::word (bf, k, w) != 0))
 				{
-					return "level " + std::to_string (k + 1) + " bit "
-						+ std::to_string (w) + " disagrees with the word below";
+					return "level " + std::to_string (k + 1) + " bit " + std::to_string (w) +
+					       " disagrees with the word below";
 				}
 			}
 		}
@@ -92,9 +79,9 @@ std::string check_levels (const BitFieldSparse &bf)
 	return {};
 }
 
-std::vector <int> level_words (const BitFieldSparse &bf)
+std::vector<int> level_words (const BitFieldSparse &bf)
 {
-	std::vector <int> res;
+	std::vector<int> res;
 	for (int k = 0; k < Insp::nbr_levels (bf); ++k)
 	{
 		res.push_back (Insp::nbr_words (bf, k));
@@ -104,17 +91,21 @@ std::vector <int> level_words (const BitFieldSparse &bf)
 
 TEST (BitFieldSparse, LevelLayoutFollowsTheElementCount)
 {
-	struct Case { int n; std::vector <int> words; };
-	const Case cases [] = {
-		{ 0,     { 0 } },
-		{ 1,     { 1 } },
-		{ 31,    { 1 } },
-		{ 32,    { 1 } },
-		{ 33,    { 2 } },
-		{ 614,   { 20 } },
-		{ 2047,  { 64 } },
-		{ 2048,  { 64, 2 } },
-		{ 2049,  { 65, 3 } },
+	struct Case
+	{
+		int n;
+		std::vector<int> words;
+	};
+	const Case cases[] = {
+		{ 0, { 0 } },
+		{ 1, { 1 } },
+		{ 31, { 1 } },
+		{ 32, { 1 } },
+		{ 33, { 2 } },
+		{ 614, { 20 } },
+		{ 2047, { 64 } },
+		{ 2048, { 64, 2 } },
+		{ 2049, { 65, 3 } },
 		{ 65535, { 2048, 64 } },
 		{ 65536, { 2048, 64, 2 } },
 		{ 70000, { 2188, 69, 3 } },
@@ -123,9 +114,9 @@ TEST (BitFieldSparse, LevelLayoutFollowsTheElementCount)
 	// One field resized through every case, then back down: nothing of an
 	// earlier layout may survive.
 	BitFieldSparse reused;
-	EXPECT_EQ (level_words (reused), (std::vector <int> { 0 }));
+	EXPECT_EQ (level_words (reused), (std::vector<int>{ 0 }));
 	EXPECT_EQ (reused.get_nbr_elt (), 0);
-	std::vector <Case> seq (std::begin (cases), std::end (cases));
+	std::vector<Case> seq (std::begin (cases), std::end (cases));
 	seq.insert (seq.end (), std::rbegin (cases), std::rend (cases));
 	for (const auto &c : seq)
 	{
@@ -178,7 +169,7 @@ TEST (BitFieldSparse, FindNextHonoursBothEnds)
 		EXPECT_EQ (bf.find_next (0, -1), 3);
 		EXPECT_EQ (bf.find_next (3, -1), 3);
 		EXPECT_EQ (bf.find_next (4, -1), 70);
-		EXPECT_LT (bf.find_next (4, 70), 0);   // the end is excluded
+		EXPECT_LT (bf.find_next (4, 70), 0); // the end is excluded
 		EXPECT_EQ (bf.find_next (4, 71), 70);
 		EXPECT_EQ (bf.find_next (64, 71), 70);
 		EXPECT_LT (bf.find_next (71, -1), 0);
@@ -256,7 +247,7 @@ TEST (BitFieldSparse, CopiesAreDeepAndIndependent)
 	assigned.activate_bit (65000);
 	assigned = orig;
 	EXPECT_EQ (assigned.get_nbr_elt (), 2048);
-	EXPECT_EQ (level_words (assigned), (std::vector <int> { 64, 2 }));
+	EXPECT_EQ (level_words (assigned), (std::vector<int>{ 64, 2 }));
 	EXPECT_EQ (assigned.find_next (0, -1), 100);
 	EXPECT_EQ (check_levels (assigned), "");
 	assigned.activate_bit (5);
@@ -274,7 +265,7 @@ TEST (BitFieldSparseIterator, WalksTheSetElementsWhileTheVisitClearsThem)
 	{
 		SCOPED_TRACE (n);
 		BitFieldSparse bf (n);
-		std::vector <int> expected;
+		std::vector<int> expected;
 		for (int i : { 0, 31, 32, 33, 1023, 1024, 2047, 65535, 65536, 69999 })
 		{
 			if (i < n)
@@ -285,7 +276,7 @@ TEST (BitFieldSparseIterator, WalksTheSetElementsWhileTheVisitClearsThem)
 		}
 
 		BitFieldSparseIterator it (bf);
-		std::vector <int> seen;
+		std::vector<int> seen;
 		for (it.start (); it.is_rem_elt (); it.iterate ())
 		{
 			seen.push_back (it.get_bit_index ());
@@ -305,37 +296,41 @@ TEST (BitFieldSparseIterator, WalksTheSetElementsWhileTheVisitClearsThem)
 TEST (BitFieldSparse, MatchesASetUnderRandomOperations)
 {
 	std::mt19937 rng (0x5EED);
-	auto rand_int = [&rng] (int lo, int hi_incl) {
-		return std::uniform_int_distribution <int> (lo, hi_incl) (rng);
-	};
+	auto rand_int = [&rng] (int lo, int hi_incl) { return std::uniform_int_distribution<int> (lo, hi_incl) (rng); };
 
 	for (int n : { 0, 1, 31, 32, 33, 614, 2047, 2048, 2049, 65536, 70000 })
 	{
 		SCOPED_TRACE (n);
 		BitFieldSparse bf (n);
-		std::set <int> ref;
+		std::set<int> ref;
 
 		// Indexes cluster around word and summary boundaries half the time.
-		auto pick_index = [&] () {
+		auto pick_index = [&] ()
+		{
 			if (rand_int (0, 1) == 0)
 			{
 				return rand_int (0, n - 1);
 			}
-			const int unit   = (rand_int (0, 1) == 0) ? 32 : 1024;
+			const int unit = (rand_int (0, 1) == 0) ? 32 : 1024;
 			const int centre = rand_int (0, n / unit) * unit;
 			return std::clamp (centre + rand_int (-2, 2), 0, n - 1);
 		};
-		auto pick_bound = [&] () {
+		auto pick_bound = [&] ()
+		{
 			if (n == 0)
 			{
 				return 0;
 			}
 			switch (rand_int (0, 3))
 			{
-			case 0:  return n;
-			case 1:  return std::min (rand_int (0, n / 32 + 1) * 32, n);
-			case 2:  return std::clamp (pick_index () + rand_int (0, 1), 0, n);
-			default: return rand_int (0, n);
+			case 0:
+				return n;
+			case 1:
+				return std::min (rand_int (0, n / 32 + 1) * 32, n);
+			case 2:
+				return std::clamp (pick_index () + rand_int (0, 1), 0, n);
+			default:
+				return rand_int (0, n);
 			}
 		};
 
@@ -364,15 +359,25 @@ TEST (BitFieldSparse, MatchesASetUnderRandomOperations)
 			}
 			else if (op < 995)
 			{
-				const int  i    = pick_index ();
+				const int i = pick_index ();
 				const bool flag = (rand_int (0, 1) != 0);
 				bf.set_bit (i, flag);
-				if (flag) { ref.insert (i); } else { ref.erase (i); }
+				if (flag)
+				{
+					ref.insert (i);
+				}
+				else
+				{
+					ref.erase (i);
+				}
 			}
 			else if (op < 997)
 			{
 				bf.activate_all ();
-				for (int i = 0; i < n; ++i) { ref.insert (ref.end (), i); }
+				for (int i = 0; i < n; ++i)
+				{
+					ref.insert (ref.end (), i);
+				}
 			}
 			else
 			{
@@ -384,15 +389,15 @@ TEST (BitFieldSparse, MatchesASetUnderRandomOperations)
 			for (int q = 0; q < 4; ++q)
 			{
 				int start = pick_bound ();
-				int end   = pick_bound ();
+				int end = pick_bound ();
 				if (rand_int (0, 3) == 0)
 				{
 					end = -1;
 				}
 				const int end_eff = (end < 0) ? n : end;
-				const auto it     = ref.lower_bound (start);
-				const int  exp    = (it != ref.end () && *it < end_eff) ? *it : -1;
-				const int  res    = bf.find_next (start, end);
+				const auto it = ref.lower_bound (start);
+				const int exp = (it != ref.end () && *it < end_eff) ? *it : -1;
+				const int res = bf.find_next (start, end);
 				if (exp < 0)
 				{
 					ASSERT_LT (res, 0) << "step " << step << " [" << start << ", " << end << ")";
@@ -405,13 +410,13 @@ TEST (BitFieldSparse, MatchesASetUnderRandomOperations)
 
 			if (step % 250 == 0 || step == nbr_steps - 1)
 			{
-				std::vector <int> walked;
+				std::vector<int> walked;
 				BitFieldSparseIterator it (bf);
 				for (it.start (); it.is_rem_elt (); it.iterate ())
 				{
 					walked.push_back (it.get_bit_index ());
 				}
-				ASSERT_EQ (walked, std::vector <int> (ref.begin (), ref.end ()));
+				ASSERT_EQ (walked, std::vector<int> (ref.begin (), ref.end ()));
 				for (int i = 0; i < n; ++i)
 				{
 					ASSERT_EQ (bf.get_bit (i), ref.count (i) > 0) << i;
@@ -421,4 +426,4 @@ TEST (BitFieldSparse, MatchesASetUnderRandomOperations)
 	}
 }
 
-}  // namespace
+} // namespace

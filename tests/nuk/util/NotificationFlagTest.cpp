@@ -18,32 +18,28 @@ using namespace nuk::util;
 // Logs who was notified, by whom, in order.
 struct Call
 {
-	std::string           name;
-	const ObservableInterface *
-	                      subject_ptr;
+	std::string name;
+	const ObservableInterface *subject_ptr;
 };
 
-class RecordingObserver
-:	public ObserverInterface
+class RecordingObserver : public ObserverInterface
 {
 public:
-	RecordingObserver (std::string name, std::vector <Call> &log)
-	:	_name (std::move (name))
-	,	_log (log)
+	RecordingObserver (std::string name, std::vector<Call> &log)
+	: _name (std::move (name))
+	, _log (log)
 	{
 	}
-	void update (ObservableInterface &subject) noexcept override
-	{
-		_log.push_back ({ _name, &subject });
-	}
+	void update (ObservableInterface &subject) noexcept override { _log.push_back ({ _name, &subject }); }
+
 private:
-	std::string           _name;
-	std::vector <Call> &  _log;
+	std::string _name;
+	std::vector<Call> &_log;
 };
 
-std::vector <std::string> names (const std::vector <Call> &log)
+std::vector<std::string> names (const std::vector<Call> &log)
 {
-	std::vector <std::string> res;
+	std::vector<std::string> res;
 	for (const auto &c : log)
 	{
 		res.push_back (c.name);
@@ -51,16 +47,15 @@ std::vector <std::string> names (const std::vector <Call> &log)
 	return res;
 }
 
-using Names = std::vector <std::string>;
+using Names = std::vector<std::string>;
 
-class ObservableMulti
-:	public ::testing::Test
+class ObservableMulti : public ::testing::Test
 {
 protected:
-	std::vector <Call>           _log;
-	RecordingObserver            _a { "A", _log };
-	RecordingObserver            _b { "B", _log };
-	RecordingObserver            _c { "C", _log };
+	std::vector<Call> _log;
+	RecordingObserver _a{ "A", _log };
+	RecordingObserver _b{ "B", _log };
+	RecordingObserver _c{ "C", _log };
 	NotificationFlagCascadeMulti _flag;
 };
 
@@ -71,7 +66,7 @@ TEST_F (ObservableMulti, NotifiesInOrderOfAdditionPassingItself)
 	_flag.add_observer (_c);
 	_flag.set ();
 
-	EXPECT_EQ (names (_log), (Names { "A", "B", "C" }));
+	EXPECT_EQ (names (_log), (Names{ "A", "B", "C" }));
 	const ObservableInterface &self = _flag;
 	for (const auto &c : _log)
 	{
@@ -86,13 +81,13 @@ TEST_F (ObservableMulti, RegistersAnObserverOnlyOnce)
 	_flag.add_observer (_b);
 	_flag.add_observer (_a);
 	_flag.set ();
-	EXPECT_EQ (names (_log), (Names { "A", "B" }));
+	EXPECT_EQ (names (_log), (Names{ "A", "B" }));
 
 	// One removal is enough to forget it.
 	_log.clear ();
 	_flag.remove_observer (_a);
 	_flag.set ();
-	EXPECT_EQ (names (_log), (Names { "B" }));
+	EXPECT_EQ (names (_log), (Names{ "B" }));
 }
 
 TEST_F (ObservableMulti, RemovalKeepsTheOrderOfTheOthersAndIgnoresStrangers)
@@ -101,14 +96,14 @@ TEST_F (ObservableMulti, RemovalKeepsTheOrderOfTheOthersAndIgnoresStrangers)
 	_flag.add_observer (_b);
 	_flag.remove_observer (_c);
 	_flag.set ();
-	EXPECT_EQ (names (_log), (Names { "A", "B" }));
+	EXPECT_EQ (names (_log), (Names{ "A", "B" }));
 
 	_log.clear ();
 	_flag.add_observer (_c);
 	_flag.remove_observer (_a);
 	_flag.add_observer (_a);
 	_flag.set ();
-	EXPECT_EQ (names (_log), (Names { "B", "C", "A" }));
+	EXPECT_EQ (names (_log), (Names{ "B", "C", "A" }));
 }
 
 TEST_F (ObservableMulti, NotifiesOnEverySetAndNotifyObserversAlone)
@@ -117,12 +112,12 @@ TEST_F (ObservableMulti, NotifiesOnEverySetAndNotifyObserversAlone)
 
 	// notify_observers is usable on its own and does not raise the flag.
 	_flag.notify_observers ();
-	EXPECT_EQ (names (_log), (Names { "A" }));
+	EXPECT_EQ (names (_log), (Names{ "A" }));
 	EXPECT_FALSE (_flag.get_state ());
 
 	_flag.set ();
 	_flag.set ();
-	EXPECT_EQ (names (_log), (Names { "A", "A", "A" }));
+	EXPECT_EQ (names (_log), (Names{ "A", "A", "A" }));
 
 	// clear never notifies.
 	_flag.clear ();
@@ -132,19 +127,22 @@ TEST_F (ObservableMulti, NotifiesOnEverySetAndNotifyObserversAlone)
 
 // An observer that unregisters itself while the array is being walked: the
 // walk must stay inside the array.
-class SelfRemovingObserver
-:	public ObserverInterface
+class SelfRemovingObserver : public ObserverInterface
 {
 public:
-	explicit SelfRemovingObserver (ObservableInterface &subject) : _subject (subject) {}
-	void update (ObservableInterface &/*subject*/) noexcept override
+	explicit SelfRemovingObserver (ObservableInterface &subject)
+	: _subject (subject)
+	{
+	}
+	void update (ObservableInterface & /*subject*/) noexcept override
 	{
 		++_nbr_calls;
 		_subject.remove_observer (*this);
 	}
 	int _nbr_calls = 0;
+
 private:
-	ObservableInterface & _subject;
+	ObservableInterface &_subject;
 };
 
 TEST_F (ObservableMulti, ObserverRemovingItselfDuringTheWalkStaysInBounds)
@@ -156,14 +154,14 @@ TEST_F (ObservableMulti, ObserverRemovingItselfDuringTheWalkStaysInBounds)
 	_flag.set ();
 
 	EXPECT_EQ (quitter._nbr_calls, 1);
-	EXPECT_EQ (names (_log), (Names { "A", "A" }));
+	EXPECT_EQ (names (_log), (Names{ "A", "A" }));
 }
 
 TEST (ObservableSingle, ASecondObserverReplacesTheFirst)
 {
-	std::vector <Call>            log;
-	RecordingObserver             a { "A", log };
-	RecordingObserver             b { "B", log };
+	std::vector<Call> log;
+	RecordingObserver a{ "A", log };
+	RecordingObserver b{ "B", log };
 	NotificationFlagCascadeSingle flag;
 
 	flag.set (); // no observer: nothing to call
@@ -172,14 +170,14 @@ TEST (ObservableSingle, ASecondObserverReplacesTheFirst)
 	flag.add_observer (a);
 	flag.add_observer (b);
 	flag.set ();
-	EXPECT_EQ (names (log), (Names { "B" }));
+	EXPECT_EQ (names (log), (Names{ "B" }));
 	const ObservableInterface &self = flag;
 	EXPECT_EQ (log.back ().subject_ptr, &self);
 
 	// Removing the forgotten one leaves the current one in place.
 	flag.remove_observer (a);
 	flag.set ();
-	EXPECT_EQ (names (log), (Names { "B", "B" }));
+	EXPECT_EQ (names (log), (Names{ "B", "B" }));
 
 	flag.remove_observer (b);
 	flag.notify_observers ();
@@ -189,7 +187,7 @@ TEST (ObservableSingle, ASecondObserverReplacesTheFirst)
 TEST (NotificationFlag, UpdateRaisesAndClearLowers)
 {
 	NotificationFlagCascadeSingle source;
-	NotificationFlag              flag;
+	NotificationFlag flag;
 	EXPECT_FALSE (flag.get_state ());
 
 	NotificationFlagInterface &itf = flag;
@@ -205,8 +203,7 @@ TEST (NotificationFlag, UpdateRaisesAndClearLowers)
 
 // A module's tree: parameter flags feed group flags, the groups feed the
 // module flag. Parameter p0 belongs to both groups.
-class NotificationFlagTree
-:	public ::testing::Test
+class NotificationFlagTree : public ::testing::Test
 {
 protected:
 	void SetUp () override
@@ -230,18 +227,18 @@ protected:
 
 	void clear_all ()
 	{
-		for (NotificationFlagInterface *f : std::vector <NotificationFlagInterface *> {
-			&_param_0, &_param_1, &_group_a, &_group_b, &_module })
+		for (NotificationFlagInterface *f :
+		     std::vector<NotificationFlagInterface *>{ &_param_0, &_param_1, &_group_a, &_group_b, &_module })
 		{
 			f->clear ();
 		}
 	}
 
-	NotificationFlagCascadeMulti  _param_0;
-	NotificationFlagCascadeMulti  _param_1;
+	NotificationFlagCascadeMulti _param_0;
+	NotificationFlagCascadeMulti _param_1;
 	NotificationFlagCascadeSingle _group_a;
 	NotificationFlagCascadeSingle _group_b;
-	NotificationFlag              _module;
+	NotificationFlag _module;
 };
 
 TEST_F (NotificationFlagTree, ASetRaisesEveryFlagAboveItAndNothingElse)
@@ -279,4 +276,4 @@ TEST_F (NotificationFlagTree, UnwiredGroupNoLongerReachesTheModule)
 	expect_states (true, true, true, true, true);
 }
 
-}  // namespace
+} // namespace

@@ -11,14 +11,14 @@ namespace
 {
 
 constexpr double sample_rate = 48000;
-constexpr int  block_len     = 512;
-constexpr int  nbr_blocks    = 200;
+constexpr int block_len = 512;
+constexpr int nbr_blocks = 200;
 
-bool	write_floats (juce::OutputStream &out, const float *ptr, int nbr_spl)
+bool write_floats (juce::OutputStream &out, const float *ptr, int nbr_spl)
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		if (! out.writeFloat (ptr [i]))
+		if (! out.writeFloat (ptr[i]))
 		{
 			return false;
 		}
@@ -26,7 +26,7 @@ bool	write_floats (juce::OutputStream &out, const float *ptr, int nbr_spl)
 	return true;
 }
 
-int	fail (const juce::String &msg)
+int fail (const juce::String &msg)
 {
 	std::fprintf (stderr, "exchange: %s\n", msg.toRawUTF8 ());
 	return 1;
@@ -34,10 +34,10 @@ int	fail (const juce::String &msg)
 
 } // namespace
 
-int	run_exchange (const juce::File &patch_file, const juce::File &state_file, const juce::File &out_base)
+int run_exchange (const juce::File &patch_file, const juce::File &state_file, const juce::File &out_base)
 {
-	FreshHome      home;
-	auto           plugin_uptr = load_plugin (sample_rate, block_len);
+	FreshHome home;
+	auto plugin_uptr = load_plugin (sample_rate, block_len);
 	if (plugin_uptr == nullptr)
 	{
 		return fail ("cannot load " + get_plugin_file ().getFullPathName ());
@@ -45,7 +45,7 @@ int	run_exchange (const juce::File &patch_file, const juce::File &state_file, co
 
 	if (patch_file != juce::File ())
 	{
-		juce::String   text;
+		juce::String text;
 		if (! patch_file.existsAsFile () || (text = patch_file.loadFileAsString ()).isEmpty ())
 		{
 			return fail ("cannot read " + patch_file.getFullPathName ());
@@ -79,7 +79,7 @@ int	run_exchange (const juce::File &patch_file, const juce::File &state_file, co
 	juce::MidiBuffer midi;
 	for (int b = 0; b < nbr_blocks; ++b)
 	{
-		auto           buf = make_noise (2, block_len, b + 1);
+		auto buf = make_noise (2, block_len, b + 1);
 		midi.clear ();
 		process (*plugin_uptr, buf, midi);
 		for (int c = 0; c < 2; ++c)

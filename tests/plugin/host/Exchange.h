@@ -11,6 +11,6 @@ namespace TestHost
 // <out_base>.state and renders a fixed noise input to <out_base>.f32 (32-bit
 // floats, little-endian, block by block, left then right). Returns the
 // process exit code.
-int            run_exchange (const juce::File &patch_file, const juce::File &state_file, const juce::File &out_base);
+int run_exchange (const juce::File &patch_file, const juce::File &state_file, const juce::File &out_base);
 
 } // namespace TestHost

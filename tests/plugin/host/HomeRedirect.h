@@ -13,23 +13,19 @@ namespace TestHost
 class HomeRedirect
 {
 public:
-	explicit       HomeRedirect (const std::string &root);
-	               ~HomeRedirect ();
+	explicit HomeRedirect (const std::string &root);
+	~HomeRedirect ();
 	HomeRedirect (const HomeRedirect &other) = delete;
-	HomeRedirect & operator = (const HomeRedirect &other) = delete;
+	HomeRedirect &operator= (const HomeRedirect &other) = delete;
 
 	// Where the plug-in's folders lie below `root`, with '/' between names.
-	static const char *
-	               patch_root_rel ();
-	static const char *
-	               settings_file_rel ();
-	static const char *
-	               shared_folder_rel ();
+	static const char *patch_root_rel ();
+	static const char *settings_file_rel ();
+	static const char *shared_folder_rel ();
 
 private:
 	class Impl;
-	std::unique_ptr <Impl>
-	               _impl_uptr;
+	std::unique_ptr<Impl> _impl_uptr;
 };
 
 } // namespace TestHost

@@ -6,8 +6,8 @@ using namespace TestHost;
 
 TEST (PluginIdentity, DescribesTheBrassmoorFilterEffect)
 {
-	FreshHome      home;
-	juce::String   error;
+	FreshHome home;
+	juce::String error;
 	const juce::PluginDescription desc = describe_plugin (error);
 	ASSERT_TRUE (error.isEmpty ()) << error;
 	EXPECT_EQ (desc.name, "Cindravel");
@@ -27,18 +27,22 @@ TEST (PluginIdentity, DescribesTheBrassmoorFilterEffect)
 
 TEST (PluginIdentity, AcceptsStereoMonoAndMonoToStereo)
 {
-	FreshHome      home;
-	auto           plugin_uptr = load_plugin ();
+	FreshHome home;
+	auto plugin_uptr = load_plugin ();
 	ASSERT_NE (plugin_uptr, nullptr);
-	struct Case { int nbr_in; int nbr_out; bool ok; };
+	struct Case
+	{
+		int nbr_in;
+		int nbr_out;
+		bool ok;
+	};
 	// JUCE's hosts do not report a refused layout reliably: accepted ones only.
-	const Case     case_arr [] = { { 2, 2, true }, { 1, 1, true }, { 1, 2, true } };
+	const Case case_arr[] = { { 2, 2, true }, { 1, 1, true }, { 1, 2, true } };
 	for (const auto &c : case_arr)
 	{
 		juce::AudioProcessor::BusesLayout layout;
 		layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (c.nbr_in));
 		layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (c.nbr_out));
-		EXPECT_EQ (plugin_uptr->checkBusesLayoutSupported (layout), c.ok)
-			<< c.nbr_in << " in, " << c.nbr_out << " out";
+		EXPECT_EQ (plugin_uptr->checkBusesLayoutSupported (layout), c.ok) << c.nbr_in << " in, " << c.nbr_out << " out";
 	}
 }

@@ -8,23 +8,23 @@ using namespace TestHost;
 namespace
 {
 
-juce::String	read_default_state ()
+juce::String read_default_state ()
 {
-	FreshHome      home;
-	auto           plugin_uptr = load_plugin ();
+	FreshHome home;
+	auto plugin_uptr = load_plugin ();
 	return (plugin_uptr != nullptr) ? get_state_text (*plugin_uptr) : juce::String ();
 }
 
-void	send (juce::AudioPluginInstance &plugin, std::initializer_list <juce::MidiMessage> msg_list)
+void send (juce::AudioPluginInstance &plugin, std::initializer_list<juce::MidiMessage> msg_list)
 {
 	juce::MidiBuffer midi;
-	int            pos = 0;
+	int pos = 0;
 	for (const auto &msg : msg_list)
 	{
 		midi.addEvent (msg, pos);
 		pos += 10;
 	}
-	auto           buf = make_noise (2, 512);
+	auto buf = make_noise (2, 512);
 	process (plugin, buf, midi);
 }
 
@@ -33,10 +33,10 @@ void	send (juce::AudioPluginInstance &plugin, std::initializer_list <juce::MidiM
 TEST (PluginMidi, LearnedControllerFromTheSettingsMovesItsParameter)
 {
 	const juce::String base = read_default_state ();
-	FreshHome      home;
+	FreshHome home;
 	home.add_shared_patch ("f", "p0", base);
 	load_plugin (); // installs the factory patches and stores "dsp_version"
-	const juce::var   settings = juce::JSON::parse (home.get_settings_file ());
+	const juce::var settings = juce::JSON::parse (home.get_settings_file ());
 	ASSERT_NE (settings.getDynamicObject (), nullptr);
 	settings.getDynamicObject ()->setProperty ("midi_learn", juce::JSON::parse (R"([
 		{ "source": 7, "destinations": [ { "destination": "1", "min_range": 0, "max_range": 4 } ] },
@@ -44,12 +44,13 @@ TEST (PluginMidi, LearnedControllerFromTheSettingsMovesItsParameter)
 	])"));
 	home.get_settings_file ().replaceWithText (juce::JSON::toString (settings));
 
-	auto           plugin_uptr = load_plugin ();
+	auto plugin_uptr = load_plugin ();
 	ASSERT_NE (plugin_uptr, nullptr);
-	const struct { int cc_val; double expected; } case_arr [] =
+	const struct
 	{
-		{ 127, 4.0 }, { 0, 0.0 }, { 64, 64.0 / 127.0 * 4.0 }
-	};
+		int cc_val;
+		double expected;
+	} case_arr[] = { { 127, 4.0 }, { 0, 0.0 }, { 64, 64.0 / 127.0 * 4.0 } };
 	for (const auto &c : case_arr)
 	{
 		send (*plugin_uptr, { juce::MidiMessage::controllerEvent (1, 7, c.cc_val) });
@@ -69,12 +70,12 @@ TEST (PluginMidi, BankAndFolderSelectThenProgramChangeLoadsThePatch)
 		GTEST_SKIP () << "VST3 has no MIDI program change";
 	}
 	const juce::String base = read_default_state ();
-	FreshHome      home;
+	FreshHome home;
 	home.add_shared_patch ("f", "factory patch", with_values (base, { { 4, 100 } }));
 	for (int k = 0; k < 5; ++k)
 	{
-		const juce::File file = home.get_patch_root ()
-			.getChildFile ("User/first").getChildFile ("p" + juce::String (k) + ".cvp");
+		const juce::File file =
+		    home.get_patch_root ().getChildFile ("User/first").getChildFile ("p" + juce::String (k) + ".cvp");
 		file.getParentDirectory ().createDirectory ();
 		file.replaceWithText (with_values (base, { { 4, 200.0 + k } }));
 	}
@@ -82,19 +83,16 @@ TEST (PluginMidi, BankAndFolderSelectThenProgramChangeLoadsThePatch)
 	later.getParentDirectory ().createDirectory ();
 	later.replaceWithText (with_values (base, { { 4, 900 } }));
 
-	auto           plugin_uptr = load_plugin ();
+	auto plugin_uptr = load_plugin ();
 	ASSERT_NE (plugin_uptr, nullptr);
-	send (*plugin_uptr, {
-		juce::MidiMessage::controllerEvent (1, 0, 1),
-		juce::MidiMessage::controllerEvent (1, 32, 0),
-		juce::MidiMessage::programChange (1, 3)
-	});
+	send (*plugin_uptr, { juce::MidiMessage::controllerEvent (1, 0, 1), juce::MidiMessage::controllerEvent (1, 32, 0),
+	                      juce::MidiMessage::programChange (1, 3) });
 	const juce::String state = get_state_text (*plugin_uptr);
-	EXPECT_EQ (parse_state (state) ["patch_name"].toString (), "p3");
+	EXPECT_EQ (parse_state (state)["patch_name"].toString (), "p3");
 	EXPECT_NEAR (get_state_value (state, 4), 203, 0.01);
 
 	// Without bank and folder selections, program 1 of the whole tree.
-	auto           fresh_uptr = load_plugin ();
+	auto fresh_uptr = load_plugin ();
 	send (*fresh_uptr, { juce::MidiMessage::programChange (1, 1) });
-	EXPECT_EQ (parse_state (get_state_text (*fresh_uptr)) ["patch_name"].toString (), "p0");
+	EXPECT_EQ (parse_state (get_state_text (*fresh_uptr))["patch_name"].toString (), "p0");
 }

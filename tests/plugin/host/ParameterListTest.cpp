@@ -9,27 +9,27 @@ using namespace TestHost;
 namespace
 {
 
-juce::String	expected_text (const ParamDescInterface &desc, double nrm)
+juce::String expected_text (const ParamDescInterface &desc, double nrm)
 {
-	char           txt_0 [ParamDescInterface::_max_str_len];
+	char txt_0[ParamDescInterface::_max_str_len];
 	desc.conv_nat_to_str (txt_0, desc.conv_nrm_to_nat (nrm), ParamDescInterface::_max_str_len);
 	return juce::String::fromUTF8 (txt_0) + juce::String (desc.get_unit (5));
 }
 
 // VST2 hands value texts over in 24 bytes, which JUCE's host trims.
-juce::String	as_host_shows (const juce::String &text)
+juce::String as_host_shows (const juce::String &text)
 {
 	if (! is_vst2 ())
 	{
 		return text;
 	}
-	char           txt_0 [25];
+	char txt_0[25];
 	text.copyToUTF8 (txt_0, sizeof (txt_0));
 	return juce::String::fromUTF8 (txt_0).trim ();
 }
 
 // JUCE's VST2 host trims the names it reads.
-juce::String	as_host_names (const std::string &name)
+juce::String as_host_names (const std::string &name)
 {
 	const juce::String txt = juce::String::fromUTF8 (name.c_str ());
 	return is_vst2 () ? txt.trim () : txt;
@@ -40,12 +40,12 @@ juce::String	as_host_names (const std::string &name)
 // VST3 adds the framework's MIDI-controller parameters after ours.
 TEST (PluginParameters, ListEveryEngineValueInAscendingIdThenBypass)
 {
-	FreshHome      home;
-	auto           plugin_uptr = load_plugin ();
+	FreshHome home;
+	auto plugin_uptr = load_plugin ();
 	ASSERT_NE (plugin_uptr, nullptr);
-	const auto &   param_arr = plugin_uptr->getParameters ();
+	const auto &param_arr = plugin_uptr->getParameters ();
 	const ParamTable table;
-	const int      nbr_own = table.get_nbr_entries ();
+	const int nbr_own = table.get_nbr_entries ();
 	ASSERT_EQ (nbr_own, 614);
 	if (is_vst2 ())
 	{
@@ -57,37 +57,36 @@ TEST (PluginParameters, ListEveryEngineValueInAscendingIdThenBypass)
 	}
 	for (int i = 0; i < nbr_own; ++i)
 	{
-		const ParamTable::Entry & entry = table.use_entry (i);
+		const ParamTable::Entry &entry = table.use_entry (i);
 		ASSERT_TRUE (i == 0 || entry.id > table.use_entry (i - 1).id);
-		EXPECT_EQ (param_arr [i]->getName (100), as_host_names (entry.desc_ptr->get_name (15)))
-			<< "id " << entry.id;
+		EXPECT_EQ (param_arr[i]->getName (100), as_host_names (entry.desc_ptr->get_name (15))) << "id " << entry.id;
 	}
-	EXPECT_EQ (param_arr [nbr_own]->getName (100), "Bypass");
+	EXPECT_EQ (param_arr[nbr_own]->getName (100), "Bypass");
 	if (! is_vst2 ())
 	{
-		EXPECT_EQ (plugin_uptr->getBypassParameter (), param_arr [nbr_own]);
+		EXPECT_EQ (plugin_uptr->getBypassParameter (), param_arr[nbr_own]);
 	}
 }
 
 TEST (PluginParameters, ShowTheDescriptionsTextsAcrossTheirRange)
 {
-	FreshHome      home;
-	auto           plugin_uptr = load_plugin ();
+	FreshHome home;
+	auto plugin_uptr = load_plugin ();
 	ASSERT_NE (plugin_uptr, nullptr);
-	const auto &   param_arr = plugin_uptr->getParameters ();
+	const auto &param_arr = plugin_uptr->getParameters ();
 	const ParamTable table;
 	ASSERT_GE (param_arr.size (), table.get_nbr_entries ());
 	for (int i = 0; i < table.get_nbr_entries (); ++i)
 	{
-		const ParamTable::Entry & entry = table.use_entry (i);
-		const ParamDescInterface & desc = *entry.desc_ptr;
-		auto &         param = *param_arr [i];
+		const ParamTable::Entry &entry = table.use_entry (i);
+		const ParamDescInterface &desc = *entry.desc_ptr;
+		auto &param = *param_arr[i];
 		EXPECT_NEAR (param.getValue (), desc.conv_nat_to_nrm (entry.def), 1e-6) << "id " << entry.id;
 		for (const float nrm : { 0.0f, 1.0f })
 		{
 			param.setValue (nrm);
 			EXPECT_EQ (param.getCurrentValueAsText (), as_host_shows (expected_text (desc, nrm)))
-				<< "id " << entry.id << " at " << nrm;
+			    << "id " << entry.id << " at " << nrm;
 		}
 	}
 }

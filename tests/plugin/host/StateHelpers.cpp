@@ -3,23 +3,23 @@
 namespace TestHost
 {
 
-juce::var	parse_state (const juce::String &text)
+juce::var parse_state (const juce::String &text)
 {
 	return juce::JSON::parse (text);
 }
 
-double	get_state_value (const juce::String &text, int id)
+double get_state_value (const juce::String &text, int id)
 {
-	const juce::var   doc = parse_state (text);
-	return double (doc ["settings"] [juce::Identifier (juce::String (id))]);
+	const juce::var doc = parse_state (text);
+	return double (doc["settings"][juce::Identifier (juce::String (id))]);
 }
 
 namespace
 {
 
-juce::String	edit (const juce::String &text, const std::function <void (juce::DynamicObject &root)> &change)
+juce::String edit (const juce::String &text, const std::function<void (juce::DynamicObject &root)> &change)
 {
-	juce::var      doc = parse_state (text);
+	juce::var doc = parse_state (text);
 	if (auto *root_ptr = doc.getDynamicObject ())
 	{
 		change (*root_ptr);
@@ -29,51 +29,55 @@ juce::String	edit (const juce::String &text, const std::function <void (juce::Dy
 
 } // namespace
 
-juce::String	with_values (const juce::String &text, std::initializer_list <std::pair <int, double> > values)
+juce::String with_values (const juce::String &text, std::initializer_list<std::pair<int, double>> values)
 {
-	return edit (text, [&values] (juce::DynamicObject &root) {
-		if (auto *set_ptr = root.getProperty ("settings").getDynamicObject ())
-		{
-			for (const auto &v : values)
-			{
-				set_ptr->setProperty (juce::String (v.first), v.second);
-			}
-		}
-	});
+	return edit (text,
+	             [&values] (juce::DynamicObject &root)
+	             {
+		             if (auto *set_ptr = root.getProperty ("settings").getDynamicObject ())
+		             {
+			             for (const auto &v : values)
+			             {
+				             set_ptr->setProperty (juce::String (v.first), v.second);
+			             }
+		             }
+	             });
 }
 
-juce::String	with_root_member (const juce::String &text, const juce::String &key, const juce::var &val)
+juce::String with_root_member (const juce::String &text, const juce::String &key, const juce::var &val)
 {
 	return edit (text, [&] (juce::DynamicObject &root) { root.setProperty (key, val); });
 }
 
-juce::String	without_root_member (const juce::String &text, const juce::String &key)
+juce::String without_root_member (const juce::String &text, const juce::String &key)
 {
 	return edit (text, [&] (juce::DynamicObject &root) { root.removeProperty (key); });
 }
 
-juce::String	with_settings_member (const juce::String &text, const juce::String &key, const juce::var &val)
+juce::String with_settings_member (const juce::String &text, const juce::String &key, const juce::var &val)
 {
-	return edit (text, [&] (juce::DynamicObject &root) {
-		if (auto *set_ptr = root.getProperty ("settings").getDynamicObject ())
-		{
-			set_ptr->setProperty (key, val);
-		}
-	});
+	return edit (text,
+	             [&] (juce::DynamicObject &root)
+	             {
+		             if (auto *set_ptr = root.getProperty ("settings").getDynamicObject ())
+		             {
+			             set_ptr->setProperty (key, val);
+		             }
+	             });
 }
 
-juce::var	make_modulation (int mod_index, int dest_id, double amount)
+juce::var make_modulation (int mod_index, int dest_id, double amount)
 {
-	auto *         obj = new juce::DynamicObject;
+	auto *obj = new juce::DynamicObject;
 	obj->setProperty ("source", 15 + 74 * mod_index);
 	obj->setProperty ("destination", dest_id);
 	obj->setProperty ("amount", amount);
 	return juce::var (obj);
 }
 
-juce::var	make_macro (int macro_index, int dest_id, double amount)
+juce::var make_macro (int macro_index, int dest_id, double amount)
 {
-	auto *         obj = new juce::DynamicObject;
+	auto *obj = new juce::DynamicObject;
 	obj->setProperty ("source", 607 + 3 * macro_index);
 	obj->setProperty ("destination", dest_id);
 	obj->setProperty ("amount", amount);

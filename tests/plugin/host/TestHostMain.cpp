@@ -12,33 +12,32 @@
 
 #include <juce_events/juce_events.h>
 
-#if defined (CINDRAVEL_TEST_HOST_BENCHMARKS)
-	#include <benchmark/benchmark.h>
+#if defined(CINDRAVEL_TEST_HOST_BENCHMARKS)
+#include <benchmark/benchmark.h>
 #endif
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
 
-int	main (int argc, char *argv [])
+int main (int argc, char *argv[])
 {
 	juce::ScopedJuceInitialiser_GUI juce_init;
 
-	std::vector <char *> arg_arr;
-	bool           bench_flag = false;
-	juce::File     exchange_patch;
-	juce::File     exchange_state;
-	juce::File     exchange_out;
+	std::vector<char *> arg_arr;
+	bool bench_flag = false;
+	juce::File exchange_patch;
+	juce::File exchange_state;
+	juce::File exchange_out;
 	TestHost::Format format = TestHost::Format::VST3;
-	juce::File     plugin_file;
+	juce::File plugin_file;
 	for (int i = 0; i < argc; ++i)
 	{
-		const juce::String arg (argv [i]);
+		const juce::String arg (argv[i]);
 		if (arg.startsWith ("--format="))
 		{
-			format = (arg.fromFirstOccurrenceOf ("=", false, false) == "VST2")
-				? TestHost::Format::VST2
-				: TestHost::Format::VST3;
+			format = (arg.fromFirstOccurrenceOf ("=", false, false) == "VST2") ? TestHost::Format::VST2
+			                                                                   : TestHost::Format::VST3;
 		}
 		else if (arg.startsWith ("--plugin="))
 		{
@@ -62,11 +61,11 @@ int	main (int argc, char *argv [])
 		}
 		else
 		{
-			arg_arr.push_back (argv [i]);
+			arg_arr.push_back (argv[i]);
 		}
 	}
 	TestHost::set_plugin (format, plugin_file);
-	int            nbr_arg = int (arg_arr.size ());
+	int nbr_arg = int (arg_arr.size ());
 	arg_arr.push_back (nullptr);
 
 	if (exchange_out != juce::File ())
@@ -76,7 +75,7 @@ int	main (int argc, char *argv [])
 
 	if (bench_flag)
 	{
-#if defined (CINDRAVEL_TEST_HOST_BENCHMARKS)
+#if defined(CINDRAVEL_TEST_HOST_BENCHMARKS)
 		benchmark::Initialize (&nbr_arg, arg_arr.data ());
 		benchmark::RunSpecifiedBenchmarks ();
 		benchmark::Shutdown ();

@@ -16,7 +16,7 @@ namespace
 
 // A patch with every kind of work: 16 delayed bands, saturation after the
 // mix, eight modulators and four macros connected.
-void	load_heavy_patch (PluginProcessor &proc)
+void load_heavy_patch (PluginProcessor &proc)
 {
 	for (int m = 0; m < 8; ++m)
 	{
@@ -24,7 +24,7 @@ void	load_heavy_patch (PluginProcessor &proc)
 	}
 	for (int k = 0; k < 4; ++k)
 	{
-		proc.set_macro_connection (ParamIds::macro_val_id (k), k + 4, 0.5, WavePath { k + 1, 0.1, 0.9 });
+		proc.set_macro_connection (ParamIds::macro_val_id (k), k + 4, 0.5, WavePath{ k + 1, 0.1, 0.9 });
 	}
 	proc.set_param_via_host (9, 16);
 	proc.set_param_via_host (3, 20);
@@ -32,43 +32,42 @@ void	load_heavy_patch (PluginProcessor &proc)
 	proc.set_param_via_host (5, 4);
 }
 
-class TestPlayHead
-:	public juce::AudioPlayHead
+class TestPlayHead : public juce::AudioPlayHead
 {
 public:
-	juce::Optional <PositionInfo>
-	               getPosition () const override { return _pos; }
-	PositionInfo   _pos;
+	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
+	PositionInfo _pos;
 };
 
 } // namespace
 
 TEST (PluginProcessorRt, AudioRoadAllocatesNothingAndTakesNoLock)
 {
-	const juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory)
-		.getNonexistentChildFile ("cindravel_rt", "", false);
-	PlatformFolders::Roots roots { base.getChildFile ("patches"), base.getChildFile ("settings.config"), base.getChildFile ("shared") };
+	const juce::File base =
+	    juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cindravel_rt", "", false);
+	PlatformFolders::Roots roots{ base.getChildFile ("patches"), base.getChildFile ("settings.config"),
+		                          base.getChildFile ("shared") };
 	PlatformFolders::set_roots (&roots);
 	{
 		PluginProcessor proc;
 		proc.prepareToPlay (48000, 1024);
 		load_heavy_patch (proc);
-		TestPlayHead   head;
+		TestPlayHead head;
 		head._pos.setIsPlaying (true);
 		proc.setPlayHead (&head);
 
-		juce::AudioBuffer <float> buf (2, 1024);
+		juce::AudioBuffer<float> buf (2, 1024);
 		juce::MidiBuffer midi;
 		midi.ensureSize (4096);
-		auto &         param_arr = proc.getParameters ();
+		auto &param_arr = proc.getParameters ();
 
 		// The first block makes its thread the audio thread.
 		proc.processBlock (buf, midi);
 
-		const int      len_arr [] = { 512, 600, 0, 1, 256, 1024 };
+		const int len_arr[] = { 512, 600, 0, 1, 256, 1024 };
 		for (int b = 0; b < 24; ++b)
 		{
-			const int      len = len_arr [b % 6];
+			const int len = len_arr[b % 6];
 			buf.setSize (2, len, false, false, true);
 			for (int c = 0; c < 2; ++c)
 			{
@@ -90,10 +89,10 @@ TEST (PluginProcessorRt, AudioRoadAllocatesNothingAndTakesNoLock)
 			// Values changed from another thread wait in the queues.
 			proc.set_param_from_gui (ParamIds::mod_id (b % 8, 1), 0.2 + 0.01 * b);
 
-			RtScope        rt;
+			RtScope rt;
 			// A host that automates on its audio thread.
-			param_arr [4]->setValue (float (b) / 24.0f);
-			param_arr [ParamIds::_nbr_registered - 1 - b]->setValue (0.5f);
+			param_arr[4]->setValue (float (b) / 24.0f);
+			param_arr[ParamIds::_nbr_registered - 1 - b]->setValue (0.5f);
 			proc.processBlock (buf, midi);
 		}
 		proc.setPlayHead (nullptr);

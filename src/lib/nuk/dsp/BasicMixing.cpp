@@ -21,15 +21,15 @@ bool BasicMixing::is_ready () noexcept
 	return _done_flag.load (std::memory_order_acquire) != 0;
 }
 
-const BasicMixing::Table & BasicMixing::use_table () noexcept
+const BasicMixing::Table &BasicMixing::use_table () noexcept
 {
 	return _table;
 }
 
 void BasicMixing::setup_internal ()
 {
-	constexpr int  txt_len = 1023;
-	char           txt [txt_len + 1];
+	constexpr int txt_len = 1023;
+	char txt[txt_len + 1];
 	txt::out::PrintNa printer (txt, txt_len);
 
 	mix::Plain::fill_table (_table);

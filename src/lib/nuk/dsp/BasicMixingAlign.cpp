@@ -21,21 +21,21 @@ bool BasicMixingAlign::is_ready () noexcept
 	return _done_flag.load (std::memory_order_acquire) != 0;
 }
 
-const BasicMixingAlign::Table & BasicMixingAlign::use_table () noexcept
+const BasicMixingAlign::Table &BasicMixingAlign::use_table () noexcept
 {
 	return _table;
 }
 
 void BasicMixingAlign::setup_internal ()
 {
-	constexpr int  txt_len = 1023;
-	char           txt [txt_len + 1];
+	constexpr int txt_len = 1023;
+	char txt[txt_len + 1];
 	txt::out::PrintNa printer (txt, txt_len);
 
 	BasicMixing::setup ();
 	_table = BasicMixing::use_table ();
 
-	bool           sse_flag = false;
+	bool sse_flag = false;
 #if NUK_DSP_MIX_SSE
 	sse_flag = sys::CpuId::get_instance ().has_sse ();
 #endif

@@ -15,7 +15,7 @@ void InertiaLin::set_sample_freq (double sample_freq) noexcept
 {
 	if (sample_freq > 0)
 	{
-		_step       *= _sample_freq / sample_freq;
+		_step *= _sample_freq / sample_freq;
 		_sample_freq = sample_freq;
 		update_factor ();
 	}
@@ -25,16 +25,16 @@ void InertiaLin::set_target (double val) noexcept
 {
 	if (_time <= 0)
 	{
-		_val  = val;
+		_val = val;
 		_step = 0;
 	}
 	else
 	{
-		const double   step_new = (val - _val) * _factor;
+		const double step_new = (val - _val) * _factor;
 		if (_target != _start)
 		{
-			const bool     reverse_flag = (step_new < 0) != (_step < 0);
-			const bool     faster_flag  = (step_new * step_new > _step * _step);
+			const bool reverse_flag = (step_new < 0) != (_step < 0);
+			const bool faster_flag = (step_new * step_new > _step * _step);
 			if (reverse_flag || faster_flag)
 			{
 				_step = step_new;
@@ -45,7 +45,7 @@ void InertiaLin::set_target (double val) noexcept
 			_step = step_new;
 		}
 	}
-	_start  = _val;
+	_start = _val;
 	_target = val;
 }
 
@@ -56,9 +56,9 @@ void InertiaLin::tick (int nbr_spl) noexcept
 		_val += nbr_spl * _step;
 		if ((_val - _target) * _step >= 0)
 		{
-			_val   = _target;
+			_val = _target;
 			_start = _target;
-			_step  = 0;
+			_step = 0;
 		}
 	}
 }
@@ -66,8 +66,8 @@ void InertiaLin::tick (int nbr_spl) noexcept
 void InertiaLin::jump_to_target () noexcept
 {
 	_start = _target;
-	_val   = _target;
-	_step  = 0;
+	_val = _target;
+	_step = 0;
 }
 
 void InertiaLin::update_factor () noexcept

@@ -36,4 +36,4 @@ private:
 	float _step = 0;
 };
 
-}  // namespace nuk::dsp
+} // namespace nuk::dsp

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#if defined (_MSC_VER)
+#if defined(_MSC_VER)
 #include <intrin.h>
 #endif
 
@@ -22,41 +22,41 @@ void BitFieldSparse::resize (int nbr_elt)
 	assert (nbr_elt >= 0);
 
 	const int nbr_levels = compute_nbr_levels (nbr_elt);
-	std::array <Level, MAX_NBR_LEVELS> level_arr {};
-	int nbr_bits  = nbr_elt;
+	std::array<Level, MAX_NBR_LEVELS> level_arr{};
+	int nbr_bits = nbr_elt;
 	int nbr_words = 0;
 	for (int level = 0; level < nbr_levels; ++level)
 	{
-		level_arr [level].nbr_bits = nbr_bits;
-		level_arr [level].word_ofs = nbr_words;
-		nbr_bits   = compute_nbr_words (nbr_bits);
+		level_arr[level].nbr_bits = nbr_bits;
+		level_arr[level].word_ofs = nbr_words;
+		nbr_bits = compute_nbr_words (nbr_bits);
 		nbr_words += nbr_bits;
 	}
 
 	// Built aside first so a failed allocation leaves the field as it was.
-	std::vector <Word> word_arr (nbr_words, Word (0));
+	std::vector<Word> word_arr (nbr_words, Word (0));
 	_word_arr.swap (word_arr);
-	_level_arr  = level_arr;
+	_level_arr = level_arr;
 	_nbr_levels = nbr_levels;
 }
 
 int BitFieldSparse::get_nbr_elt () const noexcept
 {
-	return _level_arr [0].nbr_bits;
+	return _level_arr[0].nbr_bits;
 }
 
 void BitFieldSparse::activate_all () noexcept
 {
 	for (int level = 0; level < _nbr_levels; ++level)
 	{
-		const Level &lvl       = _level_arr [level];
-		const int    nbr_full  = lvl.nbr_bits >> BIT_SHIFT;
-		const int    nbr_rem   = lvl.nbr_bits & BIT_MASK;
-		Word *       word_ptr  = _word_arr.data () + lvl.word_ofs;
+		const Level &lvl = _level_arr[level];
+		const int nbr_full = lvl.nbr_bits >> BIT_SHIFT;
+		const int nbr_rem = lvl.nbr_bits & BIT_MASK;
+		Word *word_ptr = _word_arr.data () + lvl.word_ofs;
 		std::fill (word_ptr, word_ptr + nbr_full, ~Word (0));
 		if (nbr_rem > 0)
 		{
-			word_ptr [nbr_full] = (Word (1) << nbr_rem) - 1;
+			word_ptr[nbr_full] = (Word (1) << nbr_rem) - 1;
 		}
 	}
 }
@@ -68,8 +68,8 @@ void BitFieldSparse::activate_bit (int i) noexcept
 
 	for (int level = 0; level < _nbr_levels; ++level)
 	{
-		const int  word_idx = i >> BIT_SHIFT;
-		Word &     word     = _word_arr [_level_arr [level].word_ofs + word_idx];
+		const int word_idx = i >> BIT_SHIFT;
+		Word &word = _word_arr[_level_arr[level].word_ofs + word_idx];
 		const bool was_zero = (word == 0);
 		word |= Word (1) << (i & BIT_MASK);
 		if (! was_zero)
@@ -88,8 +88,8 @@ void BitFieldSparse::deactivate_bit (int i) noexcept
 
 	for (int level = 0; level < _nbr_levels; ++level)
 	{
-		const int  word_idx = i >> BIT_SHIFT;
-		Word &     word     = _word_arr [_level_arr [level].word_ofs + word_idx];
+		const int word_idx = i >> BIT_SHIFT;
+		Word &word = _word_arr[_level_arr[level].word_ofs + word_idx];
 		word &= ~(Word (1) << (i & BIT_MASK));
 		if (word != 0)
 		{
@@ -116,7 +116,7 @@ bool BitFieldSparse::get_bit (int i) const noexcept
 	assert (i >= 0);
 	assert (i < get_nbr_elt ());
 
-	return ((_word_arr [i >> BIT_SHIFT] >> (i & BIT_MASK)) & 1) != 0;
+	return ((_word_arr[i >> BIT_SHIFT] >> (i & BIT_MASK)) & 1) != 0;
 }
 
 int BitFieldSparse::find_next (int start, int end) const noexcept
@@ -155,10 +155,10 @@ int BitFieldSparse::compute_nbr_words (int nbr_bits) noexcept
 // word must not be zero.
 int BitFieldSparse::find_lowest_bit (Word word) noexcept
 {
-#if defined (_MSC_VER)
+#if defined(_MSC_VER)
 	unsigned long pos = 0;
-	_BitScanForward (&pos, static_cast <unsigned long> (word));
-	return static_cast <int> (pos);
+	_BitScanForward (&pos, static_cast<unsigned long> (word));
+	return static_cast<int> (pos);
 #else
 	return __builtin_ctz (word);
 #endif
@@ -183,11 +183,7 @@ int BitFieldSparse::find_next_in_level (int level, int start, int end) const noe
 			start = boundary;
 		}
 
-		const int word_idx = find_next_in_level (
-			level + 1,
-			start >> BIT_SHIFT,
-			((end - 1) >> BIT_SHIFT) + 1
-		);
+		const int word_idx = find_next_in_level (level + 1, start >> BIT_SHIFT, ((end - 1) >> BIT_SHIFT) + 1);
 		if (word_idx < 0)
 		{
 			return Err_NO_WORD_IN_LEVEL;
@@ -206,10 +202,10 @@ int BitFieldSparse::scan_words (int level, int start, int end) const noexcept
 	}
 
 	// Bits at or above end in the last word are left in and caught below.
-	const Word * word_ptr = _word_arr.data () + _level_arr [level].word_ofs;
-	const int    word_end = compute_nbr_words (end);
-	int          word_idx = start >> BIT_SHIFT;
-	Word         word     = word_ptr [word_idx] & (~Word (0) << (start & BIT_MASK));
+	const Word *word_ptr = _word_arr.data () + _level_arr[level].word_ofs;
+	const int word_end = compute_nbr_words (end);
+	int word_idx = start >> BIT_SHIFT;
+	Word word = word_ptr[word_idx] & (~Word (0) << (start & BIT_MASK));
 	while (word == 0)
 	{
 		++word_idx;
@@ -217,7 +213,7 @@ int BitFieldSparse::scan_words (int level, int start, int end) const noexcept
 		{
 			return Err_NO_BIT_IN_WORDS;
 		}
-		word = word_ptr [word_idx];
+		word = word_ptr[word_idx];
 	}
 
 	const int pos = (word_idx << BIT_SHIFT) + find_lowest_bit (word);
@@ -225,4 +221,4 @@ int BitFieldSparse::scan_words (int level, int start, int end) const noexcept
 	return (pos < end) ? pos : Err_NO_BIT_IN_WORDS;
 }
 
-}  // namespace nuk::mem
+} // namespace nuk::mem

@@ -7,7 +7,7 @@ namespace nuk::mem
 {
 
 BitFieldSparseIterator::BitFieldSparseIterator (const BitFieldSparse &bf) noexcept
-:	_bf_ptr (&bf)
+: _bf_ptr (&bf)
 {
 	// Nothing
 }
@@ -46,4 +46,4 @@ void BitFieldSparseIterator::find_from (int pos) noexcept
 	}
 }
 
-}  // namespace nuk::mem
+} // namespace nuk::mem

@@ -18,20 +18,19 @@ class BitFieldSparse;
 class BitFieldSparseIterator
 {
 public:
-	explicit       BitFieldSparseIterator (const BitFieldSparse &bf) noexcept;
-	virtual        ~BitFieldSparseIterator () = default;
+	explicit BitFieldSparseIterator (const BitFieldSparse &bf) noexcept;
+	virtual ~BitFieldSparseIterator () = default;
 
-	void           start () noexcept;
-	bool           is_rem_elt () const noexcept;
-	void           iterate () noexcept;
-	int            get_bit_index () const noexcept;
+	void start () noexcept;
+	bool is_rem_elt () const noexcept;
+	void iterate () noexcept;
+	int get_bit_index () const noexcept;
 
 private:
-	void           find_from (int pos) noexcept;
+	void find_from (int pos) noexcept;
 
-	const BitFieldSparse *
-	               _bf_ptr;
-	int            _pos = -1;    // current element, -1 when the walk is over
+	const BitFieldSparse *_bf_ptr;
+	int _pos = -1; // current element, -1 when the walk is over
 };
 
-}  // namespace nuk::mem
+} // namespace nuk::mem

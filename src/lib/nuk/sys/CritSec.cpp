@@ -5,35 +5,36 @@
 namespace nuk::sys
 {
 
-CritSec::CritSec(Mutex& mutex, bool lock_now_flag) : _mutex(mutex)
+CritSec::CritSec (Mutex &mutex, bool lock_now_flag)
+: _mutex (mutex)
 {
-    if (lock_now_flag)
-    {
-        lock();
-    }
+	if (lock_now_flag)
+	{
+		lock ();
+	}
 }
 
-CritSec::~CritSec()
+CritSec::~CritSec ()
 {
-    unlock();
+	unlock ();
 }
 
-void CritSec::lock()
+void CritSec::lock ()
 {
-    if (!_holding_flag)
-    {
-        _mutex.lock();
-        _holding_flag = true;
-    }
+	if (! _holding_flag)
+	{
+		_mutex.lock ();
+		_holding_flag = true;
+	}
 }
 
-void CritSec::unlock()
+void CritSec::unlock ()
 {
-    if (_holding_flag)
-    {
-        _mutex.unlock();
-        _holding_flag = false;
-    }
+	if (_holding_flag)
+	{
+		_mutex.unlock ();
+		_holding_flag = false;
+	}
 }
 
 } // namespace nuk::sys

@@ -9,19 +9,19 @@ class Mutex;
 class CritSec
 {
 public:
-    CritSec(Mutex& mutex, bool lock_now_flag);
-    virtual ~CritSec();
+	CritSec (Mutex &mutex, bool lock_now_flag);
+	virtual ~CritSec ();
 
-    CritSec(const CritSec&) = delete;
-    CritSec& operator=(const CritSec&) = delete;
+	CritSec (const CritSec &) = delete;
+	CritSec &operator= (const CritSec &) = delete;
 
-    // Both do nothing when the scope already is in the requested state.
-    void lock();
-    void unlock();
+	// Both do nothing when the scope already is in the requested state.
+	void lock ();
+	void unlock ();
 
 private:
-    Mutex& _mutex;
-    bool _holding_flag = false;
+	Mutex &_mutex;
+	bool _holding_flag = false;
 };
 
 } // namespace nuk::sys

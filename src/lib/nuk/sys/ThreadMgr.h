@@ -8,23 +8,23 @@ namespace nuk::sys
 class ThreadMgr
 {
 public:
-    static constexpr int err_thread = -2946;
+	static constexpr int err_thread = -2946;
 
-    // Logical processors this process may run on.
-    static int count_nbr_logical_proc() noexcept;
+	// Logical processors this process may run on.
+	static int count_nbr_logical_proc () noexcept;
 
-    // The operating system's id of the calling thread.
-    static long get_cur_thread_id() noexcept;
+	// The operating system's id of the calling thread.
+	static long get_cur_thread_id () noexcept;
 
-    // Calling thread: below 0 lowest, 0 normal, above 0 time-critical.
-    static int set_priority(int prio) noexcept;
+	// Calling thread: below 0 lowest, 0 normal, above 0 time-critical.
+	static int set_priority (int prio) noexcept;
 
-    // Names the calling thread for debuggers and system tools.
-    static void set_thread_name(const char name_0[]) noexcept;
+	// Names the calling thread for debuggers and system tools.
+	static void set_thread_name (const char name_0[]) noexcept;
 
-    // Sleeps ceil(duration * 1000) milliseconds.
-    static void sleep(double duration_s) noexcept;
-    static void yield() noexcept;
+	// Sleeps ceil(duration * 1000) milliseconds.
+	static void sleep (double duration_s) noexcept;
+	static void yield () noexcept;
 };
 
 } // namespace nuk::sys

@@ -12,12 +12,12 @@ namespace nuk::sys
 class TimerReliable : public util::SingletonBase<TimerReliable>
 {
 public:
-    TimerReliable() noexcept;
+	TimerReliable () noexcept;
 
-    double get_time_s() const noexcept;
+	double get_time_s () const noexcept;
 
 private:
-    std::uint32_t _start_ms;
+	std::uint32_t _start_ms;
 };
 
 } // namespace nuk::sys

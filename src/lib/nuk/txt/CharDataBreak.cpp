@@ -17,9 +17,9 @@ constexpr LineBreakAction CI = LineBreakAction_COMBINING_INDIRECT;
 constexpr LineBreakAction CP = LineBreakAction_COMBINING_PROHIBITED;
 constexpr LineBreakAction PR = LineBreakAction_PROHIBITED;
 
-constexpr LineBreakAction line_pair_table [LineBreakProp_NBR_ELT_TABLE] [LineBreakProp_NBR_ELT_TABLE] =
-{
-	//   OP   CL   QU   GL   NS   EX   SY   IS   PR   PO   NU   AL   ID   IN   HY   BA   BB   B2   ZW   CM   WJ   H2   H3   JL   JV   JT
+constexpr LineBreakAction line_pair_table[LineBreakProp_NBR_ELT_TABLE][LineBreakProp_NBR_ELT_TABLE] = {
+	//   OP   CL   QU   GL   NS   EX   SY   IS   PR   PO   NU   AL   ID   IN   HY   BA   BB   B2   ZW   CM   WJ   H2 H3
+	//   JL   JV   JT
 	{ PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, PR, CP, PR, PR, PR, PR, PR, PR }, // OP
 	{ DI, PR, IN, IN, PR, PR, PR, PR, IN, IN, DI, DI, DI, DI, IN, IN, DI, DI, PR, CI, PR, DI, DI, DI, DI, DI }, // CL
 	{ PR, PR, IN, IN, IN, PR, PR, PR, IN, IN, IN, IN, IN, IN, IN, IN, IN, IN, PR, CI, PR, IN, IN, IN, IN, IN }, // QU
@@ -49,7 +49,7 @@ constexpr LineBreakAction line_pair_table [LineBreakProp_NBR_ELT_TABLE] [LineBre
 };
 
 // Classes the pair table does not know
-LineBreakProp	resolve_line_class (LineBreakProp cls) noexcept
+LineBreakProp resolve_line_class (LineBreakProp cls) noexcept
 {
 	switch (cls)
 	{
@@ -67,7 +67,7 @@ LineBreakProp	resolve_line_class (LineBreakProp cls) noexcept
 
 // Class that starts a line: a leading space behaves as if it followed a
 // word joiner.
-LineBreakProp	resolve_line_start_class (LineBreakProp cls) noexcept
+LineBreakProp resolve_line_start_class (LineBreakProp cls) noexcept
 {
 	cls = resolve_line_class (cls);
 	switch (cls)
@@ -83,7 +83,7 @@ LineBreakProp	resolve_line_start_class (LineBreakProp cls) noexcept
 }
 
 // Contingent breaks (CB) break on both sides unless an earlier rule holds.
-LineBreakAction	get_line_action_cb (LineBreakProp before, LineBreakProp after) noexcept
+LineBreakAction get_line_action_cb (LineBreakProp before, LineBreakProp after) noexcept
 {
 	if (after == LineBreakProp_CB)
 	{
@@ -123,8 +123,7 @@ LineBreakAction	get_line_action_cb (LineBreakProp before, LineBreakProp after) n
 constexpr bool B = true;
 constexpr bool N = false;
 
-constexpr bool grapheme_pair_table [GraphemeBreakProp_NBR_ELT] [GraphemeBreakProp_NBR_ELT] =
-{
+constexpr bool grapheme_pair_table[GraphemeBreakProp_NBR_ELT][GraphemeBreakProp_NBR_ELT] = {
 	// Oth CR LF Con Ext Pre Spa L V T LV LVT
 	{ B, B, B, B, N, B, N, B, B, B, B, B }, // Other
 	{ B, B, N, B, B, B, B, B, B, B, B, B }, // CR
@@ -141,22 +140,22 @@ constexpr bool grapheme_pair_table [GraphemeBreakProp_NBR_ELT] [GraphemeBreakPro
 };
 
 // Word boundaries
-bool	is_word_ignored (WordBreakProp cls) noexcept
+bool is_word_ignored (WordBreakProp cls) noexcept
 {
 	return cls == WordBreakProp_EXTEND || cls == WordBreakProp_FORMAT;
 }
 
-bool	is_word_newline (WordBreakProp cls) noexcept
+bool is_word_newline (WordBreakProp cls) noexcept
 {
 	return cls == WordBreakProp_CR || cls == WordBreakProp_LF || cls == WordBreakProp_NEWLINE;
 }
 
-bool	is_word_mid_letter (WordBreakProp cls) noexcept
+bool is_word_mid_letter (WordBreakProp cls) noexcept
 {
 	return cls == WordBreakProp_MIDLETTER || cls == WordBreakProp_MIDNUMLET;
 }
 
-bool	is_word_mid_num (WordBreakProp cls) noexcept
+bool is_word_mid_num (WordBreakProp cls) noexcept
 {
 	return cls == WordBreakProp_MIDNUM || cls == WordBreakProp_MIDNUMLET;
 }
@@ -164,30 +163,30 @@ bool	is_word_mid_num (WordBreakProp cls) noexcept
 // Extend and Format attach to the character before them, unless it starts
 // the text or is a line end. Returns the index of the character whose class
 // stands for pos, or pos itself.
-int	skip_word_ignored_back (const WordBreakProp cls_arr[], int pos) noexcept
+int skip_word_ignored_back (const WordBreakProp cls_arr[], int pos) noexcept
 {
-	int            cur = pos;
-	while (cur > 0 && is_word_ignored (cls_arr [cur]) && ! is_word_newline (cls_arr [cur - 1]))
+	int cur = pos;
+	while (cur > 0 && is_word_ignored (cls_arr[cur]) && ! is_word_newline (cls_arr[cur - 1]))
 	{
-		-- cur;
+		--cur;
 	}
 	return cur;
 }
 
 // Index of the next character that is not Extend nor Format, or nbr.
-int	skip_word_ignored_fwd (const WordBreakProp cls_arr[], int pos, int nbr) noexcept
+int skip_word_ignored_fwd (const WordBreakProp cls_arr[], int pos, int nbr) noexcept
 {
-	while (pos < nbr && is_word_ignored (cls_arr [pos]))
+	while (pos < nbr && is_word_ignored (cls_arr[pos]))
 	{
-		++ pos;
+		++pos;
 	}
 	return pos;
 }
 
-bool	is_word_break (const WordBreakProp cls_arr[], int pos, int nbr) noexcept
+bool is_word_break (const WordBreakProp cls_arr[], int pos, int nbr) noexcept
 {
-	const WordBreakProp b_raw = cls_arr [pos];
-	const WordBreakProp a     = cls_arr [pos + 1];
+	const WordBreakProp b_raw = cls_arr[pos];
+	const WordBreakProp a = cls_arr[pos + 1];
 	if (b_raw == WordBreakProp_CR && a == WordBreakProp_LF)
 	{
 		return false;
@@ -201,22 +200,22 @@ bool	is_word_break (const WordBreakProp cls_arr[], int pos, int nbr) noexcept
 		return false;
 	}
 
-	const int      b_pos = skip_word_ignored_back (cls_arr, pos);
-	const WordBreakProp b = cls_arr [b_pos];
+	const int b_pos = skip_word_ignored_back (cls_arr, pos);
+	const WordBreakProp b = cls_arr[b_pos];
 
-	const int      c_pos = skip_word_ignored_fwd (cls_arr, pos + 2, nbr);
-	const WordBreakProp c = (c_pos < nbr) ? cls_arr [c_pos] : WordBreakProp_OTHER;
+	const int c_pos = skip_word_ignored_fwd (cls_arr, pos + 2, nbr);
+	const WordBreakProp c = (c_pos < nbr) ? cls_arr[c_pos] : WordBreakProp_OTHER;
 
-	WordBreakProp  p = WordBreakProp_OTHER;
-	if (b_pos > 0 && ! is_word_newline (cls_arr [b_pos - 1]))
+	WordBreakProp p = WordBreakProp_OTHER;
+	if (b_pos > 0 && ! is_word_newline (cls_arr[b_pos - 1]))
 	{
-		p = cls_arr [skip_word_ignored_back (cls_arr, b_pos - 1)];
+		p = cls_arr[skip_word_ignored_back (cls_arr, b_pos - 1)];
 	}
 
-	const bool     letter_b = (b == WordBreakProp_ALETTER);
-	const bool     letter_a = (a == WordBreakProp_ALETTER);
-	const bool     num_b    = (b == WordBreakProp_NUMERIC);
-	const bool     num_a    = (a == WordBreakProp_NUMERIC);
+	const bool letter_b = (b == WordBreakProp_ALETTER);
+	const bool letter_a = (a == WordBreakProp_ALETTER);
+	const bool num_b = (b == WordBreakProp_NUMERIC);
+	const bool num_a = (a == WordBreakProp_NUMERIC);
 
 	if (letter_b && letter_a)
 	{
@@ -246,13 +245,12 @@ bool	is_word_break (const WordBreakProp cls_arr[], int pos, int nbr) noexcept
 	{
 		return false;
 	}
-	if (   a == WordBreakProp_EXTENDNUMLET
-	    && (letter_b || num_b || b == WordBreakProp_KATAKANA || b == WordBreakProp_EXTENDNUMLET))
+	if (a == WordBreakProp_EXTENDNUMLET &&
+	    (letter_b || num_b || b == WordBreakProp_KATAKANA || b == WordBreakProp_EXTENDNUMLET))
 	{
 		return false;
 	}
-	if (   b == WordBreakProp_EXTENDNUMLET
-	    && (letter_a || num_a || a == WordBreakProp_KATAKANA))
+	if (b == WordBreakProp_EXTENDNUMLET && (letter_a || num_a || a == WordBreakProp_KATAKANA))
 	{
 		return false;
 	}
@@ -262,9 +260,7 @@ bool	is_word_break (const WordBreakProp cls_arr[], int pos, int nbr) noexcept
 
 } // namespace
 
-
-
-void	CharData::find_line_breaks (LineBreakAction act_arr[], const LineBreakProp cls_arr[], int nbr) noexcept
+void CharData::find_line_breaks (LineBreakAction act_arr[], const LineBreakProp cls_arr[], int nbr) noexcept
 {
 	assert (nbr == 0 || (act_arr != nullptr && cls_arr != nullptr));
 	if (nbr <= 0)
@@ -274,11 +270,11 @@ void	CharData::find_line_breaks (LineBreakAction act_arr[], const LineBreakProp 
 
 	// cls is the class the next pair is looked up with: the last character
 	// that was not a space nor an attached combining mark.
-	LineBreakProp  cls = resolve_line_start_class (cls_arr [0]);
+	LineBreakProp cls = resolve_line_start_class (cls_arr[0]);
 	for (int pos = 1; pos < nbr; ++pos)
 	{
-		LineBreakAction & act = act_arr [pos - 1];
-		const LineBreakProp cur = resolve_line_class (cls_arr [pos]);
+		LineBreakAction &act = act_arr[pos - 1];
+		const LineBreakProp cur = resolve_line_class (cls_arr[pos]);
 
 		if (cls == LineBreakProp_BK || (cls == LineBreakProp_CR && cur != LineBreakProp_LF))
 		{
@@ -306,8 +302,7 @@ void	CharData::find_line_breaks (LineBreakAction act_arr[], const LineBreakProp 
 			break;
 		}
 
-		const bool     after_space_flag =
-			(resolve_line_class (cls_arr [pos - 1]) == LineBreakProp_SP);
+		const bool after_space_flag = (resolve_line_class (cls_arr[pos - 1]) == LineBreakProp_SP);
 		LineBreakAction pair = LineBreakAction_DIRECT;
 		if (cls == LineBreakProp_CB || cur == LineBreakProp_CB)
 		{
@@ -318,13 +313,13 @@ void	CharData::find_line_breaks (LineBreakAction act_arr[], const LineBreakProp 
 			// Only the break right after the zero-width space is forced;
 			// after spaces the rules that forbid a break before the
 			// character still hold.
-			pair = line_pair_table [LineBreakProp_AL] [cur];
+			pair = line_pair_table[LineBreakProp_AL][cur];
 		}
 		else
 		{
 			assert (cls < LineBreakProp_NBR_ELT_TABLE);
 			assert (cur < LineBreakProp_NBR_ELT_TABLE);
-			pair = line_pair_table [cls] [cur];
+			pair = line_pair_table[cls][cur];
 		}
 		switch (pair)
 		{
@@ -340,36 +335,29 @@ void	CharData::find_line_breaks (LineBreakAction act_arr[], const LineBreakProp 
 		}
 		// A combining mark attaches to the character before it and takes
 		// its class; after a space it stands alone.
-		if (   (pair == CI || pair == CP)
-		    && ! after_space_flag)
+		if ((pair == CI || pair == CP) && ! after_space_flag)
 		{
 			continue;
 		}
 		cls = cur;
 	}
-	act_arr [nbr - 1] = LineBreakAction_EXPLICIT;
+	act_arr[nbr - 1] = LineBreakAction_EXPLICIT;
 }
 
-
-
-bool	CharData::is_line_break_opportunity (LineBreakAction act) noexcept
+bool CharData::is_line_break_opportunity (LineBreakAction act) noexcept
 {
 	return act != LineBreakAction_PROHIBITED && act != LineBreakAction_COMBINING_PROHIBITED;
 }
 
-
-
-bool	CharData::is_grapheme_break (GraphemeBreakProp prev, GraphemeBreakProp next) noexcept
+bool CharData::is_grapheme_break (GraphemeBreakProp prev, GraphemeBreakProp next) noexcept
 {
 	assert (prev < GraphemeBreakProp_NBR_ELT);
 	assert (next < GraphemeBreakProp_NBR_ELT);
 
-	return grapheme_pair_table [prev] [next];
+	return grapheme_pair_table[prev][next];
 }
 
-
-
-void	CharData::find_grapheme_breaks (bool brk_arr[], const GraphemeBreakProp cls_arr[], int nbr) noexcept
+void CharData::find_grapheme_breaks (bool brk_arr[], const GraphemeBreakProp cls_arr[], int nbr) noexcept
 {
 	if (nbr <= 0)
 	{
@@ -377,14 +365,12 @@ void	CharData::find_grapheme_breaks (bool brk_arr[], const GraphemeBreakProp cls
 	}
 	for (int pos = 0; pos < nbr - 1; ++pos)
 	{
-		brk_arr [pos] = is_grapheme_break (cls_arr [pos], cls_arr [pos + 1]);
+		brk_arr[pos] = is_grapheme_break (cls_arr[pos], cls_arr[pos + 1]);
 	}
-	brk_arr [nbr - 1] = true;
+	brk_arr[nbr - 1] = true;
 }
 
-
-
-void	CharData::find_word_breaks (bool brk_arr[], const WordBreakProp cls_arr[], int nbr) noexcept
+void CharData::find_word_breaks (bool brk_arr[], const WordBreakProp cls_arr[], int nbr) noexcept
 {
 	if (nbr <= 0)
 	{
@@ -392,9 +378,9 @@ void	CharData::find_word_breaks (bool brk_arr[], const WordBreakProp cls_arr[], 
 	}
 	for (int pos = 0; pos < nbr - 1; ++pos)
 	{
-		brk_arr [pos] = is_word_break (cls_arr, pos, nbr);
+		brk_arr[pos] = is_word_break (cls_arr, pos, nbr);
 	}
-	brk_arr [nbr - 1] = true;
+	brk_arr[nbr - 1] = true;
 }
 
 } // namespace nuk::txt

@@ -3,7 +3,7 @@
 namespace nuk::util
 {
 
-void NotificationFlag::update (ObservableInterface &/*subject*/) noexcept
+void NotificationFlag::update (ObservableInterface & /*subject*/) noexcept
 {
 	set ();
 }
@@ -23,4 +23,4 @@ void NotificationFlag::set () noexcept
 	_state = true;
 }
 
-}  // namespace nuk::util
+} // namespace nuk::util

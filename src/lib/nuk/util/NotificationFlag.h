@@ -6,8 +6,7 @@ namespace nuk::util
 {
 
 // The end of a chain: raised by set() or by an observed flag, notifies nobody.
-class NotificationFlag
-:	public NotificationFlagInterface
+class NotificationFlag : public NotificationFlagInterface
 {
 public:
 	~NotificationFlag () override = default;
@@ -21,4 +20,4 @@ private:
 	bool _state = false;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

@@ -3,7 +3,7 @@
 namespace nuk::util
 {
 
-void NotificationFlagCascadeMixin::update (ObservableInterface &/*subject*/) noexcept
+void NotificationFlagCascadeMixin::update (ObservableInterface & /*subject*/) noexcept
 {
 	set ();
 }
@@ -24,4 +24,4 @@ void NotificationFlagCascadeMixin::set () noexcept
 	notify_observers ();
 }
 
-}  // namespace nuk::util
+} // namespace nuk::util

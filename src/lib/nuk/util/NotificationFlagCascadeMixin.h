@@ -12,8 +12,8 @@ namespace nuk::util
 // The observer storage comes from an observable mixin that shares the
 // virtual ObservableInterface base.
 class NotificationFlagCascadeMixin
-:	public NotificationFlagInterface
-,	public virtual ObservableInterface
+: public NotificationFlagInterface
+, public virtual ObservableInterface
 {
 public:
 	~NotificationFlagCascadeMixin () override = default;
@@ -27,4 +27,4 @@ private:
 	bool _state = false;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

@@ -8,11 +8,11 @@ namespace nuk::util
 
 // A cascading flag with any number of observers (a parameter under its groups).
 class NotificationFlagCascadeMulti
-:	public NotificationFlagCascadeMixin
-,	public ObservableMultiMixin
+: public NotificationFlagCascadeMixin
+, public ObservableMultiMixin
 {
 public:
 	~NotificationFlagCascadeMulti () override = default;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

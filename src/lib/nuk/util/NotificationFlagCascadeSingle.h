@@ -8,11 +8,11 @@ namespace nuk::util
 
 // A cascading flag with at most one observer (a group under its module flag).
 class NotificationFlagCascadeSingle
-:	public NotificationFlagCascadeMixin
-,	public ObservableSingleMixin
+: public NotificationFlagCascadeMixin
+, public ObservableSingleMixin
 {
 public:
 	~NotificationFlagCascadeSingle () override = default;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

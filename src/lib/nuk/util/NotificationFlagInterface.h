@@ -7,8 +7,7 @@ namespace nuk::util
 
 // A change flag. update() from an observed object raises it like set();
 // get_state() and clear() touch only this flag, never its neighbours.
-class NotificationFlagInterface
-:	public ObserverInterface
+class NotificationFlagInterface : public ObserverInterface
 {
 public:
 	void update (ObservableInterface &subject) noexcept override = 0;
@@ -18,4 +17,4 @@ public:
 	virtual void set () noexcept = 0;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

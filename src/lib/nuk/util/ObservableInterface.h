@@ -18,4 +18,4 @@ public:
 	virtual void notify_observers () noexcept = 0;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

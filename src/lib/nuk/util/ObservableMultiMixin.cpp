@@ -29,8 +29,8 @@ void ObservableMultiMixin::notify_observers () noexcept
 	const auto nbr_obs = _observer_arr.size ();
 	for (std::size_t pos = 0; pos < nbr_obs && pos < _observer_arr.size (); ++pos)
 	{
-		_observer_arr [pos]->update (*this);
+		_observer_arr[pos]->update (*this);
 	}
 }
 
-}  // namespace nuk::util
+} // namespace nuk::util

@@ -11,8 +11,7 @@ namespace nuk::util
 // were added. Only add_observer() allocates. Adding or removing observers
 // from inside a notification is not supported: the walk takes its bounds
 // once (it stays within the array if it shrinks).
-class ObservableMultiMixin
-:	public virtual ObservableInterface
+class ObservableMultiMixin : public virtual ObservableInterface
 {
 public:
 	~ObservableMultiMixin () override = default;
@@ -22,7 +21,7 @@ public:
 	void notify_observers () noexcept override;
 
 private:
-	std::vector <ObserverInterface *> _observer_arr;
+	std::vector<ObserverInterface *> _observer_arr;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

@@ -25,4 +25,4 @@ void ObservableSingleMixin::notify_observers () noexcept
 	}
 }
 
-}  // namespace nuk::util
+} // namespace nuk::util

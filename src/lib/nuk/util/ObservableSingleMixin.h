@@ -6,8 +6,7 @@ namespace nuk::util
 {
 
 // Holds at most one observer: adding another replaces it.
-class ObservableSingleMixin
-:	public virtual ObservableInterface
+class ObservableSingleMixin : public virtual ObservableInterface
 {
 public:
 	~ObservableSingleMixin () override = default;
@@ -20,4 +19,4 @@ private:
 	ObserverInterface *_observer_ptr = nullptr;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

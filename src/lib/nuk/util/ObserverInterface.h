@@ -15,4 +15,4 @@ public:
 	virtual void update (ObservableInterface &subject) noexcept = 0;
 };
 
-}  // namespace nuk::util
+} // namespace nuk::util

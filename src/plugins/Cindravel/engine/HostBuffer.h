@@ -5,8 +5,7 @@
 // silent. Writing into the channels clears the mark.
 struct HostBuffer
 {
-	float * const *
-	               chn_arr    = nullptr;
-	int            nbr_chn    = 0;
-	bool           clear_flag = false;
+	float *const *chn_arr = nullptr;
+	int nbr_chn = 0;
+	bool clear_flag = false;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 ParamEventList::ParamEventList (int nbr_index, int capacity)
-:	_last_pos_arr (std::max (nbr_index, 0), -1)
+: _last_pos_arr (std::max (nbr_index, 0), -1)
 {
 	reserve (capacity);
 }
@@ -21,7 +21,7 @@ void ParamEventList::reserve (int capacity)
 	_ptr_arr.resize (capacity);
 	for (int pos = 0; pos < capacity; ++pos)
 	{
-		_ptr_arr [pos] = &_evt_arr [pos];
+		_ptr_arr[pos] = &_evt_arr[pos];
 	}
 	sync_proc_info ();
 }
@@ -37,14 +37,14 @@ void ParamEventList::post (int index, float val) noexcept
 		compact ();
 	}
 
-	ParamEvent &   evt = _evt_arr [_nbr_evt];
-	evt.time  = 0;
-	evt.type  = ParamEvent::Type_SET_PARAM;
+	ParamEvent &evt = _evt_arr[_nbr_evt];
+	evt.time = 0;
+	evt.type = ParamEvent::Type_SET_PARAM;
 	evt.clean = 0;
 	evt.clear = 0;
 	evt.index = index;
-	evt.val   = val;
-	++ _nbr_evt;
+	evt.val = val;
+	++_nbr_evt;
 	sync_proc_info ();
 }
 
@@ -58,15 +58,15 @@ void ParamEventList::compact () noexcept
 {
 	for (int pos = 0; pos < _nbr_evt; ++pos)
 	{
-		_last_pos_arr [_evt_arr [pos].index] = pos;
+		_last_pos_arr[_evt_arr[pos].index] = pos;
 	}
-	int            dst = 0;
+	int dst = 0;
 	for (int pos = 0; pos < _nbr_evt; ++pos)
 	{
-		if (_last_pos_arr [_evt_arr [pos].index] == pos)
+		if (_last_pos_arr[_evt_arr[pos].index] == pos)
 		{
-			_evt_arr [dst] = _evt_arr [pos];
-			++ dst;
+			_evt_arr[dst] = _evt_arr[pos];
+			++dst;
 		}
 	}
 	_nbr_evt = dst;

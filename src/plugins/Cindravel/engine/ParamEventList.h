@@ -13,41 +13,35 @@ class ParamEventList
 {
 public:
 	// nbr_index: the receiving module's number of parameters.
-	               ParamEventList (int nbr_index, int capacity);
+	ParamEventList (int nbr_index, int capacity);
 	ParamEventList (const ParamEventList &other) = delete;
-	ParamEventList &
-	               operator = (const ParamEventList &other) = delete;
+	ParamEventList &operator= (const ParamEventList &other) = delete;
 
 	// May allocate: not on the audio thread. Keeps the posted events.
-	void           reserve (int capacity);
-	int            get_capacity () const noexcept { return int (_evt_arr.size ()); }
+	void reserve (int capacity);
+	int get_capacity () const noexcept { return int (_evt_arr.size ()); }
 
 	// Appends a set-parameter event at time 0. Indexes outside the module
 	// are ignored. A full list first drops the earlier events of every index
 	// that was posted again: the module applies events in order, so only the
 	// last one of an index ever mattered.
-	void           post (int index, float val) noexcept;
+	void post (int index, float val) noexcept;
 
-	void           clear () noexcept;
+	void clear () noexcept;
 
-	int            get_nbr_evt () const noexcept { return _nbr_evt; }
-	const ParamEvent &
-	               use_evt (int pos) const noexcept { return _evt_arr [pos]; }
+	int get_nbr_evt () const noexcept { return _nbr_evt; }
+	const ParamEvent &use_evt (int pos) const noexcept { return _evt_arr[pos]; }
 
-	ProcInfo &     use_proc_info () noexcept { return _proc; }
-	const ProcInfo &
-	               use_proc_info () const noexcept { return _proc; }
+	ProcInfo &use_proc_info () noexcept { return _proc; }
+	const ProcInfo &use_proc_info () const noexcept { return _proc; }
 
 private:
-	void           compact () noexcept;
-	void           sync_proc_info () noexcept;
+	void compact () noexcept;
+	void sync_proc_info () noexcept;
 
-	std::vector <ParamEvent>
-	               _evt_arr;
-	std::vector <const ParamEvent *>
-	               _ptr_arr;
-	std::vector <int>
-	               _last_pos_arr; // per index, used while compacting
-	int            _nbr_evt = 0;
-	ProcInfo       _proc;
+	std::vector<ParamEvent> _evt_arr;
+	std::vector<const ParamEvent *> _ptr_arr;
+	std::vector<int> _last_pos_arr; // per index, used while compacting
+	int _nbr_evt = 0;
+	ProcInfo _proc;
 };

@@ -6,8 +6,7 @@ class ParamDescInterface;
 // its description (not owned).
 struct ParamRecord
 {
-	int            id       = -1;
-	double         def_val  = 0;
-	const ParamDescInterface *
-	               desc_ptr = nullptr;
+	int id = -1;
+	double def_val = 0;
+	const ParamDescInterface *desc_ptr = nullptr;
 };

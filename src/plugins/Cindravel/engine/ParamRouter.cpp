@@ -16,10 +16,10 @@ double clamp (double x, double lo, double hi) noexcept
 } // namespace
 
 ParamRouter::ParamRouter (PluginModule &registry)
-:	_registry (registry)
-,	_dsp_list (_dsp_last - _dsp_first + 1, _dsp_capacity)
-,	_evtgen_list (_evtgen_last - _evtgen_first + 1, _evtgen_capacity)
-,	_mod_list (_mod_last - _mod_first + 1, _mod_capacity)
+: _registry (registry)
+, _dsp_list (_dsp_last - _dsp_first + 1, _dsp_capacity)
+, _evtgen_list (_evtgen_last - _evtgen_first + 1, _evtgen_capacity)
+, _mod_list (_mod_last - _mod_first + 1, _mod_capacity)
 {
 	// Nothing
 }
@@ -62,12 +62,14 @@ void ParamRouter::post_param (int id, double nat) noexcept
 
 void ParamRouter::post_removed_destinations () noexcept
 {
-	_registry.flush_reposts ([this] (int id) {
-		if (const cr::Value *val_ptr = _registry.find_value (id))
-		{
-			post_param (id, val_ptr->get_val ());
-		}
-	});
+	_registry.flush_reposts (
+	    [this] (int id)
+	    {
+		    if (const cr::Value *val_ptr = _registry.find_value (id))
+		    {
+			    post_param (id, val_ptr->get_val ());
+		    }
+	    });
 }
 
 void ParamRouter::apply_macros () noexcept
@@ -78,14 +80,14 @@ void ParamRouter::apply_macros () noexcept
 	// snapshot.
 	for (const MacroEntry &cnx : _registry.use_macro_set ())
 	{
-		const double   x     = cnx.src_ptr->read (0);
-		const double   shape = cnx.curve.shape (x);
-		cr::Value &    val   = *cnx.dst_ptr;
-		const double   macro = val.get_macro () + shape * cnx.amount;
+		const double x = cnx.src_ptr->read (0);
+		const double shape = cnx.curve.shape (x);
+		cr::Value &val = *cnx.dst_ptr;
+		const double macro = val.get_macro () + shape * cnx.amount;
 		val.set_macro (macro);
 
-		const ParamDescInterface & desc = *cnx.desc_ptr;
-		const double   nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + macro, 0, 1);
+		const ParamDescInterface &desc = *cnx.desc_ptr;
+		const double nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + macro, 0, 1);
 		post_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
 	}
 }
@@ -98,15 +100,13 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 		{
 			continue;
 		}
-		const double   y   = cnx.src_ptr->read (0);
-		cr::Value &    val = *cnx.dst_ptr;
-		const double   mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
+		const double y = cnx.src_ptr->read (0);
+		cr::Value &val = *cnx.dst_ptr;
+		const double mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
 
-		const ParamDescInterface & desc = *cnx.desc_ptr;
-		const double   nrm = clamp (
-			desc.conv_nat_to_nrm (val.get_val ()) + val.get_macro () + mod, 0, 1
-		);
+		const ParamDescInterface &desc = *cnx.desc_ptr;
+		const double nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + val.get_macro () + mod, 0, 1);
 		post_modulator_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
 	}
 }
@@ -119,23 +119,21 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		{
 			continue;
 		}
-		const double   y   = cnx.src_ptr->read (0);
-		cr::Value &    val = *cnx.dst_ptr;
-		const double   mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
+		const double y = cnx.src_ptr->read (0);
+		cr::Value &val = *cnx.dst_ptr;
+		const double mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
 
 		// Times move in proportion to their maximum, in native units.
-		const ParamDescInterface & desc = *cnx.desc_ptr;
-		const int      categ = desc.get_categ ();
-		const double   base  = val.get_val ();
-		double         nrm   = 0;
-		if (   categ == ParamDescInterface::Categ_TIME_S
-		    || categ == ParamDescInterface::Categ_TIME_BEATS)
+		const ParamDescInterface &desc = *cnx.desc_ptr;
+		const int categ = desc.get_categ ();
+		const double base = val.get_val ();
+		double nrm = 0;
+		if (categ == ParamDescInterface::Categ_TIME_S || categ == ParamDescInterface::Categ_TIME_BEATS)
 		{
-			const double   v_min = desc.get_nat_min ();
-			const double   v_max = desc.get_nat_max ();
-			nrm = desc.conv_nat_to_nrm (clamp (base + mod * v_max, v_min, v_max))
-			    + val.get_macro ();
+			const double v_min = desc.get_nat_min ();
+			const double v_max = desc.get_nat_max ();
+			nrm = desc.conv_nat_to_nrm (clamp (base + mod * v_max, v_min, v_max)) + val.get_macro ();
 		}
 		else
 		{
@@ -154,11 +152,11 @@ void ParamRouter::clear_event_lists () noexcept
 
 void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noexcept
 {
-	const ParamDescInterface * desc_ptr = _registry.find_desc (id);
+	const ParamDescInterface *desc_ptr = _registry.find_desc (id);
 	if (desc_ptr == nullptr)
 	{
 		return;
 	}
-	const double   x = clamp (nat, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+	const double x = clamp (nat, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
 	list.post (index, float (desc_ptr->conv_nat_to_nrm (x)));
 }

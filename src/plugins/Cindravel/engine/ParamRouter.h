@@ -13,68 +13,62 @@ class PluginModule;
 class ParamRouter
 {
 public:
-	static constexpr int _dsp_first    = ParamIds::_dsp_beg;
-	static constexpr int _dsp_last     = ParamIds::_dsp_beg + ParamIds::_dsp_nbr - 1;
+	static constexpr int _dsp_first = ParamIds::_dsp_beg;
+	static constexpr int _dsp_last = ParamIds::_dsp_beg + ParamIds::_dsp_nbr - 1;
 	static constexpr int _evtgen_first = ParamIds::_evtgen_beg;
-	static constexpr int _evtgen_last  = ParamIds::_evtgen_beg + ParamIds::_evtgen_nbr - 1;
-	static constexpr int _mod_first    = ParamIds::_mod_beg;
-	static constexpr int _mod_last     = ParamIds::_mod_end - 1;
+	static constexpr int _evtgen_last = ParamIds::_evtgen_beg + ParamIds::_evtgen_nbr - 1;
+	static constexpr int _mod_first = ParamIds::_mod_beg;
+	static constexpr int _mod_last = ParamIds::_mod_end - 1;
 
 	// Room for a whole patch and every connection of a heavy one in one
 	// sub-block; beyond that the lists fold repeated indexes instead of
 	// growing.
-	static constexpr int _dsp_capacity    = 1024;
+	static constexpr int _dsp_capacity = 1024;
 	static constexpr int _evtgen_capacity = 256;
-	static constexpr int _mod_capacity    = 4096;
+	static constexpr int _mod_capacity = 4096;
 
-	explicit       ParamRouter (PluginModule &registry);
+	explicit ParamRouter (PluginModule &registry);
 	ParamRouter (const ParamRouter &other) = delete;
-	ParamRouter &  operator = (const ParamRouter &other) = delete;
+	ParamRouter &operator= (const ParamRouter &other) = delete;
 
 	// Clamp the native value to the id's range and append it, normalised,
 	// to the owning module's list. Ids outside the module's range are
 	// ignored.
-	void           post_dsp_param (int id, double nat) noexcept;
-	void           post_evtgen_param (int id, double nat) noexcept;
-	void           post_modulator_param (int id, double nat) noexcept;
+	void post_dsp_param (int id, double nat) noexcept;
+	void post_evtgen_param (int id, double nat) noexcept;
+	void post_modulator_param (int id, double nat) noexcept;
 
 	// Posts to the filter or the modulators, by id.
-	void           post_param (int id, double nat) noexcept;
+	void post_param (int id, double nat) noexcept;
 
 	// Posts the base value of every destination whose connection was removed
 	// since the last call, so it does not keep its last modulated value.
 	// Connections still on it post later in the same sub-block and win.
-	void           post_removed_destinations () noexcept;
+	void post_removed_destinations () noexcept;
 
 	// Adds every macro connection's shaped offset into its destination's
 	// macro sum and posts base + macro sum.
-	void           apply_macros () noexcept;
+	void apply_macros () noexcept;
 
 	// Adds every modulation connection onto the modulators (ids 11 and up)
 	// or onto the filter (10 and below) into its destination's modulation
 	// sum, within -1 ... 1, and posts the complete value.
-	void           apply_modulations_to_modulators () noexcept;
-	void           apply_modulations_to_dsp () noexcept;
+	void apply_modulations_to_modulators () noexcept;
+	void apply_modulations_to_dsp () noexcept;
 
-	void           clear_event_lists () noexcept;
+	void clear_event_lists () noexcept;
 
-	ParamEventList &
-	               use_dsp_list () noexcept { return _dsp_list; }
-	ParamEventList &
-	               use_evtgen_list () noexcept { return _evtgen_list; }
-	ParamEventList &
-	               use_modulator_list () noexcept { return _mod_list; }
-	const ParamEventList &
-	               use_dsp_list () const noexcept { return _dsp_list; }
-	const ParamEventList &
-	               use_evtgen_list () const noexcept { return _evtgen_list; }
-	const ParamEventList &
-	               use_modulator_list () const noexcept { return _mod_list; }
+	ParamEventList &use_dsp_list () noexcept { return _dsp_list; }
+	ParamEventList &use_evtgen_list () noexcept { return _evtgen_list; }
+	ParamEventList &use_modulator_list () noexcept { return _mod_list; }
+	const ParamEventList &use_dsp_list () const noexcept { return _dsp_list; }
+	const ParamEventList &use_evtgen_list () const noexcept { return _evtgen_list; }
+	const ParamEventList &use_modulator_list () const noexcept { return _mod_list; }
 
 private:
-	void           post (ParamEventList &list, int id, int index, double nat) noexcept;
+	void post (ParamEventList &list, int id, int index, double nat) noexcept;
 
-	PluginModule & _registry;
+	PluginModule &_registry;
 	ParamEventList _dsp_list;
 	ParamEventList _evtgen_list;
 	ParamEventList _mod_list;

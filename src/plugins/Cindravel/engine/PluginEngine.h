@@ -31,8 +31,8 @@ class ParamDescInterface;
 // locks; the maps of the registry may be read from any thread, the levels
 // too.
 class PluginEngine
-:	public PluginModule
-,	public ModulatorHostInterface
+: public PluginModule
+, public ModulatorHostInterface
 {
 public:
 	static constexpr int _nbr_modulators = ParamIds::_nbr_mod;
@@ -44,108 +44,93 @@ public:
 		Dir_OUT
 	};
 
-	               PluginEngine ();
-	               ~PluginEngine () override;
+	PluginEngine ();
+	~PluginEngine () override;
 
 	// nbr_in and nbr_out: 1 or 2 channels; max_block_size: at most
 	// _max_block_size frames (more is taken as that). Resets every module
 	// and the levels; allocates. latency is always set to 0.
-	void           prepare (int nbr_in, int nbr_out, double sample_freq, int max_block_size, int &latency);
+	void prepare (int nbr_in, int nbr_out, double sample_freq, int max_block_size, int &latency);
 
 	// The host's transport position, once per host block while it plays.
-	void           set_position (std::uint32_t pos) noexcept;
+	void set_position (std::uint32_t pos) noexcept;
 
 	// Stage 1: the macro connections.
-	void           apply_macros () noexcept;
+	void apply_macros () noexcept;
 
 	// Stage 2: copies the input (channels of chn_arr at frame pos), runs the
 	// event generator, the modulations onto modulator parameters, the eight
 	// modulators, then the modulations onto filter parameters. nbr_chn: the
 	// channels chn_arr holds; only the prepared inputs are read.
-	void           process_modulation (const float * const chn_arr [], int nbr_chn, int nbr_spl, int pos) noexcept;
+	void process_modulation (const float *const chn_arr[], int nbr_chn, int nbr_spl, int pos) noexcept;
 
 	// Stage 3: measures the input, runs the filter, empties the event lists,
 	// writes the output into buf at frame pos and measures it. nbr_chn as
 	// for process_modulation; only the prepared channels are touched.
-	void           process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
+	void process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
 
 	// A whole host block in sub-blocks of at most the prepared maximum, with
 	// the values processed before each: the road of the host binding, less
 	// its queues and MIDI.
-	void           render_block (HostBuffer &buf, int nbr_spl) noexcept;
+	void render_block (HostBuffer &buf, int nbr_spl) noexcept;
 
 	// Post a native value for the owning module (see ParamRouter).
-	void           post_dsp_param (int id, double nat) noexcept { _router.post_dsp_param (id, nat); }
-	void           post_evtgen_param (int id, double nat) noexcept { _router.post_evtgen_param (id, nat); }
-	void           post_modulator_param (int id, double nat) noexcept { _router.post_modulator_param (id, nat); }
+	void post_dsp_param (int id, double nat) noexcept { _router.post_dsp_param (id, nat); }
+	void post_evtgen_param (int id, double nat) noexcept { _router.post_evtgen_param (id, nat); }
+	void post_modulator_param (int id, double nat) noexcept { _router.post_modulator_param (id, nat); }
 
 	// Posts to whichever module owns the id; ids no module owns (the macros,
 	// their curves, the tempo, unregistered ids) are ignored.
-	void           post_param (int id, double nat) noexcept;
+	void post_param (int id, double nat) noexcept;
 
 	// RMS of the last sub-block; dir: Dir_IN or Dir_OUT, chn 0 or 1. 0 for
 	// channels that are not prepared. Any thread.
-	float          get_level (int dir, int chn) const noexcept;
+	float get_level (int dir, int chn) const noexcept;
 
-	void           clear_event_lists () noexcept { _router.clear_event_lists (); }
+	void clear_event_lists () noexcept { _router.clear_event_lists (); }
 
-	const CindraveDesc &
-	               use_dsp_desc () const noexcept { return _dsp.use_desc (); }
-	ParamStateSet &
-	               use_dsp_state_set () noexcept { return _dsp.use_state_set (); }
-	CindraveDsp &  use_dsp () noexcept { return _dsp; }
-	int            get_nbr_modulators () const noexcept { return int (_mod_list.size ()); }
-	PluginModulator &
-	               use_modulator (int m) noexcept { return *_mod_list [m]; }
-	const ParamRouter &
-	               use_router () const noexcept { return _router; }
+	const CindraveDesc &use_dsp_desc () const noexcept { return _dsp.use_desc (); }
+	ParamStateSet &use_dsp_state_set () noexcept { return _dsp.use_state_set (); }
+	CindraveDsp &use_dsp () noexcept { return _dsp; }
+	int get_nbr_modulators () const noexcept { return int (_mod_list.size ()); }
+	PluginModulator &use_modulator (int m) noexcept { return *_mod_list[m]; }
+	const ParamRouter &use_router () const noexcept { return _router; }
 
 protected:
 	// PluginModule
-	void           do_setup_params () override;
+	void do_setup_params () override;
 
 	// ModulatorHostInterface
-	const LfoModuleDesc &
-	               do_use_modulator_desc () const noexcept override { return _mod_desc; }
-	ParamStateSet &
-	               do_use_modulator_state_set () noexcept override { return _mod_state_set; }
-	EventGenerator &
-	               do_use_event_generator () noexcept override { return _evtgen; }
-	void           do_register_monitor_output (int id, const Output &output) override;
-	void           do_register_mod_source (int id, const Output &output) override;
+	const LfoModuleDesc &do_use_modulator_desc () const noexcept override { return _mod_desc; }
+	ParamStateSet &do_use_modulator_state_set () noexcept override { return _mod_state_set; }
+	EventGenerator &do_use_event_generator () noexcept override { return _evtgen; }
+	void do_register_monitor_output (int id, const Output &output) override;
+	void do_register_mod_source (int id, const Output &output) override;
 
 private:
 	static constexpr int _max_nbr_buf = 4;
 
-	void           set_level (int dir, int chn, float val) noexcept;
-	static float   compute_rms (const float src_ptr [], int nbr_spl) noexcept;
+	void set_level (int dir, int chn, float val) noexcept;
+	static float compute_rms (const float src_ptr[], int nbr_spl) noexcept;
 
-	const LfoModuleDesc
-	               _mod_desc;
-	ParamStateSet  _mod_state_set;
-	CindraveDsp    _dsp;
+	const LfoModuleDesc _mod_desc;
+	ParamStateSet _mod_state_set;
+	CindraveDsp _dsp;
 	EventGenerator _evtgen;
-	ParamRouter    _router;
-	std::vector <std::shared_ptr <ParamDescInterface> >
-	               _own_desc_list; // tempo, macro values and curves
+	ParamRouter _router;
+	std::vector<std::shared_ptr<ParamDescInterface>> _own_desc_list; // tempo, macro values and curves
 
-	std::array <std::atomic <float>, 4>
-	               _level_arr {};
+	std::array<std::atomic<float>, 4> _level_arr{};
 
-	int            _nbr_in         = 0;
-	int            _nbr_out        = 0;
-	int            _max_block      = 0;
-	std::vector <float>
-	               _buf_storage;
-	std::array <float *, _max_nbr_buf>
-	               _in_ptr_arr {};
-	std::array <float *, _max_nbr_buf>
-	               _out_ptr_arr {};
-	std::array <float *, 1>
-	               _mod_buf_ptr_arr {};
+	int _nbr_in = 0;
+	int _nbr_out = 0;
+	int _max_block = 0;
+	std::vector<float> _buf_storage;
+	std::array<float *, _max_nbr_buf> _in_ptr_arr{};
+	std::array<float *, _max_nbr_buf> _out_ptr_arr{};
+	std::array<float *, 1> _mod_buf_ptr_arr{};
 
 	// Last, so the modulators go first: the shared states and the event
 	// generator keep pointers into them.
-	std::vector <std::unique_ptr <PluginModulator> >
-	               _mod_list;
+	std::vector<std::unique_ptr<PluginModulator>> _mod_list;
 };

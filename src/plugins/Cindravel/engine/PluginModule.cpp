@@ -4,12 +4,12 @@
 #include <cmath>
 
 PluginModule::PluginModule ()
-:	_value_arr (_id_table_size, nullptr)
-,	_modulatable_arr (_id_table_size, nullptr)
-,	_desc_arr (_id_table_size, nullptr)
-,	_mod_source_arr (_id_table_size, nullptr)
-,	_macro_output_arr (_id_table_size, nullptr)
-,	_repost_flag_arr (_id_table_size, 0)
+: _value_arr (_id_table_size, nullptr)
+, _modulatable_arr (_id_table_size, nullptr)
+, _desc_arr (_id_table_size, nullptr)
+, _mod_source_arr (_id_table_size, nullptr)
+, _macro_output_arr (_id_table_size, nullptr)
+, _repost_flag_arr (_id_table_size, 0)
 {
 	_macro_set.reserve (_max_nbr_macro_cnx);
 	_mod_set.reserve (_max_nbr_mod_cnx);
@@ -23,36 +23,36 @@ PluginModule::~PluginModule ()
 	_mod_set.clear ();
 }
 
-cr::Value & PluginModule::add_param (int id, const ParamRecord &rec)
+cr::Value &PluginModule::add_param (int id, const ParamRecord &rec)
 {
-	const auto     ins = _param_map.emplace (id, rec);
-	const ParamRecord & reg = ins.first->second;
+	const auto ins = _param_map.emplace (id, rec);
+	const ParamRecord &reg = ins.first->second;
 
-	_value_own_list.push_back (std::make_unique <cr::Value> (reg.def_val));
-	cr::Value &    val = *_value_own_list.back ();
-	_value_map [id] = &val;
+	_value_own_list.push_back (std::make_unique<cr::Value> (reg.def_val));
+	cr::Value &val = *_value_own_list.back ();
+	_value_map[id] = &val;
 	if (is_in_table (id))
 	{
-		_value_arr [id] = &val;
-		_desc_arr [id]  = reg.desc_ptr;
+		_value_arr[id] = &val;
+		_desc_arr[id] = reg.desc_ptr;
 	}
 	else if (ins.second)
 	{
-		++ _nbr_ids_off_table;
+		++_nbr_ids_off_table;
 	}
 
 	return val;
 }
 
-cr::Value & PluginModule::add_modulatable_param (int id, const ParamRecord &rec)
+cr::Value &PluginModule::add_modulatable_param (int id, const ParamRecord &rec)
 {
-	cr::Value &    val = add_param (id, rec);
-	_modulatable_map [id] = &val;
-	_mod_output_map [id]  = val.get_output (1);
-	_macro_sum_map [id]   = val.get_output (2);
+	cr::Value &val = add_param (id, rec);
+	_modulatable_map[id] = &val;
+	_mod_output_map[id] = val.get_output (1);
+	_macro_sum_map[id] = val.get_output (2);
 	if (is_in_table (id))
 	{
-		_modulatable_arr [id] = &val;
+		_modulatable_arr[id] = &val;
 	}
 
 	return val;
@@ -60,47 +60,47 @@ cr::Value & PluginModule::add_modulatable_param (int id, const ParamRecord &rec)
 
 void PluginModule::add_monitor_output (int id, const Output &output)
 {
-	_monitor_map [id] = &output;
+	_monitor_map[id] = &output;
 }
 
 void PluginModule::add_mod_source (int id, const Output &output)
 {
-	_mod_source_map [id] = &output;
+	_mod_source_map[id] = &output;
 	if (is_in_table (id))
 	{
-		_mod_source_arr [id] = &output;
+		_mod_source_arr[id] = &output;
 	}
 }
 
 void PluginModule::add_macro_output (int macro_id, const Output &output)
 {
-	_macro_output_map [macro_id] = &output;
+	_macro_output_map[macro_id] = &output;
 	if (is_in_table (macro_id))
 	{
-		_macro_output_arr [macro_id] = &output;
+		_macro_output_arr[macro_id] = &output;
 	}
 }
 
-cr::Value * PluginModule::find_modulatable_value (int id) const noexcept
+cr::Value *PluginModule::find_modulatable_value (int id) const noexcept
 {
-	const auto     it = _modulatable_map.find (id);
+	const auto it = _modulatable_map.find (id);
 	return (it != _modulatable_map.end ()) ? it->second : nullptr;
 }
 
-const Output * PluginModule::find_monitor_output (int id) const noexcept
+const Output *PluginModule::find_monitor_output (int id) const noexcept
 {
-	const auto     it = _monitor_map.find (id);
+	const auto it = _monitor_map.find (id);
 	return (it != _monitor_map.end ()) ? it->second : nullptr;
 }
 
-cr::Value * PluginModule::find_value (int id) const noexcept
+cr::Value *PluginModule::find_value (int id) const noexcept
 {
-	return is_in_table (id) ? _value_arr [id] : nullptr;
+	return is_in_table (id) ? _value_arr[id] : nullptr;
 }
 
-const ParamDescInterface * PluginModule::find_desc (int id) const noexcept
+const ParamDescInterface *PluginModule::find_desc (int id) const noexcept
 {
-	return is_in_table (id) ? _desc_arr [id] : nullptr;
+	return is_in_table (id) ? _desc_arr[id] : nullptr;
 }
 
 void PluginModule::process_values () noexcept
@@ -108,7 +108,8 @@ void PluginModule::process_values () noexcept
 	// A control-rate value's output 0 already holds its base value (set_val
 	// writes it), so only the sums can need clearing: most values have none
 	// and are skipped.
-	auto           proc_fnc = [] (cr::Value &val) {
+	auto proc_fnc = [] (cr::Value &val)
+	{
 		if (val.has_sums ())
 		{
 			val.process ();
@@ -139,14 +140,12 @@ bool PluginModule::add_macro_connection (const MacroConnection *cnx_ptr) noexcep
 	{
 		return false;
 	}
-	return set_macro_entry (
-		cnx_ptr, cnx_ptr->src_id, cnx_ptr->dst_id, cnx_ptr->amount, cnx_ptr->curve
-	);
+	return set_macro_entry (cnx_ptr, cnx_ptr->src_id, cnx_ptr->dst_id, cnx_ptr->amount, cnx_ptr->curve);
 }
 
 bool PluginModule::remove_macro_connection (const MacroConnection *cnx_ptr) noexcept
 {
-	const MacroEntry *   entry_ptr = _macro_set.find (cnx_ptr);
+	const MacroEntry *entry_ptr = _macro_set.find (cnx_ptr);
 	if (entry_ptr == nullptr)
 	{
 		return false;
@@ -177,7 +176,7 @@ bool PluginModule::add_modulation_connection (const ModulationConnection *cnx_pt
 
 bool PluginModule::remove_modulation_connection (const ModulationConnection *cnx_ptr) noexcept
 {
-	const ModulationEntry * entry_ptr = _mod_set.find (cnx_ptr);
+	const ModulationEntry *entry_ptr = _mod_set.find (cnx_ptr);
 	if (entry_ptr == nullptr)
 	{
 		return false;
@@ -212,8 +211,7 @@ bool PluginModule::has_mod_cnx (const ModulationConnection &cnx) const noexcept
 
 void PluginModule::apply_modulation_change (const ModulationChange &chg) noexcept
 {
-	const bool     below_flag =
-		(std::fabs (chg.amount) < ModulationChange::_amount_threshold);
+	const bool below_flag = (std::fabs (chg.amount) < ModulationChange::_amount_threshold);
 	ModulationConnection pair;
 	pair.src_id = chg.src_id;
 	pair.dst_id = chg.dst_id;
@@ -253,14 +251,14 @@ bool PluginModule::set_mod_entry (const ModulationConnection *cnx_ptr, int src_i
 	{
 		return false;
 	}
-	ModulationEntry   entry;
-	entry.cnx_ptr  = cnx_ptr;
-	entry.src_id   = src_id;
-	entry.dst_id   = dst_id;
-	entry.amount   = amount;
-	entry.src_ptr  = _mod_source_arr [src_id];
-	entry.dst_ptr  = _modulatable_arr [dst_id];
-	entry.desc_ptr = _desc_arr [dst_id];
+	ModulationEntry entry;
+	entry.cnx_ptr = cnx_ptr;
+	entry.src_id = src_id;
+	entry.dst_id = dst_id;
+	entry.amount = amount;
+	entry.src_ptr = _mod_source_arr[src_id];
+	entry.dst_ptr = _modulatable_arr[dst_id];
+	entry.desc_ptr = _desc_arr[dst_id];
 	if (entry.src_ptr == nullptr || entry.dst_ptr == nullptr || entry.desc_ptr == nullptr)
 	{
 		return false;
@@ -268,7 +266,7 @@ bool PluginModule::set_mod_entry (const ModulationConnection *cnx_ptr, int src_i
 
 	// A record that now names another destination leaves the old one
 	// unmodulated.
-	const ModulationEntry * old_ptr = _mod_set.find (cnx_ptr);
+	const ModulationEntry *old_ptr = _mod_set.find (cnx_ptr);
 	if (old_ptr != nullptr && old_ptr->dst_id != dst_id)
 	{
 		mark_for_repost (old_ptr->dst_id);
@@ -277,27 +275,28 @@ bool PluginModule::set_mod_entry (const ModulationConnection *cnx_ptr, int src_i
 	return _mod_set.insert_or_assign (entry);
 }
 
-bool PluginModule::set_macro_entry (const MacroConnection *cnx_ptr, int src_id, int dst_id, double amount, const WavePath &curve) noexcept
+bool PluginModule::set_macro_entry (const MacroConnection *cnx_ptr, int src_id, int dst_id, double amount,
+                                    const WavePath &curve) noexcept
 {
 	if (cnx_ptr == nullptr || ! is_in_table (src_id) || ! is_in_table (dst_id))
 	{
 		return false;
 	}
-	MacroEntry     entry;
-	entry.cnx_ptr  = cnx_ptr;
-	entry.src_id   = src_id;
-	entry.dst_id   = dst_id;
-	entry.amount   = amount;
-	entry.curve    = curve;
-	entry.src_ptr  = _macro_output_arr [src_id];
-	entry.dst_ptr  = _modulatable_arr [dst_id];
-	entry.desc_ptr = _desc_arr [dst_id];
+	MacroEntry entry;
+	entry.cnx_ptr = cnx_ptr;
+	entry.src_id = src_id;
+	entry.dst_id = dst_id;
+	entry.amount = amount;
+	entry.curve = curve;
+	entry.src_ptr = _macro_output_arr[src_id];
+	entry.dst_ptr = _modulatable_arr[dst_id];
+	entry.desc_ptr = _desc_arr[dst_id];
 	if (entry.src_ptr == nullptr || entry.dst_ptr == nullptr || entry.desc_ptr == nullptr)
 	{
 		return false;
 	}
 
-	const MacroEntry *   old_ptr = _macro_set.find (cnx_ptr);
+	const MacroEntry *old_ptr = _macro_set.find (cnx_ptr);
 	if (old_ptr != nullptr && old_ptr->dst_id != dst_id)
 	{
 		mark_for_repost (old_ptr->dst_id);
@@ -308,9 +307,9 @@ bool PluginModule::set_macro_entry (const MacroConnection *cnx_ptr, int src_id, 
 
 void PluginModule::mark_for_repost (int id) noexcept
 {
-	if (is_in_table (id) && _repost_flag_arr [id] == 0)
+	if (is_in_table (id) && _repost_flag_arr[id] == 0)
 	{
-		_repost_flag_arr [id] = 1;
+		_repost_flag_arr[id] = 1;
 		_repost_list.push_back (id); // reserved for every id: no allocation
 	}
 }

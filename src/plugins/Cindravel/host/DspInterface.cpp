@@ -13,10 +13,10 @@
 #include <cmath>
 
 DspInterface::ValueChangedCallback::ValueChangedCallback (DspInterface &dsp, int id, double val)
-:	_alive (dsp._alive_sptr)
-,	_dsp (dsp)
-,	_id (id)
-,	_val (val)
+: _alive (dsp._alive_sptr)
+, _dsp (dsp)
+, _id (id)
+, _val (val)
 {
 }
 
@@ -33,22 +33,22 @@ void DspInterface::ValueChangedCallback::messageCallback ()
 }
 
 DspInterface::DspInterface ()
-:	_mod_store (_mod_queue_capacity)
-,	_macro_store (_macro_queue_capacity)
-,	_engine ()
-,	_param_queue (_param_queue_capacity)
+: _mod_store (_mod_queue_capacity)
+, _macro_store (_macro_queue_capacity)
+, _engine ()
+, _param_queue (_param_queue_capacity)
 {
 	_value_map = _engine.use_value_map ();
 	for (const auto &node : _engine.use_param_map ())
 	{
-		const ParamDescInterface * desc_ptr = node.second.desc_ptr;
+		const ParamDescInterface *desc_ptr = node.second.desc_ptr;
 		if (desc_ptr != nullptr && desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS)
 		{
 			_synced_beat_id_list.push_back (node.first);
 		}
 	}
-	_keyboard_state_uptr = std::make_unique <juce::MidiKeyboardState> ();
-	_midi_manager_uptr   = std::make_unique <MidiManager> (*this, *_keyboard_state_uptr, *this);
+	_keyboard_state_uptr = std::make_unique<juce::MidiKeyboardState> ();
+	_midi_manager_uptr = std::make_unique<MidiManager> (*this, *_keyboard_state_uptr, *this);
 
 	// An installation of the factory patches leaves the MIDI-learn table
 	// unloaded for this instance.
@@ -158,15 +158,15 @@ void DspInterface::set_host_tempo (double bpm) noexcept
 	}
 	queue (ParamIds::_tempo, bpm);
 	store (ParamIds::_tempo, bpm);
-	GuiInterface * gui_ptr = get_gui_interface ();
+	GuiInterface *gui_ptr = get_gui_interface ();
 	if (gui_ptr != nullptr)
 	{
 		gui_ptr->notify_control_changed (ParamIds::_tempo, bpm);
 	}
 	for (const int beat_id : _synced_beat_id_list)
 	{
-		const cr::Value * switch_ptr = _engine.find_value (beat_id + 1);
-		const cr::Value * beat_ptr   = _engine.find_value (beat_id);
+		const cr::Value *switch_ptr = _engine.find_value (beat_id + 1);
+		const cr::Value *beat_ptr = _engine.find_value (beat_id);
 		if (switch_ptr != nullptr && beat_ptr != nullptr && switch_ptr->get_val () == 1.0)
 		{
 			recompute_synced_time (beat_id, beat_ptr->get_val (), bpm);
@@ -186,40 +186,40 @@ bool DspInterface::is_audio_thread () const noexcept
 
 void DspInterface::drain_param_queue () noexcept
 {
-	constexpr std::size_t   chunk = 64;
-	ParamChange    chg_arr [chunk];
-	std::size_t    nbr = 0;
+	constexpr std::size_t chunk = 64;
+	ParamChange chg_arr[chunk];
+	std::size_t nbr = 0;
 	while ((nbr = _param_queue.try_dequeue_bulk (chg_arr, chunk)) > 0)
 	{
 		for (std::size_t i = 0; i < nbr; ++i)
 		{
-			apply_param_change (chg_arr [i].id, chg_arr [i].val);
+			apply_param_change (chg_arr[i].id, chg_arr[i].val);
 		}
 	}
 }
 
 void DspInterface::discard_param_queue () noexcept
 {
-	constexpr std::size_t   chunk = 64;
-	ParamChange    chg_arr [chunk];
+	constexpr std::size_t chunk = 64;
+	ParamChange chg_arr[chunk];
 	while (_param_queue.try_dequeue_bulk (chg_arr, chunk) > 0)
 	{
 		continue;
 	}
 }
 
-void DspInterface::process_modulation (juce::AudioBuffer <float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+void DspInterface::process_modulation (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
 {
 	nbr_chn = std::min (nbr_chn, buf.getNumChannels ());
 	_engine.process_modulation (buf.getArrayOfReadPointers (), nbr_chn, nbr_spl, pos);
 }
 
-void DspInterface::process_dsp (juce::AudioBuffer <float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+void DspInterface::process_dsp (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
 {
-	HostBuffer     host_buf;
+	HostBuffer host_buf;
 	host_buf.clear_flag = buf.hasBeenCleared ();
-	host_buf.chn_arr    = buf.getArrayOfWritePointers ();
-	host_buf.nbr_chn    = buf.getNumChannels ();
+	host_buf.chn_arr = buf.getArrayOfWritePointers ();
+	host_buf.nbr_chn = buf.getNumChannels ();
 	_engine.process_dsp (host_buf, std::min (nbr_chn, host_buf.nbr_chn), nbr_spl, pos);
 }
 
@@ -234,7 +234,7 @@ void DspInterface::queue (int id, double val)
 	}
 	else
 	{
-		_param_queue.enqueue (ParamChange { id, val });
+		_param_queue.enqueue (ParamChange{ id, val });
 	}
 }
 
@@ -248,7 +248,7 @@ void DspInterface::store (int id, double val) noexcept
 
 void DspInterface::show (int id, double val)
 {
-	GuiInterface * gui_ptr = get_gui_interface ();
+	GuiInterface *gui_ptr = get_gui_interface ();
 	if (gui_ptr == nullptr)
 	{
 		return;
@@ -275,11 +275,11 @@ void DspInterface::apply_param_change (int id, double val) noexcept
 {
 	post_to_module (id, val);
 
-	const ParamDescInterface * desc_ptr = _engine.find_desc (id);
+	const ParamDescInterface *desc_ptr = _engine.find_desc (id);
 	if (desc_ptr != nullptr && desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS)
 	{
-		const cr::Value * switch_ptr = _engine.find_value (id + 1);
-		const cr::Value * tempo_ptr  = _engine.find_value (ParamIds::_tempo);
+		const cr::Value *switch_ptr = _engine.find_value (id + 1);
+		const cr::Value *tempo_ptr = _engine.find_value (ParamIds::_tempo);
 		if (switch_ptr != nullptr && tempo_ptr != nullptr && switch_ptr->get_val () == 1.0)
 		{
 			recompute_synced_time (id, val, tempo_ptr->get_val ());
@@ -307,14 +307,14 @@ void DspInterface::post_to_module (int id, double val) noexcept
 
 void DspInterface::recompute_synced_time (int beat_id, double beats, double bpm) noexcept
 {
-	const ParamDescInterface * desc_ptr = _engine.find_desc (beat_id);
+	const ParamDescInterface *desc_ptr = _engine.find_desc (beat_id);
 	if (desc_ptr == nullptr)
 	{
 		return;
 	}
-	const double   t_max = desc_ptr->get_nat_max ();
-	const double   t_min = desc_ptr->get_nat_min ();
-	double         t     = beats * 60 / bpm;
+	const double t_max = desc_ptr->get_nat_max ();
+	const double t_min = desc_ptr->get_nat_min ();
+	double t = beats * 60 / bpm;
 	// No tempo (0) makes the quotient infinite or undefined: the longest time.
 	if (! (bpm > 0) || ! std::isfinite (t))
 	{
@@ -322,7 +322,7 @@ void DspInterface::recompute_synced_time (int beat_id, double beats, double bpm)
 	}
 	t = std::max (t_min, std::min (t, t_max));
 
-	const int      time_id = beat_id - 1;
+	const int time_id = beat_id - 1;
 	if (GuiInterface *gui_ptr = get_gui_interface ())
 	{
 		gui_ptr->notify_control_changed (time_id, t);
@@ -339,8 +339,7 @@ bool DspInterface::is_message_thread () const
 
 bool DspInterface::is_valid_mod_source (int src_id) const noexcept
 {
-	return ParamIds::is_mod (src_id)
-		&& (src_id - ParamIds::_mod_beg) % ParamIds::_mod_nbr_param == 0;
+	return ParamIds::is_mod (src_id) && (src_id - ParamIds::_mod_beg) % ParamIds::_mod_nbr_param == 0;
 }
 
 bool DspInterface::is_valid_macro_source (int src_id) const noexcept
@@ -358,8 +357,8 @@ namespace
 
 bool is_valid_curve (const WavePath &curve) noexcept
 {
-	return curve.curve >= 0 && curve.curve < WavePath::Curve_NBR_ELT
-		&& std::isfinite (curve.val_min) && std::isfinite (curve.val_max);
+	return curve.curve >= 0 && curve.curve < WavePath::Curve_NBR_ELT && std::isfinite (curve.val_min) &&
+	       std::isfinite (curve.val_max);
 }
 
 } // namespace
@@ -370,13 +369,13 @@ void DspInterface::set_modulation_connection (int src_id, int dst_id, double amo
 	{
 		return;
 	}
-	_mod_store.set (src_id, dst_id, amount, ModulationKind::Extra {}, make_mod_removed_fnc ());
+	_mod_store.set (src_id, dst_id, amount, ModulationKind::Extra{}, make_mod_removed_fnc ());
 }
 
 void DspInterface::set_macro_connection (int src_id, int dst_id, double amount, const WavePath &curve)
 {
-	if (   ! is_valid_macro_source (src_id) || ! is_valid_destination (dst_id)
-	    || ! std::isfinite (amount) || ! is_valid_curve (curve))
+	if (! is_valid_macro_source (src_id) || ! is_valid_destination (dst_id) || ! std::isfinite (amount) ||
+	    ! is_valid_curve (curve))
 	{
 		return;
 	}
@@ -387,7 +386,7 @@ void DspInterface::update_modulation_connection (ModulationConnection &cnx, doub
 {
 	if (std::isfinite (amount))
 	{
-		_mod_store.update (cnx, amount, ModulationKind::Extra {}, make_mod_removed_fnc ());
+		_mod_store.update (cnx, amount, ModulationKind::Extra{}, make_mod_removed_fnc ());
 	}
 }
 
@@ -406,7 +405,7 @@ void DspInterface::disconnect_modulation (ModulationConnection &cnx)
 
 void DspInterface::disconnect_macro (MacroConnection &cnx)
 {
-	update_macro_connection (cnx, 0, WavePath {});
+	update_macro_connection (cnx, 0, WavePath{});
 }
 
 void DspInterface::clear_modulation_connections ()
@@ -423,22 +422,19 @@ void DspInterface::clear_macro_connections ()
 
 void DspInterface::drain_macro_queue () noexcept
 {
-	_macro_store.drain ([this] (const MacroChange &chg) {
-		_engine.apply_macro_change (chg);
-	});
+	_macro_store.drain ([this] (const MacroChange &chg) { _engine.apply_macro_change (chg); });
 }
 
 void DspInterface::drain_modulation_queue () noexcept
 {
-	_mod_store.drain ([this] (const ModulationChange &chg) {
-		_engine.apply_modulation_change (chg);
-	});
+	_mod_store.drain ([this] (const ModulationChange &chg) { _engine.apply_modulation_change (chg); });
 }
 
-std::function <void (int, double)> DspInterface::make_mod_removed_fnc ()
+std::function<void (int, double)> DspInterface::make_mod_removed_fnc ()
 {
 	// The displayed modulation drops at once.
-	return [this] (int dst_id, double amount) {
+	return [this] (int dst_id, double amount)
+	{
 		if (cr::Value *val_ptr = _engine.find_modulatable_value (dst_id))
 		{
 			val_ptr->set_mod (amount);
@@ -446,9 +442,10 @@ std::function <void (int, double)> DspInterface::make_mod_removed_fnc ()
 	};
 }
 
-std::function <void (int, double)> DspInterface::make_macro_removed_fnc ()
+std::function<void (int, double)> DspInterface::make_macro_removed_fnc ()
 {
-	return [this] (int dst_id, double amount) {
+	return [this] (int dst_id, double amount)
+	{
 		if (cr::Value *val_ptr = _engine.find_modulatable_value (dst_id))
 		{
 			val_ptr->set_macro (amount);
@@ -477,13 +474,13 @@ void DspInterface::load_patch (const juce::var &doc)
 juce::String DspInterface::get_patch_info (const juce::String &key)
 {
 	nuk::sys::CritSec cs (_info_mutex, true);
-	return _patch_info [key];
+	return _patch_info[key];
 }
 
 void DspInterface::set_patch_info (const juce::String &key, const juce::String &val)
 {
 	nuk::sys::CritSec cs (_info_mutex, true);
-	_patch_info [key] = val;
+	_patch_info[key] = val;
 }
 
 void DspInterface::set_patch_name (const juce::String &name)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "host/MidiManager.h"
 #include "host/connect/ConnectionKinds.h"
 #include "host/connect/ConnectionStore.h"
-#include "host/MidiManager.h"
 
 #include "engine/PluginEngine.h"
 
@@ -22,8 +22,14 @@
 #include <vector>
 
 class GuiInterface;
-namespace cr { class Value; }
-namespace juce { class AudioProcessor; }
+namespace cr
+{
+class Value;
+}
+namespace juce
+{
+class AudioProcessor;
+}
 
 // The bridge between the threads that change the sound (the editor, host
 // automation, MIDI, state and patch loads) and the audio thread that runs
@@ -37,211 +43,202 @@ namespace juce { class AudioProcessor; }
 //
 // The audio thread is the one that last called mark_audio_thread (); the
 // processor marks it at the start of every block.
-class DspInterface
-:	public MidiManager::Listener
+class DspInterface : public MidiManager::Listener
 {
 public:
-	using ValueMap     = std::map <int, cr::Value *>;
-	using ModStore     = ConnectionStore <ModulationKind>;
-	using MacroStore   = ConnectionStore <MacroKind>;
+	using ValueMap = std::map<int, cr::Value *>;
+	using ModStore = ConnectionStore<ModulationKind>;
+	using MacroStore = ConnectionStore<MacroKind>;
 
 	// Changes that may wait in each queue without it growing: a whole patch,
 	// cleared and loaded again.
 	static constexpr int _param_queue_capacity = 4096;
-	static constexpr int _mod_queue_capacity   = 2 * PluginModule::_max_nbr_mod_cnx + 256;
+	static constexpr int _mod_queue_capacity = 2 * PluginModule::_max_nbr_mod_cnx + 256;
 	static constexpr int _macro_queue_capacity = 2 * PluginModule::_max_nbr_macro_cnx + 256;
 
 	// A posted request to show a value in the editor, looked up on delivery.
-	class ValueChangedCallback
-	:	public juce::CallbackMessage
+	class ValueChangedCallback : public juce::CallbackMessage
 	{
 	public:
-		               ValueChangedCallback (DspInterface &dsp, int id, double val);
-		void           messageCallback () override;
+		ValueChangedCallback (DspInterface &dsp, int id, double val);
+		void messageCallback () override;
+
 	private:
-		std::weak_ptr <int>
-		               _alive;
-		DspInterface & _dsp;
-		int            _id;
-		double         _val;
+		std::weak_ptr<int> _alive;
+		DspInterface &_dsp;
+		int _id;
+		double _val;
 	};
 
-	               DspInterface ();
-	virtual        ~DspInterface ();
+	DspInterface ();
+	virtual ~DspInterface ();
 	DspInterface (const DspInterface &other) = delete;
-	DspInterface & operator = (const DspInterface &other) = delete;
+	DspInterface &operator= (const DspInterface &other) = delete;
 
 	// MIDI manager listener.
-	void           midi_value_changed (int id, double val) override;
-	void           patch_loaded (const juce::String &path) override;
+	void midi_value_changed (int id, double val) override;
+	void patch_loaded (const juce::String &path) override;
 
 	// What the processor supplies.
-	virtual void   begin_gesture (int id) = 0;
-	virtual void   end_gesture (int id) = 0;
-	virtual void   notify_host (int id, double val) = 0;
-	virtual GuiInterface *
-	               get_gui_interface () = 0;
-	virtual juce::AudioProcessor *
-	               get_processor_base () = 0;
+	virtual void begin_gesture (int id) = 0;
+	virtual void end_gesture (int id) = 0;
+	virtual void notify_host (int id, double val) = 0;
+	virtual GuiInterface *get_gui_interface () = 0;
+	virtual juce::AudioProcessor *get_processor_base () = 0;
 
 	// Setting values (native units). The editor uses set_param_from_gui for
 	// ids above 14 and set_param_via_host otherwise.
-	void           host_value_changed (int id, double val);
-	void           host_value_changed_basic (int id, double val);
-	void           set_param_from_gui (int id, double val);
-	void           set_param_via_host (int id, double val);
-	void           set_param_silently (int id, double val);
+	void host_value_changed (int id, double val);
+	void host_value_changed_basic (int id, double val);
+	void set_param_from_gui (int id, double val);
+	void set_param_via_host (int id, double val);
+	void set_param_silently (int id, double val);
 
 	// Audio thread. A tempo that is not a finite positive number is ignored.
-	void           set_host_tempo (double bpm) noexcept;
+	void set_host_tempo (double bpm) noexcept;
 
 	// The calling thread becomes the audio thread.
-	void           mark_audio_thread () noexcept;
-	bool           is_audio_thread () const noexcept;
+	void mark_audio_thread () noexcept;
+	bool is_audio_thread () const noexcept;
 
 	// Audio thread, once per host block, in this order.
-	void           drain_param_queue () noexcept;
-	void           drain_macro_queue () noexcept;
-	void           drain_modulation_queue () noexcept;
+	void drain_param_queue () noexcept;
+	void drain_macro_queue () noexcept;
+	void drain_modulation_queue () noexcept;
 
 	// Audio thread, per sub-block.
-	void           tick_values () noexcept { _engine.process_values (); }
-	void           apply_macros () noexcept { _engine.apply_macros (); }
-	void           process_modulation (juce::AudioBuffer <float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
-	void           process_dsp (juce::AudioBuffer <float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
+	void tick_values () noexcept { _engine.process_values (); }
+	void apply_macros () noexcept { _engine.apply_macros (); }
+	void process_modulation (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
+	void process_dsp (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
 
 	// The thread that loads a patch drops what still waits for the audio
 	// thread, just before it sets the patch values.
-	void           discard_param_queue () noexcept;
+	void discard_param_queue () noexcept;
 
 	// About how many value changes wait for the audio thread.
-	int            get_nbr_pending_params () const noexcept { return int (_param_queue.size_approx ()); }
+	int get_nbr_pending_params () const noexcept { return int (_param_queue.size_approx ()); }
 
 	// Connections. Any thread but the audio thread (a MIDI program change
 	// aside). Sources and destinations that the engine does not have, and
 	// amounts that are not finite, are refused (nothing happens).
-	void           set_modulation_connection (int src_id, int dst_id, double amount);
-	void           set_macro_connection (int src_id, int dst_id, double amount, const WavePath &curve);
-	void           update_modulation_connection (ModulationConnection &cnx, double amount);
-	void           update_macro_connection (MacroConnection &cnx, double amount, const WavePath &curve);
-	void           disconnect_modulation (ModulationConnection &cnx);
-	void           disconnect_macro (MacroConnection &cnx);
-	void           clear_modulation_connections ();
-	void           clear_macro_connections ();
-	void           refill_modulation_pool () { _mod_store.refill_pool (); }
-	void           refill_macro_pool () { _macro_store.refill_pool (); }
+	void set_modulation_connection (int src_id, int dst_id, double amount);
+	void set_macro_connection (int src_id, int dst_id, double amount, const WavePath &curve);
+	void update_modulation_connection (ModulationConnection &cnx, double amount);
+	void update_macro_connection (MacroConnection &cnx, double amount, const WavePath &curve);
+	void disconnect_modulation (ModulationConnection &cnx);
+	void disconnect_macro (MacroConnection &cnx);
+	void clear_modulation_connections ();
+	void clear_macro_connections ();
+	void refill_modulation_pool () { _mod_store.refill_pool (); }
+	void refill_macro_pool () { _macro_store.refill_pool (); }
 
-	bool           is_valid_mod_source (int src_id) const noexcept;
-	bool           is_valid_macro_source (int src_id) const noexcept;
-	bool           is_valid_destination (int dst_id) const noexcept;
+	bool is_valid_mod_source (int src_id) const noexcept;
+	bool is_valid_macro_source (int src_id) const noexcept;
+	bool is_valid_destination (int dst_id) const noexcept;
 
 	// The live record of a pair, or nullptr; record addresses stay valid for
 	// this object's life. The lists are copies of the live records.
-	ModulationConnection *
-	               find_modulation_connection (int src_id, int dst_id) { return _mod_store.find (src_id, dst_id); }
-	MacroConnection *
-	               find_macro_connection (int src_id, int dst_id) { return _macro_store.find (src_id, dst_id); }
-	std::vector <ModulationConnection>
-	               get_modulation_connections_to (int dst_id) { return _mod_store.list_to (dst_id); }
-	std::vector <MacroConnection>
-	               get_macro_connections_to (int dst_id) { return _macro_store.list_to (dst_id); }
-	std::vector <ModulationConnection>
-	               get_modulation_connections_from (int src_id) { return _mod_store.list_from (src_id); }
-	std::vector <MacroConnection>
-	               get_macro_connections_from (int src_id) { return _macro_store.list_from (src_id); }
-	int            count_modulation_connections_to (int dst_id) { return _mod_store.count_to (dst_id); }
-	int            count_macro_connections_to (int dst_id) { return _macro_store.count_to (dst_id); }
-	std::vector <ModulationConnection>
-	               use_modulation_connection_set () { return _mod_store.list_all (); }
-	std::vector <MacroConnection>
-	               use_macro_connection_set () { return _macro_store.list_all (); }
-	ModStore &     use_modulation_store () noexcept { return _mod_store; }
-	MacroStore &   use_macro_store () noexcept { return _macro_store; }
+	ModulationConnection *find_modulation_connection (int src_id, int dst_id)
+	{
+		return _mod_store.find (src_id, dst_id);
+	}
+	MacroConnection *find_macro_connection (int src_id, int dst_id) { return _macro_store.find (src_id, dst_id); }
+	std::vector<ModulationConnection> get_modulation_connections_to (int dst_id) { return _mod_store.list_to (dst_id); }
+	std::vector<MacroConnection> get_macro_connections_to (int dst_id) { return _macro_store.list_to (dst_id); }
+	std::vector<ModulationConnection> get_modulation_connections_from (int src_id)
+	{
+		return _mod_store.list_from (src_id);
+	}
+	std::vector<MacroConnection> get_macro_connections_from (int src_id) { return _macro_store.list_from (src_id); }
+	int count_modulation_connections_to (int dst_id) { return _mod_store.count_to (dst_id); }
+	int count_macro_connections_to (int dst_id) { return _macro_store.count_to (dst_id); }
+	std::vector<ModulationConnection> use_modulation_connection_set () { return _mod_store.list_all (); }
+	std::vector<MacroConnection> use_macro_connection_set () { return _macro_store.list_all (); }
+	ModStore &use_modulation_store () noexcept { return _mod_store; }
+	MacroStore &use_macro_store () noexcept { return _macro_store; }
 
 	// Patches (format in PatchDocument.h).
-	juce::var      build_patch (const juce::String &author, const juce::String &info);
-	void           load_patch (const juce::var &doc);
+	juce::var build_patch (const juce::String &author, const juce::String &info);
+	void load_patch (const juce::var &doc);
 
 	// Patch metadata. Reading a missing key creates it, empty.
-	juce::String   get_patch_info (const juce::String &key);
-	void           set_patch_info (const juce::String &key, const juce::String &val);
-	juce::String   get_patch_name () { return get_patch_info ("patch_name"); }
-	void           set_patch_name (const juce::String &name);
-	void           set_author (const juce::String &author) { set_patch_info ("author", author); }
-	void           set_folder_name (const juce::String &name) { set_patch_info ("folder_name", name); }
+	juce::String get_patch_info (const juce::String &key);
+	void set_patch_info (const juce::String &key, const juce::String &val);
+	juce::String get_patch_name () { return get_patch_info ("patch_name"); }
+	void set_patch_name (const juce::String &name);
+	void set_author (const juce::String &author) { set_patch_info ("author", author); }
+	void set_folder_name (const juce::String &name) { set_patch_info ("folder_name", name); }
 
-	const ValueMap &
-	               use_value_map () const noexcept { return _value_map; }
-	PluginEngine & use_engine () noexcept { return _engine; }
-	const PluginEngine &
-	               use_engine () const noexcept { return _engine; }
-	const Output * find_monitor_output (int id) const noexcept { return _engine.find_monitor_output (id); }
-	juce::MidiKeyboardState &
-	               use_keyboard_state () noexcept { return *_keyboard_state_uptr; }
+	const ValueMap &use_value_map () const noexcept { return _value_map; }
+	PluginEngine &use_engine () noexcept { return _engine; }
+	const PluginEngine &use_engine () const noexcept { return _engine; }
+	const Output *find_monitor_output (int id) const noexcept { return _engine.find_monitor_output (id); }
+	juce::MidiKeyboardState &use_keyboard_state () noexcept { return *_keyboard_state_uptr; }
 
 	// MIDI learn. Message thread.
-	void           learn_midi (int id, double min_val, double max_val) { _midi_manager_uptr->arm_learn (id, min_val, max_val); }
-	void           clear_midi_assignment (int id) { _midi_manager_uptr->clear_assignment (id); }
-	bool           has_midi_assignment (int id) const noexcept { return _midi_manager_uptr->has_assignment (id); }
-	MidiManager &  use_midi_manager () noexcept { return *_midi_manager_uptr; }
+	void learn_midi (int id, double min_val, double max_val) { _midi_manager_uptr->arm_learn (id, min_val, max_val); }
+	void clear_midi_assignment (int id) { _midi_manager_uptr->clear_assignment (id); }
+	bool has_midi_assignment (int id) const noexcept { return _midi_manager_uptr->has_assignment (id); }
+	MidiManager &use_midi_manager () noexcept { return *_midi_manager_uptr; }
 
 	// Audio thread: the host's MIDI, once per block, then per sub-block.
-	void           handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl) { _midi_manager_uptr->handle_block_midi (midi, nbr_spl); }
-	void           handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end) { _midi_manager_uptr->handle_subblock_midi (midi, pos_beg, pos_end); }
+	void handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl)
+	{
+		_midi_manager_uptr->handle_block_midi (midi, nbr_spl);
+	}
+	void handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end)
+	{
+		_midi_manager_uptr->handle_subblock_midi (midi, pos_beg, pos_end);
+	}
 
 protected:
 	// The processor releases the MIDI manager, then the keyboard state,
 	// before the rest goes.
-	void           release_midi () { _midi_manager_uptr.reset (); _keyboard_state_uptr.reset (); }
+	void release_midi ()
+	{
+		_midi_manager_uptr.reset ();
+		_keyboard_state_uptr.reset ();
+	}
 
 private:
 	struct ParamChange
 	{
-		int            id  = -1;
-		double         val = 0;
+		int id = -1;
+		double val = 0;
 	};
 
-	void           queue (int id, double val);
-	void           store (int id, double val) noexcept;
-	void           show (int id, double val);
-	void           mark (int id, double val);
+	void queue (int id, double val);
+	void store (int id, double val) noexcept;
+	void show (int id, double val);
+	void mark (int id, double val);
 
 	// Audio thread: one change as the drain applies it.
-	void           apply_param_change (int id, double val) noexcept;
-	void           post_to_module (int id, double val) noexcept;
-	void           recompute_synced_time (int beat_id, double beats, double bpm) noexcept;
-	bool           is_message_thread () const;
-	std::function <void (int, double)>
-	               make_mod_removed_fnc ();
-	std::function <void (int, double)>
-	               make_macro_removed_fnc ();
+	void apply_param_change (int id, double val) noexcept;
+	void post_to_module (int id, double val) noexcept;
+	void recompute_synced_time (int beat_id, double beats, double bpm) noexcept;
+	bool is_message_thread () const;
+	std::function<void (int, double)> make_mod_removed_fnc ();
+	std::function<void (int, double)> make_macro_removed_fnc ();
 
 	// Connection stores first: their records outlive the engine, which only
 	// forgets them when it goes.
-	ModStore       _mod_store;
-	MacroStore     _macro_store;
-	PluginEngine   _engine;
-	std::unique_ptr <juce::MidiKeyboardState>
-	               _keyboard_state_uptr;
-	std::unique_ptr <MidiManager>
-	               _midi_manager_uptr;
+	ModStore _mod_store;
+	MacroStore _macro_store;
+	PluginEngine _engine;
+	std::unique_ptr<juce::MidiKeyboardState> _keyboard_state_uptr;
+	std::unique_ptr<MidiManager> _midi_manager_uptr;
 
-	nuk::sys::Mutex
-	               _info_mutex;
-	std::map <juce::String, juce::String>
-	               _patch_info;
+	nuk::sys::Mutex _info_mutex;
+	std::map<juce::String, juce::String> _patch_info;
 
-	ValueMap       _value_map;
-	std::vector <int>
-	               _synced_beat_id_list; // category-4 ids, ascending
+	ValueMap _value_map;
+	std::vector<int> _synced_beat_id_list; // category-4 ids, ascending
 
-	moodycamel::ConcurrentQueue <ParamChange>
-	               _param_queue;
+	moodycamel::ConcurrentQueue<ParamChange> _param_queue;
 
-	std::atomic <std::thread::id>
-	               _audio_thread_id {};
+	std::atomic<std::thread::id> _audio_thread_id{};
 
 	// Posted messages check it on delivery: expired once this object goes.
-	std::shared_ptr <int>
-	               _alive_sptr = std::make_shared <int> (0);
+	std::shared_ptr<int> _alive_sptr = std::make_shared<int> (0);
 };

@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-MidiManager::PatchLoadedCallback::PatchLoadedCallback (std::weak_ptr <int> alive, Listener &listener, juce::String path)
-:	_alive (std::move (alive))
-,	_listener (listener)
-,	_path (std::move (path))
+MidiManager::PatchLoadedCallback::PatchLoadedCallback (std::weak_ptr<int> alive, Listener &listener, juce::String path)
+: _alive (std::move (alive))
+, _listener (listener)
+, _path (std::move (path))
 {
 }
 
-void	MidiManager::PatchLoadedCallback::messageCallback ()
+void MidiManager::PatchLoadedCallback::messageCallback ()
 {
 	if (! _alive.expired ())
 	{
@@ -22,10 +22,10 @@ void	MidiManager::PatchLoadedCallback::messageCallback ()
 }
 
 MidiManager::MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener)
-:	_owner (owner)
-,	_keyboard (keyboard)
-,	_listener (listener)
-,	_table_ptr (new TableNode)
+: _owner (owner)
+, _keyboard (keyboard)
+, _listener (listener)
+, _table_ptr (new TableNode)
 {
 	_keyboard.addListener (this);
 }
@@ -35,16 +35,16 @@ MidiManager::~MidiManager ()
 	_alive_sptr.reset ();
 	_keyboard.removeListener (this);
 	delete _table_ptr.load ();
-	TableNode *    node_ptr = _retired_ptr.load ();
+	TableNode *node_ptr = _retired_ptr.load ();
 	while (node_ptr != nullptr)
 	{
-		TableNode *    next_ptr = node_ptr->retired_next_ptr;
+		TableNode *next_ptr = node_ptr->retired_next_ptr;
 		delete node_ptr;
 		node_ptr = next_ptr;
 	}
 }
 
-void	MidiManager::reset (double sample_rate, int max_nbr_bytes)
+void MidiManager::reset (double sample_rate, int max_nbr_bytes)
 {
 	_collector.reset (sample_rate);
 	_kbd_buf.ensureSize (size_t (max_nbr_bytes));
@@ -53,43 +53,45 @@ void	MidiManager::reset (double sample_rate, int max_nbr_bytes)
 
 /*\\\ Learning \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
-void	MidiManager::arm_learn (int id, double min_val, double max_val)
+void MidiManager::arm_learn (int id, double min_val, double max_val)
 {
 	if (! ParamIds::is_registered (id) || ! std::isfinite (min_val) || ! std::isfinite (max_val))
 	{
 		return;
 	}
-	_bank_index    = -1;
-	_folder_index  = -1;
+	_bank_index = -1;
+	_folder_index = -1;
 	_program_index = -1;
-	_learn_min     = min_val;
-	_learn_max     = max_val;
-	_learn_id      = id;
+	_learn_min = min_val;
+	_learn_max = max_val;
+	_learn_id = id;
 }
 
-void	MidiManager::cancel_learn () noexcept
+void MidiManager::cancel_learn () noexcept
 {
 	_learn_id = -1;
 }
 
-void	MidiManager::clear_assignment (int id)
+void MidiManager::clear_assignment (int id)
 {
 	if (! has_assignment (id))
 	{
 		return;
 	}
-	modify_table ([id] (Table &table) {
-		for (auto &node : table)
-		{
-			node.second.erase (id);
-		}
-	});
+	modify_table (
+	    [id] (Table &table)
+	    {
+		    for (auto &node : table)
+		    {
+			    node.second.erase (id);
+		    }
+	    });
 	MidiLearnSettings::save_clear (id);
 }
 
-bool	MidiManager::has_assignment (int id) const noexcept
+bool MidiManager::has_assignment (int id) const noexcept
 {
-	const Table &  table = _table_ptr.load ()->table;
+	const Table &table = _table_ptr.load ()->table;
 	for (const auto &node : table)
 	{
 		if (node.second.find (id) != node.second.end ())
@@ -100,17 +102,17 @@ bool	MidiManager::has_assignment (int id) const noexcept
 	return false;
 }
 
-MidiManager::Table	MidiManager::copy_assignments () const
+MidiManager::Table MidiManager::copy_assignments () const
 {
 	return _table_ptr.load ()->table;
 }
 
-void	MidiManager::set_assignments (const Table &table)
+void MidiManager::set_assignments (const Table &table)
 {
 	modify_table ([&table] (Table &cur) { cur = table; });
 }
 
-void	MidiManager::load_settings ()
+void MidiManager::load_settings ()
 {
 	modify_table ([] (Table &table) { MidiLearnSettings::load (table); });
 }
@@ -118,16 +120,15 @@ void	MidiManager::load_settings ()
 // Publishes a changed copy of the current table. A change that raced with
 // another one is made again on the newer table.
 template <typename F>
-void	MidiManager::modify_table (F change)
+void MidiManager::modify_table (F change)
 {
-	auto           node_uptr = std::make_unique <TableNode> ();
-	TableNode *    cur_ptr   = _table_ptr.load ();
+	auto node_uptr = std::make_unique<TableNode> ();
+	TableNode *cur_ptr = _table_ptr.load ();
 	do
 	{
 		node_uptr->table = cur_ptr->table;
 		change (node_uptr->table);
-	}
-	while (! _table_ptr.compare_exchange_weak (cur_ptr, node_uptr.get ()));
+	} while (! _table_ptr.compare_exchange_weak (cur_ptr, node_uptr.get ()));
 	node_uptr.release ();
 
 	cur_ptr->retired_next_ptr = _retired_ptr.load ();
@@ -139,17 +140,16 @@ void	MidiManager::modify_table (F change)
 
 /*\\\ Audio thread \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
-void	MidiManager::handle_message (const juce::MidiMessage &msg)
+void MidiManager::handle_message (const juce::MidiMessage &msg)
 {
 	if (msg.isProgramChange ())
 	{
-		const int      prog = msg.getProgramChangeNumber ();
+		const int prog = msg.getProgramChangeNumber ();
 		_program_index = prog;
 		try
 		{
-			const juce::File file = ProgramLoader::load_program (
-				_bank_index.load (), _folder_index.load (), prog, _owner
-			);
+			const juce::File file =
+			    ProgramLoader::load_program (_bank_index.load (), _folder_index.load (), prog, _owner);
 			(new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
 		}
 		catch (...)
@@ -159,8 +159,8 @@ void	MidiManager::handle_message (const juce::MidiMessage &msg)
 	}
 	else if (msg.isController ())
 	{
-		const int      num = msg.getControllerNumber ();
-		const int      val = msg.getControllerValue ();
+		const int num = msg.getControllerNumber ();
+		const int val = msg.getControllerValue ();
 		if (num == 0)
 		{
 			_bank_index = val;
@@ -173,17 +173,15 @@ void	MidiManager::handle_message (const juce::MidiMessage &msg)
 	}
 }
 
-void	MidiManager::handle_cc (int controller, int val)
+void MidiManager::handle_cc (int controller, int val)
 {
-	int            target = _learn_id.load ();
+	int target = _learn_id.load ();
 	if (target >= 0 && _learn_id.compare_exchange_strong (target, -1))
 	{
-		const Range    range { _learn_min.load (), _learn_max.load () };
+		const Range range{ _learn_min.load (), _learn_max.load () };
 		try
 		{
-			modify_table ([=] (Table &table) {
-				table [controller] [target] = range;
-			});
+			modify_table ([=] (Table &table) { table[controller][target] = range; });
 			MidiLearnSettings::save_learn (controller, target, range);
 		}
 		catch (...)
@@ -192,22 +190,21 @@ void	MidiManager::handle_cc (int controller, int val)
 		}
 	}
 
-	const Table &  table = _table_ptr.load ()->table;
-	const auto     it    = table.find (controller);
+	const Table &table = _table_ptr.load ()->table;
+	const auto it = table.find (controller);
 	if (it == table.end ())
 	{
 		return;
 	}
 	for (const auto &dest : it->second)
 	{
-		const Range &  range = dest.second;
-		const double   val_nat =
-			double (val) / 127.0 * (range.max_val - range.min_val) + range.min_val;
+		const Range &range = dest.second;
+		const double val_nat = double (val) / 127.0 * (range.max_val - range.min_val) + range.min_val;
 		_listener.midi_value_changed (dest.first, val_nat);
 	}
 }
 
-void	MidiManager::handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl)
+void MidiManager::handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl)
 {
 	if (! _kbd_pending_flag.exchange (false))
 	{
@@ -225,7 +222,7 @@ void	MidiManager::handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl)
 	_keyboard.processNextMidiBuffer (_host_copy_buf, 0, nbr_spl, true);
 }
 
-void	MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end)
+void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end)
 {
 	for (const auto meta : midi)
 	{
@@ -238,19 +235,19 @@ void	MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_be
 
 /*\\\ Elsewhere \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
-void	MidiManager::handleIncomingMidiMessage (juce::MidiInput *source, const juce::MidiMessage &msg)
+void MidiManager::handleIncomingMidiMessage (juce::MidiInput *source, const juce::MidiMessage &msg)
 {
 	juce::ignoreUnused (source);
 	_collector.addMessageToQueue (msg);
 }
 
-void	MidiManager::handleNoteOn (juce::MidiKeyboardState *source, int chn, int note, float vel)
+void MidiManager::handleNoteOn (juce::MidiKeyboardState *source, int chn, int note, float vel)
 {
 	juce::ignoreUnused (source, chn, note, vel);
 	note_injected ();
 }
 
-void	MidiManager::handleNoteOff (juce::MidiKeyboardState *source, int chn, int note, float vel)
+void MidiManager::handleNoteOff (juce::MidiKeyboardState *source, int chn, int note, float vel)
 {
 	juce::ignoreUnused (source, chn, note, vel);
 	note_injected ();
@@ -258,7 +255,7 @@ void	MidiManager::handleNoteOff (juce::MidiKeyboardState *source, int chn, int n
 
 // The keyboard state also reports the host's notes while the audio thread
 // feeds them to it: those need no further pass.
-void	MidiManager::note_injected () noexcept
+void MidiManager::note_injected () noexcept
 {
 	if (_kbd_audio_thread.load () != std::this_thread::get_id ())
 	{

@@ -24,8 +24,8 @@ class DspInterface;
 // change) and rewriting the settings (completed learn) are the audio
 // thread's only file accesses.
 class MidiManager
-:	public juce::MidiInputCallback
-,	private juce::MidiKeyboardState::Listener
+: public juce::MidiInputCallback
+, private juce::MidiKeyboardState::Listener
 {
 public:
 	using Range = MidiLearnSettings::Range;
@@ -34,115 +34,99 @@ public:
 	class Listener
 	{
 	public:
-		virtual        ~Listener () = default;
+		virtual ~Listener () = default;
 		// A learned controller moved a parameter (native value). Audio thread.
-		virtual void   midi_value_changed (int id, double val) = 0;
+		virtual void midi_value_changed (int id, double val) = 0;
 		// A program change loaded a patch (its path, empty when none). Message thread.
-		virtual void   patch_loaded (const juce::String &path) = 0;
+		virtual void patch_loaded (const juce::String &path) = 0;
 	};
 
 	// Tells the listener, on the message thread, that a patch was loaded.
 	// Does nothing when the manager has gone before delivery.
-	class PatchLoadedCallback
-	:	public juce::CallbackMessage
+	class PatchLoadedCallback : public juce::CallbackMessage
 	{
 	public:
-		               PatchLoadedCallback (std::weak_ptr <int> alive, Listener &listener, juce::String path);
-		void           messageCallback () override;
+		PatchLoadedCallback (std::weak_ptr<int> alive, Listener &listener, juce::String path);
+		void messageCallback () override;
+
 	private:
-		std::weak_ptr <int>
-		               _alive;
-		Listener &     _listener;
-		juce::String   _path;
+		std::weak_ptr<int> _alive;
+		Listener &_listener;
+		juce::String _path;
 	};
 
-	               MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener);
-	               ~MidiManager () override;
+	MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener);
+	~MidiManager () override;
 	MidiManager (const MidiManager &other) = delete;
-	MidiManager &  operator = (const MidiManager &other) = delete;
+	MidiManager &operator= (const MidiManager &other) = delete;
 
 	// Not the audio thread. max_nbr_bytes: room reserved for one block's MIDI.
-	void           reset (double sample_rate, int max_nbr_bytes = 4096);
+	void reset (double sample_rate, int max_nbr_bytes = 4096);
 
 	// Message thread. An id that is not a registered parameter arms nothing.
 	// Arming resets the bank, folder and program selections.
-	void           arm_learn (int id, double min_val, double max_val);
-	void           cancel_learn () noexcept;
-	bool           is_learn_armed () const noexcept { return _learn_id.load () >= 0; }
+	void arm_learn (int id, double min_val, double max_val);
+	void cancel_learn () noexcept;
+	bool is_learn_armed () const noexcept { return _learn_id.load () >= 0; }
 
-	void           clear_assignment (int id);
-	bool           has_assignment (int id) const noexcept;
-	Table          copy_assignments () const;
-	void           set_assignments (const Table &table);
+	void clear_assignment (int id);
+	bool has_assignment (int id) const noexcept;
+	Table copy_assignments () const;
+	void set_assignments (const Table &table);
 
 	// Merges the settings file's "midi_learn" into the table.
-	void           load_settings ();
+	void load_settings ();
 
 	// Audio thread.
-	void           handle_message (const juce::MidiMessage &msg);
-	void           handle_cc (int controller, int val);
-	void           handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl);
-	void           handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end);
+	void handle_message (const juce::MidiMessage &msg);
+	void handle_cc (int controller, int val);
+	void handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl);
+	void handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end);
 
-	int            get_bank_index () const noexcept { return _bank_index.load (); }
-	int            get_folder_index () const noexcept { return _folder_index.load (); }
-	int            get_program_index () const noexcept { return _program_index.load (); }
+	int get_bank_index () const noexcept { return _bank_index.load (); }
+	int get_folder_index () const noexcept { return _folder_index.load (); }
+	int get_program_index () const noexcept { return _program_index.load (); }
 
 	// juce::MidiInputCallback: collected, read by nothing.
-	void           handleIncomingMidiMessage (juce::MidiInput *source, const juce::MidiMessage &msg) override;
+	void handleIncomingMidiMessage (juce::MidiInput *source, const juce::MidiMessage &msg) override;
 
 private:
 	struct TableNode
 	{
-		Table          table;
-		TableNode *    retired_next_ptr = nullptr;
+		Table table;
+		TableNode *retired_next_ptr = nullptr;
 	};
 
 	template <typename F>
-	void           modify_table (F change);
+	void modify_table (F change);
 
 	// juce::MidiKeyboardState::Listener
-	void           handleNoteOn (juce::MidiKeyboardState *source, int chn, int note, float vel) override;
-	void           handleNoteOff (juce::MidiKeyboardState *source, int chn, int note, float vel) override;
-	void           note_injected () noexcept;
+	void handleNoteOn (juce::MidiKeyboardState *source, int chn, int note, float vel) override;
+	void handleNoteOff (juce::MidiKeyboardState *source, int chn, int note, float vel) override;
+	void note_injected () noexcept;
 
-	DspInterface & _owner;
-	juce::MidiKeyboardState &
-	               _keyboard;
-	juce::MidiMessageCollector
-	               _collector;
-	Listener &     _listener;
+	DspInterface &_owner;
+	juce::MidiKeyboardState &_keyboard;
+	juce::MidiMessageCollector _collector;
+	Listener &_listener;
 
-	std::atomic <int>
-	               _bank_index { -1 };
-	std::atomic <int>
-	               _folder_index { -1 };
-	std::atomic <int>
-	               _program_index { -1 };
+	std::atomic<int> _bank_index{ -1 };
+	std::atomic<int> _folder_index{ -1 };
+	std::atomic<int> _program_index{ -1 };
 
-	std::atomic <int>
-	               _learn_id { -1 };
-	std::atomic <double>
-	               _learn_min { 0.0 };
-	std::atomic <double>
-	               _learn_max { 1.0 };
+	std::atomic<int> _learn_id{ -1 };
+	std::atomic<double> _learn_min{ 0.0 };
+	std::atomic<double> _learn_max{ 1.0 };
 
-	std::atomic <TableNode *>
-	               _table_ptr;
-	std::atomic <TableNode *>
-	               _retired_ptr { nullptr };
+	std::atomic<TableNode *> _table_ptr;
+	std::atomic<TableNode *> _retired_ptr{ nullptr };
 
 	// The keyboard state takes a lock: the audio thread only goes through it
 	// when a note was injected from elsewhere since its last block.
-	std::atomic <bool>
-	               _kbd_pending_flag { false };
-	std::atomic <std::thread::id>
-	               _kbd_audio_thread {};
-	juce::MidiBuffer
-	               _kbd_buf;
-	juce::MidiBuffer
-	               _host_copy_buf;
+	std::atomic<bool> _kbd_pending_flag{ false };
+	std::atomic<std::thread::id> _kbd_audio_thread{};
+	juce::MidiBuffer _kbd_buf;
+	juce::MidiBuffer _host_copy_buf;
 
-	std::shared_ptr <int>
-	               _alive_sptr = std::make_shared <int> (0);
+	std::shared_ptr<int> _alive_sptr = std::make_shared<int> (0);
 };

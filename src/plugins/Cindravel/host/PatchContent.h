@@ -16,35 +16,30 @@ struct PatchContent
 {
 	struct Modulation
 	{
-		int            src_id = -1;
-		int            dst_id = -1;
-		double         amount = 0;
+		int src_id = -1;
+		int dst_id = -1;
+		double amount = 0;
 	};
 
 	struct Macro
 	{
-		int            src_id     = -1;
-		int            dst_id     = -1;
-		double         amount     = 0;
-		int            curve_type = 0;
-		double         curve_min  = 0;
-		double         curve_max  = 0;
+		int src_id = -1;
+		int dst_id = -1;
+		double amount = 0;
+		int curve_type = 0;
+		double curve_min = 0;
+		double curve_max = 0;
 	};
 
-	std::map <int, double>
-	               value_map;
-	std::vector <Modulation>
-	               mod_list;
-	std::vector <Macro>
-	               macro_list;
+	std::map<int, double> value_map;
+	std::vector<Modulation> mod_list;
+	std::vector<Macro> macro_list;
 
 	// "author", "patch_name", "folder_name" when the document has them.
-	std::map <juce::String, juce::String>
-	               info_map;
+	std::map<juce::String, juce::String> info_map;
 	// "Macro 1" ... "Macro 4", empty when missing.
-	std::array <juce::String, 4>
-	               macro_name_arr;
+	std::array<juce::String, 4> macro_name_arr;
 
 	// false when doc is not a JSON object (content is then empty).
-	bool           read (const juce::var &doc);
+	bool read (const juce::var &doc);
 };

@@ -26,13 +26,13 @@ double round_decimals (double x)
 	{
 		return x;
 	}
-	std::array <char, 64> txt {};
-	const auto     res = std::to_chars (txt.data (), txt.data () + txt.size (), x, std::chars_format::fixed, 15);
+	std::array<char, 64> txt{};
+	const auto res = std::to_chars (txt.data (), txt.data () + txt.size (), x, std::chars_format::fixed, 15);
 	if (res.ec != std::errc ())
 	{
 		return x;
 	}
-	double         r = x;
+	double r = x;
 	std::from_chars (txt.data (), res.ptr, r);
 	return r;
 }
@@ -52,7 +52,7 @@ void load_macros (DspInterface &dsp, const PatchContent &content)
 	dsp.clear_macro_connections ();
 	for (const auto &m : content.macro_list)
 	{
-		dsp.set_macro_connection (m.src_id, m.dst_id, m.amount, WavePath { m.curve_type, m.curve_min, m.curve_max });
+		dsp.set_macro_connection (m.src_id, m.dst_id, m.amount, WavePath{ m.curve_type, m.curve_min, m.curve_max });
 	}
 }
 
@@ -68,28 +68,28 @@ void load_modulations (DspInterface &dsp, const PatchContent &content)
 void load_patch_values (DspInterface &dsp, const PatchContent &content, bool full)
 {
 	dsp.discard_param_queue ();
-	const auto &   param_map = dsp.use_engine ().use_param_map ();
+	const auto &param_map = dsp.use_engine ().use_param_map ();
 	for (const auto &node : dsp.use_value_map ())
 	{
-		const int      id     = node.first;
-		const auto     rec_it = param_map.find (id);
+		const int id = node.first;
+		const auto rec_it = param_map.find (id);
 		if (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr)
 		{
 			continue;
 		}
-		const ParamRecord &        rec   = rec_it->second;
-		const ParamDescInterface & desc  = *rec.desc_ptr;
-		const int      flags = desc.get_flags ();
+		const ParamRecord &rec = rec_it->second;
+		const ParamDescInterface &desc = *rec.desc_ptr;
+		const int flags = desc.get_flags ();
 		if (id != ParamIds::_tempo)
 		{
-			if (   (flags & ParamDescInterface::Flags_NO_RESTORE) != 0
-			    || ((flags & ParamDescInterface::Flags_HOST_STATE) != 0 && ! full))
+			if ((flags & ParamDescInterface::Flags_NO_RESTORE) != 0 ||
+			    ((flags & ParamDescInterface::Flags_HOST_STATE) != 0 && ! full))
 			{
 				continue;
 			}
 		}
-		const auto     val_it = content.value_map.find (id);
-		double         x      = (val_it != content.value_map.end ()) ? val_it->second : rec.def_val;
+		const auto val_it = content.value_map.find (id);
+		double x = (val_it != content.value_map.end ()) ? val_it->second : rec.def_val;
 		x = std::max (desc.get_nat_min (), std::min (x, desc.get_nat_max ()));
 		node.second->set_val (x);
 		dsp.set_param_via_host (id, x);
@@ -104,7 +104,7 @@ void load_patch_info (DspInterface &dsp, const PatchContent &content)
 	}
 	for (int k = 1; k <= 4; ++k)
 	{
-		dsp.set_patch_info (macro_name_key (k), content.macro_name_arr [std::size_t (k - 1)]);
+		dsp.set_patch_info (macro_name_key (k), content.macro_name_arr[std::size_t (k - 1)]);
 	}
 }
 
@@ -112,16 +112,16 @@ void load_patch_info (DspInterface &dsp, const PatchContent &content)
 
 juce::var build_patch_json (DspInterface &dsp)
 {
-	auto           settings_ptr = std::make_unique <juce::DynamicObject> ();
+	auto settings_ptr = std::make_unique<juce::DynamicObject> ();
 	for (const auto &node : dsp.use_value_map ())
 	{
 		settings_ptr->setProperty (juce::Identifier (juce::String (node.first)), num (node.second->get_val ()));
 	}
 
-	juce::Array <juce::var> mod_arr;
+	juce::Array<juce::var> mod_arr;
 	for (const ModulationConnection &cnx : dsp.use_modulation_connection_set ())
 	{
-		auto           obj_ptr = std::make_unique <juce::DynamicObject> ();
+		auto obj_ptr = std::make_unique<juce::DynamicObject> ();
 		obj_ptr->setProperty ("source", cnx.src_id);
 		obj_ptr->setProperty ("destination", cnx.dst_id);
 		obj_ptr->setProperty ("amount", num (cnx.amount));
@@ -129,10 +129,10 @@ juce::var build_patch_json (DspInterface &dsp)
 	}
 	settings_ptr->setProperty ("modulations", mod_arr);
 
-	juce::Array <juce::var> macro_arr;
+	juce::Array<juce::var> macro_arr;
 	for (const MacroConnection &cnx : dsp.use_macro_connection_set ())
 	{
-		auto           obj_ptr = std::make_unique <juce::DynamicObject> ();
+		auto obj_ptr = std::make_unique<juce::DynamicObject> ();
 		obj_ptr->setProperty ("source", cnx.src_id);
 		obj_ptr->setProperty ("destination", cnx.dst_id);
 		obj_ptr->setProperty ("amount", num (cnx.amount));
@@ -143,7 +143,7 @@ juce::var build_patch_json (DspInterface &dsp)
 	}
 	settings_ptr->setProperty ("macros", macro_arr);
 
-	auto           root_ptr = std::make_unique <juce::DynamicObject> ();
+	auto root_ptr = std::make_unique<juce::DynamicObject> ();
 	root_ptr->setProperty ("dsp_version", juce::String (_dsp_version));
 	root_ptr->setProperty ("patch_name", dsp.get_patch_info ("patch_name"));
 	root_ptr->setProperty ("folder_name", dsp.get_patch_info ("folder_name"));
@@ -161,7 +161,7 @@ juce::var build_patch_json (DspInterface &dsp)
 
 void apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 {
-	PatchContent   content;
+	PatchContent content;
 	if (! content.read (doc))
 	{
 		return;
@@ -174,12 +174,12 @@ void apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 
 bool apply_state (DspInterface &dsp, const void *data_ptr, int size)
 {
-	juce::var      root;
+	juce::var root;
 	if (! parse_state (data_ptr, size, root) || ! is_object (root))
 	{
 		return false;
 	}
-	if (compare_versions (root ["dsp_version"].toString (), _dsp_version) != 0)
+	if (compare_versions (root["dsp_version"].toString (), _dsp_version) != 0)
 	{
 		upgrade_patch (root);
 	}

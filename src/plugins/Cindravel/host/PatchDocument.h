@@ -19,14 +19,14 @@ namespace PatchDocument
 {
 
 // The format version this build writes.
-extern const char * const _dsp_version;
+extern const char *const _dsp_version;
 
 // Texts longer than this, or nested deeper, are not parsed at all.
-constexpr std::size_t  _max_text_bytes = std::size_t (8) << 20;
-constexpr int          _max_depth      = 32;
+constexpr std::size_t _max_text_bytes = std::size_t (8) << 20;
+constexpr int _max_depth = 32;
 
 // Version texts are looked at up to this length.
-constexpr int          _max_version_len = 64;
+constexpr int _max_version_len = 64;
 
 enum class LineEnd
 {
@@ -36,63 +36,63 @@ enum class LineEnd
 
 // true for a JSON object only (the framework's var also calls arrays
 // objects).
-bool           is_object (const juce::var &v);
+bool is_object (const juce::var &v);
 
 // Parses text from outside. false when it is too large, nested too deep or
 // not JSON; result is then void.
-bool           parse_json (const juce::String &text, juce::var &result);
+bool parse_json (const juce::String &text, juce::var &result);
 
 // Bytes from outside as text: UTF-8 (with or without its byte-order mark,
 // up to the first zero byte) or UTF-16 with its mark. false for invalid
 // UTF-8 or more than the size cap.
-bool           decode_text (const void *data_ptr, std::size_t size, juce::String &text);
+bool decode_text (const void *data_ptr, std::size_t size, juce::String &text);
 
 // Reads a host state chunk (UTF-8, possibly followed by a zero byte).
-bool           parse_state (const void *data_ptr, int size, juce::var &result);
+bool parse_state (const void *data_ptr, int size, juce::var &result);
 
 // Multi-line JSON with at most 15 decimals.
-juce::String   to_text (const juce::var &doc, LineEnd line_end);
+juce::String to_text (const juce::var &doc, LineEnd line_end);
 
 // The document of the current state. Metadata keys the interface lacks are
 // created there, empty.
-juce::var      build_patch_json (DspInterface &dsp);
+juce::var build_patch_json (DspInterface &dsp);
 
 // Applies a parsed document; nothing happens unless it is an object. full:
 // the host state (also restores the gains and the event generator's
 // sensitivity and density). Connection changes reach the engine at the
 // audio thread's next drain.
-void           apply_patch (DspInterface &dsp, const juce::var &doc, bool full);
+void apply_patch (DspInterface &dsp, const juce::var &doc, bool full);
 
 // A host state restore: the text parsed, an older version upgraded, the
 // document applied with full on. false when nothing was applied.
-bool           apply_state (DspInterface &dsp, const void *data_ptr, int size);
+bool apply_state (DspInterface &dsp, const void *data_ptr, int size);
 
 // Brings an older document to the current version; true when it changed
 // something.
-bool           upgrade_patch (juce::var &root);
+bool upgrade_patch (juce::var &root);
 
 // -1, 0 or 1. Both texts trimmed; dot-separated parts compared as integers,
 // a part that is not only digits counting as 0, missing parts as 0.
-int            compare_versions (const juce::String &a, const juce::String &b);
+int compare_versions (const juce::String &a, const juce::String &b);
 
 // The integer form of a dotted version: "1.0.0" gives 100, "1.2.3" 123.
-int            version_to_int (const juce::String &v);
+int version_to_int (const juce::String &v);
 
 // The root's "author" or "info" when the document is an object holding a
 // text under it, else the empty text.
-juce::String   read_patch_author (const juce::var &doc);
-juce::String   read_patch_info_text (const juce::var &doc);
+juce::String read_patch_author (const juce::var &doc);
+juce::String read_patch_info_text (const juce::var &doc);
 
 // Stores the text as "info" inside the patch file (added at the end when
 // absent), other members unchanged. The file is replaced through a
 // temporary sibling. false when the file does not parse as an object or
 // cannot be written; it is then unchanged.
-bool           write_patch_info (const juce::File &file, const juce::String &text);
+bool write_patch_info (const juce::File &file, const juce::String &text);
 
 // Reads a whole file from outside through parse_json.
-bool           read_json_file (const juce::File &file, juce::var &result);
+bool read_json_file (const juce::File &file, juce::var &result);
 
 // Writes text through a temporary sibling renamed over the file.
-bool           replace_file_text (const juce::File &file, const juce::String &text);
+bool replace_file_text (const juce::File &file, const juce::String &text);
 
 } // namespace PatchDocument

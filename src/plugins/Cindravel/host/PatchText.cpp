@@ -11,7 +11,7 @@
 namespace PatchDocument
 {
 
-const char * const _dsp_version = "1.0.0";
+const char *const _dsp_version = "1.0.0";
 
 namespace
 {
@@ -25,18 +25,18 @@ namespace
 // point: 12 digits keep even that within 64 bits.
 bool is_within_caps (const juce::String &text, int max_depth)
 {
-	constexpr int  max_int_digits = 18;
-	constexpr int  max_odd_digits = 12;
-	constexpr int  max_exp_digits = 5;
-	int            depth      = 0;
-	int            nbr_digits = 0;
-	bool           str_flag   = false;
-	bool           esc_flag   = false;
-	juce::juce_wchar prev     = 0;
-	juce::juce_wchar prev2    = 0;
-	bool           frac_flag  = false; // the current digit run follows '.'
-	bool           exp_flag   = false; // the current digit run is an exponent
-	bool           odd_flag   = false; // the run follows an odd first "digit"
+	constexpr int max_int_digits = 18;
+	constexpr int max_odd_digits = 12;
+	constexpr int max_exp_digits = 5;
+	int depth = 0;
+	int nbr_digits = 0;
+	bool str_flag = false;
+	bool esc_flag = false;
+	juce::juce_wchar prev = 0;
+	juce::juce_wchar prev2 = 0;
+	bool frac_flag = false; // the current digit run follows '.'
+	bool exp_flag = false;  // the current digit run is an exponent
+	bool odd_flag = false;  // the run follows an odd first "digit"
 	for (auto ptr = text.getCharPointer (); ! ptr.isEmpty (); ++ptr)
 	{
 		const juce::juce_wchar c = *ptr;
@@ -59,18 +59,17 @@ bool is_within_caps (const juce::String &text, int max_depth)
 		{
 			if (! (prev >= '0' && prev <= '9'))
 			{
-				const bool     exp_sign = (prev == '+' || prev == '-') && (prev2 == 'e' || prev2 == 'E');
-				frac_flag  = (prev == '.' && prev2 >= '0' && prev2 <= '9');
-				exp_flag   = (prev == 'e' || prev == 'E' || exp_sign);
-				odd_flag   = ! frac_flag && ! exp_flag
-				          && ! (prev == 0 || prev == '-' || prev == ',' || prev == ':'
-				                || prev == '[' || prev == '{' || juce::CharacterFunctions::isWhitespace (prev));
+				const bool exp_sign = (prev == '+' || prev == '-') && (prev2 == 'e' || prev2 == 'E');
+				frac_flag = (prev == '.' && prev2 >= '0' && prev2 <= '9');
+				exp_flag = (prev == 'e' || prev == 'E' || exp_sign);
+				odd_flag = ! frac_flag && ! exp_flag &&
+				           ! (prev == 0 || prev == '-' || prev == ',' || prev == ':' || prev == '[' || prev == '{' ||
+				              juce::CharacterFunctions::isWhitespace (prev));
 				nbr_digits = 0;
 			}
-			++ nbr_digits;
-			if (   (exp_flag && nbr_digits > max_exp_digits)
-			    || (! exp_flag && ! frac_flag && nbr_digits > max_int_digits)
-			    || (odd_flag && nbr_digits > max_odd_digits))
+			++nbr_digits;
+			if ((exp_flag && nbr_digits > max_exp_digits) ||
+			    (! exp_flag && ! frac_flag && nbr_digits > max_int_digits) || (odd_flag && nbr_digits > max_odd_digits))
 			{
 				return false;
 			}
@@ -81,7 +80,7 @@ bool is_within_caps (const juce::String &text, int max_depth)
 		}
 		else if (c == '{' || c == '[')
 		{
-			++ depth;
+			++depth;
 			if (depth > max_depth)
 			{
 				return false;
@@ -89,10 +88,10 @@ bool is_within_caps (const juce::String &text, int max_depth)
 		}
 		else if (c == '}' || c == ']')
 		{
-			-- depth;
+			--depth;
 		}
 		prev2 = prev;
-		prev  = c;
+		prev = c;
 	}
 	return true;
 }
@@ -100,13 +99,13 @@ bool is_within_caps (const juce::String &text, int max_depth)
 // Part of a version text: [beg, dot) is the head, dot the first "." or end.
 struct VersionHead
 {
-	juce::String   head;
-	juce::String   rest;
+	juce::String head;
+	juce::String rest;
 };
 
 VersionHead split_version (const juce::String &v)
 {
-	const int      dot = v.indexOfChar ('.');
+	const int dot = v.indexOfChar ('.');
 	if (dot < 0)
 	{
 		return { v, juce::String () };
@@ -126,10 +125,10 @@ juce::String significant_digits (const juce::String &head)
 	{
 		return juce::String ();
 	}
-	int            pos = 0;
-	while (pos < head.length () && head [pos] == '0')
+	int pos = 0;
+	while (pos < head.length () && head[pos] == '0')
 	{
-		++ pos;
+		++pos;
 	}
 	return head.substring (pos);
 }
@@ -149,12 +148,11 @@ bool is_object (const juce::var &v)
 bool parse_json (const juce::String &text, juce::var &result)
 {
 	result = juce::var ();
-	if (   text.getNumBytesAsUTF8 () > _max_text_bytes
-	    || ! is_within_caps (text, _max_depth))
+	if (text.getNumBytesAsUTF8 () > _max_text_bytes || ! is_within_caps (text, _max_depth))
 	{
 		return false;
 	}
-	juce::var      parsed;
+	juce::var parsed;
 	if (juce::JSON::parse (text, parsed).failed ())
 	{
 		return false;
@@ -170,26 +168,26 @@ bool decode_text (const void *data_ptr, std::size_t size, juce::String &text)
 	{
 		return false;
 	}
-	const auto *   byte_ptr = static_cast <const unsigned char *> (data_ptr);
+	const auto *byte_ptr = static_cast<const unsigned char *> (data_ptr);
 	// UTF-16 with a byte-order mark: the framework converts it.
-	if (size >= 2 && ((byte_ptr [0] == 0xFF && byte_ptr [1] == 0xFE) || (byte_ptr [0] == 0xFE && byte_ptr [1] == 0xFF)))
+	if (size >= 2 && ((byte_ptr[0] == 0xFF && byte_ptr[1] == 0xFE) || (byte_ptr[0] == 0xFE && byte_ptr[1] == 0xFF)))
 	{
 		text = juce::String::createStringFromData (data_ptr, int (size));
 		return true;
 	}
-	if (size >= 3 && byte_ptr [0] == 0xEF && byte_ptr [1] == 0xBB && byte_ptr [2] == 0xBF)
+	if (size >= 3 && byte_ptr[0] == 0xEF && byte_ptr[1] == 0xBB && byte_ptr[2] == 0xBF)
 	{
 		byte_ptr += 3;
-		size     -= 3;
+		size -= 3;
 	}
 	// Up to the first zero byte (the state chunk ends with one). The
 	// framework's string functions trust their UTF-8: check it first.
-	std::size_t    len = 0;
-	while (len < size && byte_ptr [len] != 0)
+	std::size_t len = 0;
+	while (len < size && byte_ptr[len] != 0)
 	{
-		++ len;
+		++len;
 	}
-	const char *   txt_ptr = reinterpret_cast <const char *> (byte_ptr);
+	const char *txt_ptr = reinterpret_cast<const char *> (byte_ptr);
 	if (! juce::CharPointer_UTF8::isValidString (txt_ptr, int (len)))
 	{
 		return false;
@@ -201,7 +199,7 @@ bool decode_text (const void *data_ptr, std::size_t size, juce::String &text)
 bool parse_state (const void *data_ptr, int size, juce::var &result)
 {
 	result = juce::var ();
-	juce::String   text;
+	juce::String text;
 	if (size <= 0 || ! decode_text (data_ptr, std::size_t (size), text))
 	{
 		return false;
@@ -211,7 +209,7 @@ bool parse_state (const void *data_ptr, int size, juce::var &result)
 
 juce::String to_text (const juce::var &doc, LineEnd line_end)
 {
-	juce::String   text = juce::JSON::toString (doc, false, 15);
+	juce::String text = juce::JSON::toString (doc, false, 15);
 	if (line_end == LineEnd::LF)
 	{
 		text = text.replace ("\r\n", "\n");
@@ -221,7 +219,7 @@ juce::String to_text (const juce::var &doc, LineEnd line_end)
 
 bool upgrade_patch (juce::var &root)
 {
-	juce::DynamicObject * obj_ptr = root.getDynamicObject ();
+	juce::DynamicObject *obj_ptr = root.getDynamicObject ();
 	if (obj_ptr == nullptr)
 	{
 		return false;
@@ -237,8 +235,8 @@ bool upgrade_patch (juce::var &root)
 
 int compare_versions (const juce::String &a, const juce::String &b)
 {
-	juce::String   rest_a = cap_version (a);
-	juce::String   rest_b = cap_version (b);
+	juce::String rest_a = cap_version (a);
+	juce::String rest_b = cap_version (b);
 	while (rest_a.isNotEmpty () || rest_b.isNotEmpty ())
 	{
 		const VersionHead va = split_version (rest_a);
@@ -250,7 +248,7 @@ int compare_versions (const juce::String &a, const juce::String &b)
 		{
 			return (da.length () > db.length ()) ? 1 : -1;
 		}
-		const int      cmp = da.compare (db);
+		const int cmp = da.compare (db);
 		if (cmp != 0)
 		{
 			return (cmp > 0) ? 1 : -1;
@@ -263,26 +261,26 @@ int compare_versions (const juce::String &a, const juce::String &b)
 
 int version_to_int (const juce::String &v)
 {
-	std::int64_t   sum  = 0;
-	juce::String   rest = cap_version (v);
+	std::int64_t sum = 0;
+	juce::String rest = cap_version (v);
 	while (rest.isNotEmpty ())
 	{
-		const int      n    = rest.length () - rest.retainCharacters (".").length ();
+		const int n = rest.length () - rest.retainCharacters (".").length ();
 		const VersionHead vh = split_version (rest);
-		float          head = 0;
+		float head = 0;
 		if (is_all_digits (vh.head))
 		{
 			head = vh.head.getFloatValue ();
 		}
-		const float    part = std::trunc (head * std::pow (10.f, float (n - 1)));
-		if (! (part < float (std::numeric_limits <int>::max ())))
+		const float part = std::trunc (head * std::pow (10.f, float (n - 1)));
+		if (! (part < float (std::numeric_limits<int>::max ())))
 		{
-			return std::numeric_limits <int>::max ();
+			return std::numeric_limits<int>::max ();
 		}
 		sum += std::int64_t (part);
-		if (sum >= std::numeric_limits <int>::max ())
+		if (sum >= std::numeric_limits<int>::max ())
 		{
-			return std::numeric_limits <int>::max ();
+			return std::numeric_limits<int>::max ();
 		}
 		rest = vh.rest.trim ();
 	}
@@ -291,12 +289,12 @@ int version_to_int (const juce::String &v)
 
 juce::String read_patch_author (const juce::var &doc)
 {
-	return (is_object (doc) && doc ["author"].isString ()) ? doc ["author"].toString () : juce::String ();
+	return (is_object (doc) && doc["author"].isString ()) ? doc["author"].toString () : juce::String ();
 }
 
 juce::String read_patch_info_text (const juce::var &doc)
 {
-	return (is_object (doc) && doc ["info"].isString ()) ? doc ["info"].toString () : juce::String ();
+	return (is_object (doc) && doc["info"].isString ()) ? doc["info"].toString () : juce::String ();
 }
 
 bool read_json_file (const juce::File &file, juce::var &result)
@@ -307,9 +305,9 @@ bool read_json_file (const juce::File &file, juce::var &result)
 		return false;
 	}
 	juce::MemoryBlock data;
-	juce::String   text;
-	if (   ! file.loadFileAsData (data) || data.getSize () > _max_text_bytes
-	    || ! decode_text (data.getData (), data.getSize (), text))
+	juce::String text;
+	if (! file.loadFileAsData (data) || data.getSize () > _max_text_bytes ||
+	    ! decode_text (data.getData (), data.getSize (), text))
 	{
 		return false;
 	}
@@ -337,7 +335,7 @@ bool replace_file_text (const juce::File &file, const juce::String &text)
 
 bool write_patch_info (const juce::File &file, const juce::String &text)
 {
-	juce::var      root;
+	juce::var root;
 	if (! read_json_file (file, root) || ! is_object (root))
 	{
 		return false;

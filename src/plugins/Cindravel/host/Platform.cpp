@@ -3,25 +3,24 @@
 namespace
 {
 
-Platform::FetchFnc &   use_fetcher ()
+Platform::FetchFnc &use_fetcher ()
 {
 	static Platform::FetchFnc fnc;
 	return fnc;
 }
 
-Platform::OpenLinkFnc &   use_link_opener ()
+Platform::OpenLinkFnc &use_link_opener ()
 {
 	static Platform::OpenLinkFnc fnc;
 	return fnc;
 }
 
-std::unique_ptr <juce::InputStream>	fetch_from_network (const juce::URL &url, int timeout_ms)
+std::unique_ptr<juce::InputStream> fetch_from_network (const juce::URL &url, int timeout_ms)
 {
-	constexpr int  max_redirects = 5;
-	const auto     options =
-		juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-			.withConnectionTimeoutMs (timeout_ms)
-			.withNumRedirectsToFollow (max_redirects);
+	constexpr int max_redirects = 5;
+	const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+	                         .withConnectionTimeoutMs (timeout_ms)
+	                         .withNumRedirectsToFollow (max_redirects);
 	return url.createInputStream (options);
 }
 
@@ -30,24 +29,24 @@ std::unique_ptr <juce::InputStream>	fetch_from_network (const juce::URL &url, in
 namespace Platform
 {
 
-std::unique_ptr <juce::InputStream>	fetch (const juce::URL &url, int timeout_ms)
+std::unique_ptr<juce::InputStream> fetch (const juce::URL &url, int timeout_ms)
 {
-	const FetchFnc &  fnc = use_fetcher ();
+	const FetchFnc &fnc = use_fetcher ();
 	return fnc ? fnc (url, timeout_ms) : fetch_from_network (url, timeout_ms);
 }
 
-bool	open_link (const juce::String &url)
+bool open_link (const juce::String &url)
 {
-	const OpenLinkFnc &  fnc = use_link_opener ();
+	const OpenLinkFnc &fnc = use_link_opener ();
 	return fnc ? fnc (url) : juce::URL (url).launchInDefaultBrowser ();
 }
 
-void	set_fetcher (FetchFnc fnc)
+void set_fetcher (FetchFnc fnc)
 {
 	use_fetcher () = std::move (fnc);
 }
 
-void	set_link_opener (OpenLinkFnc fnc)
+void set_link_opener (OpenLinkFnc fnc)
 {
 	use_link_opener () = std::move (fnc);
 }

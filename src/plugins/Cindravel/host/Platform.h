@@ -15,18 +15,17 @@ namespace Platform
 
 // Opens a GET stream on the address, giving up on the connection after
 // timeout_ms; nullptr when nothing could be opened.
-using FetchFnc = std::function <std::unique_ptr <juce::InputStream> (const juce::URL &url, int timeout_ms)>;
+using FetchFnc = std::function<std::unique_ptr<juce::InputStream> (const juce::URL &url, int timeout_ms)>;
 
 // Hands an address to the user's web browser; false when it could not.
-using OpenLinkFnc = std::function <bool (const juce::String &url)>;
+using OpenLinkFnc = std::function<bool (const juce::String &url)>;
 
-std::unique_ptr <juce::InputStream>
-               fetch (const juce::URL &url, int timeout_ms);
-bool           open_link (const juce::String &url);
+std::unique_ptr<juce::InputStream> fetch (const juce::URL &url, int timeout_ms);
+bool open_link (const juce::String &url);
 
 // Replace the platform's functions until called with an empty function.
 // Not synchronised: call them while no editor exists.
-void           set_fetcher (FetchFnc fnc);
-void           set_link_opener (OpenLinkFnc fnc);
+void set_fetcher (FetchFnc fnc);
+void set_link_opener (OpenLinkFnc fnc);
 
 } // namespace Platform

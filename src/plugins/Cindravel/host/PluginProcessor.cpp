@@ -3,8 +3,8 @@
 #include "host/GuiInterface.h"
 #include "host/PatchDocument.h"
 #include "host/ProgramLoader.h"
-#include "host/patches/PatchTree.h"
 #include "host/TempoValueBridge.h"
+#include "host/patches/PatchTree.h"
 
 #include "engine/desc/ParamIds.h"
 #include "engine/graph/Value.h"
@@ -17,27 +17,27 @@
 #include <cstring>
 
 PluginProcessor::PluginProcessor ()
-:	juce::AudioProcessor (BusesProperties ()
-		.withInput ("Input", juce::AudioChannelSet::stereo (), true)
-		.withOutput ("Output", juce::AudioChannelSet::stereo (), true))
-,	DspInterface ()
+: juce::AudioProcessor (BusesProperties ()
+                            .withInput ("Input", juce::AudioChannelSet::stereo (), true)
+                            .withOutput ("Output", juce::AudioChannelSet::stereo (), true))
+, DspInterface ()
 {
-	const PluginEngine & engine    = use_engine ();
-	const auto &   param_map = engine.use_param_map ();
-	cr::Value *    tempo_ptr = engine.find_value (ParamIds::_tempo);
+	const PluginEngine &engine = use_engine ();
+	const auto &param_map = engine.use_param_map ();
+	cr::Value *tempo_ptr = engine.find_value (ParamIds::_tempo);
 	for (const auto &node : use_value_map ())
 	{
-		const int      id     = node.first;
-		const auto     rec_it = param_map.find (id);
+		const int id = node.first;
+		const auto rec_it = param_map.find (id);
 		if (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr)
 		{
 			continue;
 		}
-		const ParamRecord & rec = rec_it->second;
-		ValueBridge *  bridge_ptr = nullptr;
-		cr::Value *    companion_ptr = engine.find_value (id + 2);
-		if (   rec.desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS
-		    && tempo_ptr != nullptr && companion_ptr != nullptr)
+		const ParamRecord &rec = rec_it->second;
+		ValueBridge *bridge_ptr = nullptr;
+		cr::Value *companion_ptr = engine.find_value (id + 2);
+		if (rec.desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS && tempo_ptr != nullptr &&
+		    companion_ptr != nullptr)
 		{
 			bridge_ptr = new TempoValueBridge (rec, *node.second, *tempo_ptr, *companion_ptr);
 		}
@@ -46,7 +46,7 @@ PluginProcessor::PluginProcessor ()
 			bridge_ptr = new ValueBridge (rec, *node.second);
 		}
 		bridge_ptr->set_listener (this);
-		_host_param_map [id] = bridge_ptr;
+		_host_param_map[id] = bridge_ptr;
 		addParameter (bridge_ptr);
 	}
 
@@ -54,8 +54,8 @@ PluginProcessor::PluginProcessor ()
 	addParameter (_bypass_ptr);
 
 	_program_count = std::max (PatchTree::count_patch_files (), 1);
-	_program_list  = PatchTree::list_programs ();
-	int            default_index = -1;
+	_program_list = PatchTree::list_programs ();
+	int default_index = -1;
 	if (_current_program.load () < 0 && PatchTree::find_default_program (default_index))
 	{
 		setCurrentProgram (default_index);
@@ -72,23 +72,21 @@ PluginProcessor::~PluginProcessor ()
 void PluginProcessor::prepareToPlay (double sample_rate, int max_block_size)
 {
 	juce::ignoreUnused (max_block_size);
-	const int      nbr_in  = std::clamp (getTotalNumInputChannels (), 1, 2);
-	const int      nbr_out = std::clamp (getTotalNumOutputChannels (), 1, 2);
-	int            latency = 0;
+	const int nbr_in = std::clamp (getTotalNumInputChannels (), 1, 2);
+	const int nbr_out = std::clamp (getTotalNumOutputChannels (), 1, 2);
+	int latency = 0;
 	use_midi_manager ().reset (sample_rate);
 	use_engine ().prepare (nbr_in, nbr_out, sample_rate, _sub_block_size, latency);
 }
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout &layouts) const
 {
-	const int      nbr_in  = layouts.getMainInputChannels ();
-	const int      nbr_out = layouts.getMainOutputChannels ();
-	return (nbr_in == 2 && nbr_out == 2)
-	    || (nbr_in == 1 && nbr_out == 1)
-	    || (nbr_in == 1 && nbr_out == 2);
+	const int nbr_in = layouts.getMainInputChannels ();
+	const int nbr_out = layouts.getMainOutputChannels ();
+	return (nbr_in == 2 && nbr_out == 2) || (nbr_in == 1 && nbr_out == 1) || (nbr_in == 1 && nbr_out == 2);
 }
 
-void PluginProcessor::processBlock (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi)
+void PluginProcessor::processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
 	juce::ScopedNoDenormals no_denormals;
 	if (use_value_map ().empty () || _bypass_ptr->get ())
@@ -97,15 +95,13 @@ void PluginProcessor::processBlock (juce::AudioBuffer <float> &buf, juce::MidiBu
 	}
 	begin_block ();
 
-	const int      nbr_spl = buf.getNumSamples ();
-	const int      nbr_chn = std::min (
-		std::max (getTotalNumInputChannels (), getTotalNumOutputChannels ()),
-		buf.getNumChannels ()
-	);
+	const int nbr_spl = buf.getNumSamples ();
+	const int nbr_chn =
+	    std::min (std::max (getTotalNumInputChannels (), getTotalNumOutputChannels ()), buf.getNumChannels ());
 	handle_block_midi (midi, nbr_spl);
 	for (int pos = 0; pos < nbr_spl; pos += _sub_block_size)
 	{
-		const int      len = std::min (nbr_spl - pos, _sub_block_size);
+		const int len = std::min (nbr_spl - pos, _sub_block_size);
 		tick_values ();
 		handle_subblock_midi (midi, pos, pos + len);
 		apply_macros ();
@@ -114,7 +110,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer <float> &buf, juce::MidiBu
 	}
 }
 
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi)
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
 	if (use_value_map ().empty ())
 	{
@@ -129,16 +125,16 @@ void PluginProcessor::begin_block () noexcept
 	mark_audio_thread ();
 	if (juce::AudioPlayHead *head_ptr = getPlayHead ())
 	{
-		const auto     pos = head_ptr->getPosition ();
+		const auto pos = head_ptr->getPosition ();
 		if (pos.hasValue ())
 		{
-			const auto     bpm = pos->getBpm ();
-			const cr::Value * tempo_ptr = use_engine ().find_value (ParamIds::_tempo);
+			const auto bpm = pos->getBpm ();
+			const cr::Value *tempo_ptr = use_engine ().find_value (ParamIds::_tempo);
 			if (bpm.hasValue () && tempo_ptr != nullptr && ! (*bpm == tempo_ptr->get_val ()))
 			{
 				set_host_tempo (*bpm);
 			}
-			const auto     spl = pos->getTimeInSamples ();
+			const auto spl = pos->getTimeInSamples ();
 			if (pos->getIsPlaying () && spl.hasValue ())
 			{
 				const juce::int64 t = *spl;
@@ -156,9 +152,8 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
 {
 	try
 	{
-		const juce::String text = PatchDocument::to_text (
-			PatchDocument::build_patch_json (*this), PatchDocument::LineEnd::CRLF
-		);
+		const juce::String text =
+		    PatchDocument::to_text (PatchDocument::build_patch_json (*this), PatchDocument::LineEnd::CRLF);
 		juce::MemoryOutputStream stream (dest, true);
 		stream.writeString (text); // UTF-8 and one zero byte
 	}
@@ -197,10 +192,10 @@ void PluginProcessor::setCurrentProgram (int index)
 			return;
 		}
 		_current_program = index;
-		const int      pos = std::min (index, _program_list.size () - 1);
+		const int pos = std::min (index, _program_list.size () - 1);
 		if (pos >= 0)
 		{
-			ProgramLoader::load_patch_file (_program_list [pos], *this);
+			ProgramLoader::load_patch_file (_program_list[pos], *this);
 		}
 		if (GuiInterface *gui_ptr = get_gui_interface ())
 		{
@@ -215,12 +210,12 @@ void PluginProcessor::setCurrentProgram (int index)
 
 const juce::String PluginProcessor::getProgramName (int index)
 {
-	const int      pos = std::min (index, _program_list.size () - 1);
+	const int pos = std::min (index, _program_list.size () - 1);
 	if (pos < 0)
 	{
 		return {};
 	}
-	return _program_list [pos].getFileNameWithoutExtension ();
+	return _program_list[pos].getFileNameWithoutExtension ();
 }
 
 // The patch file is renamed in its folder and the list follows it, so that
@@ -231,7 +226,7 @@ void PluginProcessor::changeProgramName (int index, const juce::String &name)
 	{
 		if (PatchTree::rename_program (_program_list, index, name))
 		{
-			const juce::File  old_file = _program_list [index];
+			const juce::File old_file = _program_list[index];
 			_program_list.set (index, old_file.getSiblingFile (name + "." + PatchTree::_patch_ext));
 		}
 	}
@@ -243,28 +238,30 @@ void PluginProcessor::changeProgramName (int index, const juce::String &name)
 
 /*\\\ VST2 capabilities \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
-juce::pointer_sized_int PluginProcessor::handleVstPluginCanDo (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt)
+juce::pointer_sized_int PluginProcessor::handleVstPluginCanDo (juce::int32 index, juce::pointer_sized_int value,
+                                                               void *ptr, float opt)
 {
 	juce::ignoreUnused (index, value, opt);
-	const char *   txt_0 = static_cast <const char *> (ptr);
+	const char *txt_0 = static_cast<const char *> (ptr);
 	return (txt_0 != nullptr && std::strcmp (txt_0, "NKSCallbacks") == 0) ? 1 : 0;
 }
 
 // Vendor queries: the high 16 bits name a family by two characters, the low
 // 16 bits are the request.
-juce::pointer_sized_int PluginProcessor::handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt)
+juce::pointer_sized_int
+PluginProcessor::handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt)
 {
 	juce::ignoreUnused (opt);
-	const auto     family = std::uint32_t (index) >> 16;
-	const auto     sub    = std::uint32_t (index) & 0xFFFFu;
-	const auto     write_i32 = [ptr] (std::int32_t x) { std::memcpy (ptr, &x, sizeof (x)); };
-	const auto     write_i64 = [ptr] (std::int64_t x) { std::memcpy (ptr, &x, sizeof (x)); };
-	const auto     write_i64_flag = [ptr] (std::int64_t x, std::uint8_t flag)
+	const auto family = std::uint32_t (index) >> 16;
+	const auto sub = std::uint32_t (index) & 0xFFFFu;
+	const auto write_i32 = [ptr] (std::int32_t x) { std::memcpy (ptr, &x, sizeof (x)); };
+	const auto write_i64 = [ptr] (std::int64_t x) { std::memcpy (ptr, &x, sizeof (x)); };
+	const auto write_i64_flag = [ptr] (std::int64_t x, std::uint8_t flag)
 	{
 		if (ptr != nullptr)
 		{
 			std::memcpy (ptr, &x, sizeof (x));
-			static_cast <std::uint8_t *> (ptr) [sizeof (x)] = flag;
+			static_cast<std::uint8_t *> (ptr)[sizeof (x)] = flag;
 		}
 		return 1;
 	};
@@ -273,30 +270,57 @@ juce::pointer_sized_int PluginProcessor::handleVstManufacturerSpecific (juce::in
 	{
 		switch (sub)
 		{
-		case 12: if (ptr == nullptr) { return 0; } write_i32 (3); return 1;
-		case 13: if (ptr == nullptr) { return 0; } write_i32 (0); return 1;
-		case 28: return 1;
-		case 32: if (ptr == nullptr) { return 0; } write_i64 (1); return 1;
-		default: return 0;
+		case 12:
+			if (ptr == nullptr)
+			{
+				return 0;
+			}
+			write_i32 (3);
+			return 1;
+		case 13:
+			if (ptr == nullptr)
+			{
+				return 0;
+			}
+			write_i32 (0);
+			return 1;
+		case 28:
+			return 1;
+		case 32:
+			if (ptr == nullptr)
+			{
+				return 0;
+			}
+			write_i64 (1);
+			return 1;
+		default:
+			return 0;
 		}
 	}
 	if (family == 0x4E69) // "Ni"
 	{
 		switch (sub)
 		{
-		case 12: return write_i64_flag (4, 0);
-		case 13: return write_i64_flag (4, 1);
-		case 32: return write_i64_flag (8, 1);
-		default: return 0;
+		case 12:
+			return write_i64_flag (4, 0);
+		case 13:
+			return write_i64_flag (4, 1);
+		case 32:
+			return write_i64_flag (8, 1);
+		default:
+			return 0;
 		}
 	}
 	if (family == 0x6E69) // "ni"
 	{
 		switch (sub)
 		{
-		case 13: return (ptr != nullptr && value == 4) ? 1 : 0;
-		case 32: return (ptr != nullptr && value == 8) ? 1 : 0;
-		default: return 0;
+		case 13:
+			return (ptr != nullptr && value == 4) ? 1 : 0;
+		case 32:
+			return (ptr != nullptr && value == 8) ? 1 : 0;
+		default:
+			return 0;
 		}
 	}
 	return 0;
@@ -322,16 +346,16 @@ void PluginProcessor::end_gesture (int id)
 
 void PluginProcessor::notify_host (int id, double val)
 {
-	const auto &   param_map = use_engine ().use_param_map ();
-	const auto     rec_it    = param_map.find (id);
-	auto *         param_ptr = find_host_param (id);
+	const auto &param_map = use_engine ().use_param_map ();
+	const auto rec_it = param_map.find (id);
+	auto *param_ptr = find_host_param (id);
 	if (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr || param_ptr == nullptr)
 	{
 		return;
 	}
-	const ParamDescInterface & desc = *rec_it->second.desc_ptr;
-	const double   nat = std::clamp (val, desc.get_nat_min (), desc.get_nat_max ());
-	const double   nrm = std::clamp (desc.conv_nat_to_nrm (nat), 0.0, 1.0);
+	const ParamDescInterface &desc = *rec_it->second.desc_ptr;
+	const double nat = std::clamp (val, desc.get_nat_min (), desc.get_nat_max ());
+	const double nrm = std::clamp (desc.conv_nat_to_nrm (nat), 0.0, 1.0);
 	param_ptr->setValueNotifyingHost (float (nrm));
 }
 
@@ -347,13 +371,13 @@ void PluginProcessor::value_changed (int id, double val)
 	}
 }
 
-juce::AudioProcessorParameter * PluginProcessor::find_host_param (int id) const
+juce::AudioProcessorParameter *PluginProcessor::find_host_param (int id) const
 {
-	const auto     it = _host_param_map.find (id);
+	const auto it = _host_param_map.find (id);
 	return (it != _host_param_map.end ()) ? it->second : nullptr;
 }
 
-juce::AudioProcessor * JUCE_CALLTYPE createPluginFilter ()
+juce::AudioProcessor *JUCE_CALLTYPE createPluginFilter ()
 {
 	return new PluginProcessor ();
 }

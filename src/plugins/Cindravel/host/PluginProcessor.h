@@ -13,93 +13,87 @@
 // value plus "bypass", the host state as the patch document, and the audio
 // road through the engine in sub-blocks of at most 256 frames.
 class PluginProcessor
-:	public juce::AudioProcessor
-,	public juce::VSTCallbackHandler
-,	public DspInterface
-,	public ValueBridge::Listener
+: public juce::AudioProcessor
+, public juce::VSTCallbackHandler
+, public DspInterface
+, public ValueBridge::Listener
 {
 public:
 	static constexpr int _sub_block_size = 256;
 
-	               PluginProcessor ();
-	               ~PluginProcessor () override;
+	PluginProcessor ();
+	~PluginProcessor () override;
 
 	// juce::AudioProcessor
-	const juce::String
-	               getName () const override { return "Cindravel"; }
-	void           prepareToPlay (double sample_rate, int max_block_size) override;
-	void           releaseResources () override {}
-	bool           isBusesLayoutSupported (const BusesLayout &layouts) const override;
-	void           processBlock (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi) override;
-	void           processBlockBypassed (juce::AudioBuffer <float> &buf, juce::MidiBuffer &midi) override;
-	double         getTailLengthSeconds () const override { return 0.0; }
-	bool           acceptsMidi () const override { return true; }
-	bool           producesMidi () const override { return true; }
-	juce::AudioProcessorParameter *
-	               getBypassParameter () const override { return _bypass_ptr; }
-	juce::AudioProcessorEditor *
-	               createEditor () override { return nullptr; }
-	bool           hasEditor () const override { return false; }
-	int            getNumPrograms () override { return _program_count; }
-	int            getCurrentProgram () override { return _current_program.load (); }
-	void           setCurrentProgram (int index) override;
-	const juce::String
-	               getProgramName (int index) override;
-	void           changeProgramName (int index, const juce::String &name) override;
-	void           getStateInformation (juce::MemoryBlock &dest) override;
-	void           setStateInformation (const void *data_ptr, int size) override;
-	const juce::String
-	               getInputChannelName (int index) const override { return juce::String (index + 1); }
-	const juce::String
-	               getOutputChannelName (int index) const override { return juce::String (index + 1); }
-	bool           isInputChannelStereoPair (int index) const override { juce::ignoreUnused (index); return true; }
-	bool           isOutputChannelStereoPair (int index) const override { juce::ignoreUnused (index); return true; }
-	bool           silenceInProducesSilenceOut () const override { return false; }
+	const juce::String getName () const override { return "Cindravel"; }
+	void prepareToPlay (double sample_rate, int max_block_size) override;
+	void releaseResources () override {}
+	bool isBusesLayoutSupported (const BusesLayout &layouts) const override;
+	void processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi) override;
+	void processBlockBypassed (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi) override;
+	double getTailLengthSeconds () const override { return 0.0; }
+	bool acceptsMidi () const override { return true; }
+	bool producesMidi () const override { return true; }
+	juce::AudioProcessorParameter *getBypassParameter () const override { return _bypass_ptr; }
+	juce::AudioProcessorEditor *createEditor () override { return nullptr; }
+	bool hasEditor () const override { return false; }
+	int getNumPrograms () override { return _program_count; }
+	int getCurrentProgram () override { return _current_program.load (); }
+	void setCurrentProgram (int index) override;
+	const juce::String getProgramName (int index) override;
+	void changeProgramName (int index, const juce::String &name) override;
+	void getStateInformation (juce::MemoryBlock &dest) override;
+	void setStateInformation (const void *data_ptr, int size) override;
+	const juce::String getInputChannelName (int index) const override { return juce::String (index + 1); }
+	const juce::String getOutputChannelName (int index) const override { return juce::String (index + 1); }
+	bool isInputChannelStereoPair (int index) const override
+	{
+		juce::ignoreUnused (index);
+		return true;
+	}
+	bool isOutputChannelStereoPair (int index) const override
+	{
+		juce::ignoreUnused (index);
+		return true;
+	}
+	bool silenceInProducesSilenceOut () const override { return false; }
 
 	// juce::VSTCallbackHandler (VST2 only)
-	juce::pointer_sized_int
-	               handleVstPluginCanDo (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt) override;
-	juce::pointer_sized_int
-	               handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void *ptr, float opt) override;
+	juce::pointer_sized_int handleVstPluginCanDo (juce::int32 index, juce::pointer_sized_int value, void *ptr,
+	                                              float opt) override;
+	juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value, void *ptr,
+	                                                       float opt) override;
 
 	// DspInterface
-	void           begin_gesture (int id) override;
-	void           end_gesture (int id) override;
-	void           notify_host (int id, double val) override;
-	GuiInterface * get_gui_interface () override { return nullptr; }
-	juce::AudioProcessor *
-	               get_processor_base () override { return this; }
+	void begin_gesture (int id) override;
+	void end_gesture (int id) override;
+	void notify_host (int id, double val) override;
+	GuiInterface *get_gui_interface () override { return nullptr; }
+	juce::AudioProcessor *get_processor_base () override { return this; }
 
 	// ValueBridge::Listener
-	void           value_changed (int id, double val) override;
+	void value_changed (int id, double val) override;
 
-	juce::AudioProcessorParameter *
-	               find_host_param (int id) const;
-	std::uint32_t  get_last_restore_time () const noexcept { return _last_restore_time.load (); }
+	juce::AudioProcessorParameter *find_host_param (int id) const;
+	std::uint32_t get_last_restore_time () const noexcept { return _last_restore_time.load (); }
 
 	// A program selection this soon after a state restore is the host
 	// re-selecting the stored program: ignored, so the restored state stays.
-	static constexpr std::uint32_t
-	               _program_guard_ms = 500;
+	static constexpr std::uint32_t _program_guard_ms = 500;
 
 private:
 	// Tempo, transport and the three queues: the start of every block.
-	void           begin_block () noexcept;
+	void begin_block () noexcept;
 
-	juce::AudioParameterBool *
-	               _bypass_ptr = nullptr;
-	std::atomic <std::uint32_t>
-	               _last_restore_time { 0 };
-	int            _program_count = 1;
-	std::atomic <int>
-	               _current_program { -1 };
-	std::map <int, juce::AudioProcessorParameter *>
-	               _host_param_map;
+	juce::AudioParameterBool *_bypass_ptr = nullptr;
+	std::atomic<std::uint32_t> _last_restore_time{ 0 };
+	int _program_count = 1;
+	std::atomic<int> _current_program{ -1 };
+	std::map<int, juce::AudioProcessorParameter *> _host_param_map;
 
 	// The patch files in program order, taken at construction: the host's
 	// program indexes, names and loads all go through it.
-	juce::Array <juce::File>
-	               _program_list;
+	juce::Array<juce::File> _program_list;
 
 	JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -7,13 +7,13 @@
 namespace ProgramLoader
 {
 
-bool	load_patch_file (const juce::File &file, DspInterface &dsp)
+bool load_patch_file (const juce::File &file, DspInterface &dsp)
 {
 	if (file == juce::File () || ! file.existsAsFile ())
 	{
 		return false;
 	}
-	juce::var      doc;
+	juce::var doc;
 	if (! PatchDocument::read_json_file (file, doc) || ! PatchDocument::is_object (doc))
 	{
 		return false;
@@ -24,9 +24,9 @@ bool	load_patch_file (const juce::File &file, DspInterface &dsp)
 	return true;
 }
 
-juce::File	load_program (int bank, int folder, int program, DspInterface &dsp)
+juce::File load_program (int bank, int folder, int program, DspInterface &dsp)
 {
-	const juce::File  file = PatchTree::resolve_program (bank, folder, program);
+	const juce::File file = PatchTree::resolve_program (bank, folder, program);
 	load_patch_file (file, dsp);
 	return file;
 }

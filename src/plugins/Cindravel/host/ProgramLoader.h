@@ -13,11 +13,11 @@ namespace ProgramLoader
 // sensitivity and density stay) and names the patch after the file and its
 // folder. false, and nothing changed, when the file does not hold a JSON
 // object.
-bool           load_patch_file (const juce::File &file, DspInterface &dsp);
+bool load_patch_file (const juce::File &file, DspInterface &dsp);
 
 // The patch file that the indexes select in the live tree (a negative bank
 // or folder takes every entry of its level), loaded; the file is returned
 // whether or not it could be loaded (empty when none was selected).
-juce::File     load_program (int bank, int folder, int program, DspInterface &dsp);
+juce::File load_program (int bank, int folder, int program, DspInterface &dsp);
 
 } // namespace ProgramLoader

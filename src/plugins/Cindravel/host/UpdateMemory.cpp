@@ -12,26 +12,25 @@
 namespace
 {
 
-const char * const   own_version = "1.0.0";
+const char *const own_version = "1.0.0";
 
 // Reads the first line, at most max_bytes, for at most max_ms. An answer
 // cut off before its first line ended gives the empty text.
-juce::String	read_first_line (juce::InputStream &stream, int max_bytes, std::uint32_t max_ms)
+juce::String read_first_line (juce::InputStream &stream, int max_bytes, std::uint32_t max_ms)
 {
-	juce::MemoryOutputStream   text;
-	const std::uint32_t        t_beg = nuk::sys::time_get_time ();
-	char           buf [64];
-	int            total = 0;
-	bool           line_end_flag = false;
+	juce::MemoryOutputStream text;
+	const std::uint32_t t_beg = nuk::sys::time_get_time ();
+	char buf[64];
+	int total = 0;
+	bool line_end_flag = false;
 	while (! line_end_flag)
 	{
-		if (   total >= max_bytes
-		    || std::uint32_t (nuk::sys::time_get_time () - t_beg) >= max_ms)
+		if (total >= max_bytes || std::uint32_t (nuk::sys::time_get_time () - t_beg) >= max_ms)
 		{
 			return {};
 		}
-		const int      want = std::min (int (sizeof (buf)), max_bytes - total);
-		const int      got  = stream.read (buf, want);
+		const int want = std::min (int (sizeof (buf)), max_bytes - total);
+		const int got = stream.read (buf, want);
 		if (got <= 0)
 		{
 			break;
@@ -49,22 +48,18 @@ UpdateMemory::UpdateMemory ()
 {
 	try
 	{
-		const juce::URL   url (WebLinks::get_version_file_url ());
-		std::unique_ptr <juce::InputStream> stream_uptr =
-			Platform::fetch (url, _connect_timeout_ms);
+		const juce::URL url (WebLinks::get_version_file_url ());
+		std::unique_ptr<juce::InputStream> stream_uptr = Platform::fetch (url, _connect_timeout_ms);
 		if (stream_uptr == nullptr)
 		{
 			return;
 		}
-		const juce::String version = extract_version (
-			read_first_line (*stream_uptr, _max_read_bytes, _max_read_ms)
-		);
+		const juce::String version = extract_version (read_first_line (*stream_uptr, _max_read_bytes, _max_read_ms));
 		stream_uptr.reset ();
 		if (version.isNotEmpty ())
 		{
-			_latest_version        = version;
-			_update_available_flag =
-				(PatchDocument::compare_versions (own_version, version) < 0);
+			_latest_version = version;
+			_update_available_flag = (PatchDocument::compare_versions (own_version, version) < 0);
 		}
 	}
 	catch (...)
@@ -73,20 +68,16 @@ UpdateMemory::UpdateMemory ()
 	}
 }
 
-juce::String	UpdateMemory::get_download_url () const
+juce::String UpdateMemory::get_download_url () const
 {
-	return WebLinks::get_download_url (
-		juce::String (PatchDocument::version_to_int (_latest_version))
-	);
+	return WebLinks::get_download_url (juce::String (PatchDocument::version_to_int (_latest_version)));
 }
 
-juce::String	UpdateMemory::extract_version (const juce::String &text)
+juce::String UpdateMemory::extract_version (const juce::String &text)
 {
-	constexpr int  max_len = 32;
-	const juce::String line =
-		text.upToFirstOccurrenceOf ("\n", false, false).trim ();
-	if (   line.isEmpty () || line.length () > max_len
-	    || ! juce::CharacterFunctions::isDigit (line [0]))
+	constexpr int max_len = 32;
+	const juce::String line = text.upToFirstOccurrenceOf ("\n", false, false).trim ();
+	if (line.isEmpty () || line.length () > max_len || ! juce::CharacterFunctions::isDigit (line[0]))
 	{
 		return {};
 	}

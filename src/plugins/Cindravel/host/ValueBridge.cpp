@@ -8,8 +8,8 @@
 #include <cmath>
 
 ValueBridge::ValueBridge (const ParamRecord &rec, cr::Value &val)
-:	_rec (rec)
-,	_val (val)
+: _rec (rec)
+, _val (val)
 {
 }
 
@@ -21,12 +21,12 @@ float ValueBridge::getValue () const
 void ValueBridge::setValue (float nrm)
 {
 	// Hosts are trusted with nothing: the description maps 0 ... 1 only.
-	const double   nrm_d = std::isfinite (nrm) ? std::clamp (double (nrm), 0.0, 1.0) : 0.0;
+	const double nrm_d = std::isfinite (nrm) ? std::clamp (double (nrm), 0.0, 1.0) : 0.0;
 	// The host handing back the normalised form of the current value (a
 	// state or patch load passing its values through the host) keeps the
 	// exact value: a state read back is then the state that was written.
-	const double   cur   = _val.get_val ();
-	const double   nat   = (to_nrm (cur) == nrm) ? cur : use_desc ().conv_nrm_to_nat (nrm_d);
+	const double cur = _val.get_val ();
+	const double nat = (to_nrm (cur) == nrm) ? cur : use_desc ().conv_nrm_to_nat (nrm_d);
 	if (_listener_ptr != nullptr)
 	{
 		_listener_ptr->value_changed (_rec.id, nat);
@@ -51,14 +51,14 @@ juce::String ValueBridge::getLabel () const
 
 juce::String ValueBridge::getText (float nrm, int max_len) const
 {
-	const double   nrm_d = std::isfinite (nrm) ? std::clamp (double (nrm), 0.0, 1.0) : 0.0;
+	const double nrm_d = std::isfinite (nrm) ? std::clamp (double (nrm), 0.0, 1.0) : 0.0;
 	return make_text (use_desc ().conv_nrm_to_nat (nrm_d), max_len);
 }
 
 float ValueBridge::getValueForText (const juce::String &text) const
 {
 	// Unreadable text leaves the value where it is.
-	double         nat = _val.get_val ();
+	double nat = _val.get_val ();
 	if (! use_desc ().conv_str_to_nat (nat, text.toRawUTF8 ()))
 	{
 		nat = _val.get_val ();
@@ -68,16 +68,15 @@ float ValueBridge::getValueForText (const juce::String &text) const
 
 juce::String ValueBridge::make_text (double nat, int max_len) const
 {
-	std::array <char, ParamDescInterface::_max_str_len> txt {};
-	const int      len = (max_len > 0) ? std::min (max_len + 1, int (txt.size ())) : int (txt.size ());
+	std::array<char, ParamDescInterface::_max_str_len> txt{};
+	const int len = (max_len > 0) ? std::min (max_len + 1, int (txt.size ())) : int (txt.size ());
 	use_desc ().conv_nat_to_str (txt.data (), nat, len);
-	return juce::String::fromUTF8 (txt.data ())
-	     + juce::String::fromUTF8 (use_desc ().get_unit (_unit_len).c_str ());
+	return juce::String::fromUTF8 (txt.data ()) + juce::String::fromUTF8 (use_desc ().get_unit (_unit_len).c_str ());
 }
 
 float ValueBridge::to_nrm (double nat) const
 {
-	const ParamDescInterface & desc = use_desc ();
+	const ParamDescInterface &desc = use_desc ();
 	nat = std::clamp (nat, desc.get_nat_min (), desc.get_nat_max ());
 	return float (std::clamp (desc.conv_nat_to_nrm (nat), 0.0, 1.0));
 }

@@ -4,14 +4,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace cr { class Value; }
+namespace cr
+{
+class Value;
+}
 
 // A host parameter over one engine value: it holds no value of its own but
 // reads the engine value and hands the host's changes to its listener,
 // converting through the parameter's description. Every host parameter is
 // continuous, even where the description is discrete.
-class ValueBridge
-:	public juce::AudioProcessorParameter
+class ValueBridge : public juce::AudioProcessorParameter
 {
 public:
 	// Names and units are cut to these many characters for the host.
@@ -21,41 +23,38 @@ public:
 	class Listener
 	{
 	public:
-		virtual        ~Listener () = default;
+		virtual ~Listener () = default;
 		// The host changed the value (native units). Any thread.
-		virtual void   value_changed (int id, double val) = 0;
+		virtual void value_changed (int id, double val) = 0;
 	};
 
 	// rec and val are the engine's and must outlive the bridge's use; the
 	// destructor touches neither.
-	               ValueBridge (const ParamRecord &rec, cr::Value &val);
+	ValueBridge (const ParamRecord &rec, cr::Value &val);
 
-	void           set_listener (Listener *listener_ptr) noexcept { _listener_ptr = listener_ptr; }
-	int            get_id () const noexcept { return _rec.id; }
+	void set_listener (Listener *listener_ptr) noexcept { _listener_ptr = listener_ptr; }
+	int get_id () const noexcept { return _rec.id; }
 
 	// juce::AudioProcessorParameter
-	float          getValue () const override;
-	void           setValue (float nrm) override;
-	float          getDefaultValue () const override;
-	juce::String   getName (int max_len) const override;
-	juce::String   getLabel () const override;
-	juce::String   getText (float nrm, int max_len) const override;
-	float          getValueForText (const juce::String &text) const override;
-	bool           isAutomatable () const override { return true; }
+	float getValue () const override;
+	void setValue (float nrm) override;
+	float getDefaultValue () const override;
+	juce::String getName (int max_len) const override;
+	juce::String getLabel () const override;
+	juce::String getText (float nrm, int max_len) const override;
+	float getValueForText (const juce::String &text) const override;
+	bool isAutomatable () const override { return true; }
 
 protected:
-	const ParamDescInterface &
-	               use_desc () const noexcept { return *_rec.desc_ptr; }
-	const cr::Value &
-	               use_value () const noexcept { return _val; }
+	const ParamDescInterface &use_desc () const noexcept { return *_rec.desc_ptr; }
+	const cr::Value &use_value () const noexcept { return _val; }
 
 	// The description's text of a native value followed by its unit.
-	juce::String   make_text (double nat, int max_len) const;
-	float          to_nrm (double nat) const;
+	juce::String make_text (double nat, int max_len) const;
+	float to_nrm (double nat) const;
 
 private:
-	const ParamRecord &
-	               _rec;
-	cr::Value &    _val;
-	Listener *     _listener_ptr = nullptr;
+	const ParamRecord &_rec;
+	cr::Value &_val;
+	Listener *_listener_ptr = nullptr;
 };

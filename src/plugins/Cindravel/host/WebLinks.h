@@ -8,16 +8,12 @@
 class WebLinks
 {
 public:
-	static juce::String
-	               get_version_file_url ();
-	static juce::String
-	               get_manual_url ();
+	static juce::String get_version_file_url ();
+	static juce::String get_manual_url ();
 
 	// The installer of a version given in its integer form ("110" for 1.1.0).
-	static juce::String
-	               get_download_url (const juce::String &version);
+	static juce::String get_download_url (const juce::String &version);
 
 	// The version is not part of the address.
-	static juce::String
-	               get_support_url (const juce::String &version);
+	static juce::String get_support_url (const juce::String &version);
 };

@@ -8,12 +8,12 @@ namespace TestHost
 class HomeRedirect::Impl
 {
 public:
-	std::string    _old_home;
-	bool           _had_home = false;
+	std::string _old_home;
+	bool _had_home = false;
 };
 
 HomeRedirect::HomeRedirect (const std::string &root)
-:	_impl_uptr (std::make_unique <Impl> ())
+: _impl_uptr (std::make_unique<Impl> ())
 {
 	if (const char *home_0 = std::getenv ("HOME"))
 	{
@@ -35,17 +35,17 @@ HomeRedirect::~HomeRedirect ()
 	}
 }
 
-const char *	HomeRedirect::patch_root_rel ()
+const char *HomeRedirect::patch_root_rel ()
 {
 	return "Documents/Brassmoor/Cindravel";
 }
 
-const char *	HomeRedirect::settings_file_rel ()
+const char *HomeRedirect::settings_file_rel ()
 {
 	return ".config/Brassmoor/Cindravel.config";
 }
 
-const char *	HomeRedirect::shared_folder_rel ()
+const char *HomeRedirect::shared_folder_rel ()
 {
 	return ".local/share/Brassmoor/Cindravel";
 }

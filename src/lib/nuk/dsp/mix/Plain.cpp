@@ -27,8 +27,6 @@ inline std::size_t bytes (int nbr_spl) noexcept
 
 } // namespace
 
-
-
 /*** Scale ******************************************************************/
 
 void Plain::scale_1_gain (float buf[], int nbr_spl, float gain) noexcept
@@ -41,18 +39,18 @@ void Plain::scale_1_gain (float buf[], int nbr_spl, float gain) noexcept
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			buf [i] *= gain;
+			buf[i] *= gain;
 		}
 	}
 }
 
 void Plain::scale_1_ramp (float buf[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		buf [i] *= g;
+		buf[i] *= g;
 		g += step;
 	}
 }
@@ -80,20 +78,20 @@ void Plain::scale_2_gain (float buf1[], float buf2[], int nbr_spl, float gain) n
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			buf1 [i] *= gain;
-			buf2 [i] *= gain;
+			buf1[i] *= gain;
+			buf2[i] *= gain;
 		}
 	}
 }
 
 void Plain::scale_2_ramp (float buf1[], float buf2[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		buf1 [i] *= g;
-		buf2 [i] *= g;
+		buf1[i] *= g;
+		buf2[i] *= g;
 		g += step;
 	}
 }
@@ -109,8 +107,6 @@ void Plain::scale_2_auto (float buf1[], float buf2[], int nbr_spl, float g_beg, 
 		scale_2_ramp (buf1, buf2, nbr_spl, g_beg, g_end);
 	}
 }
-
-
 
 /*** Copy 1 -> 1 ************************************************************/
 
@@ -133,18 +129,18 @@ void Plain::copy_1_1_gain (float dst[], const float src[], int nbr_spl, float ga
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			dst [i] = src [i] * gain;
+			dst[i] = src[i] * gain;
 		}
 	}
 }
 
 void Plain::copy_1_1_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = src [i] * g;
+		dst[i] = src[i] * g;
 		g += step;
 	}
 }
@@ -160,8 +156,6 @@ void Plain::copy_1_1_auto (float dst[], const float src[], int nbr_spl, float g_
 		copy_1_1_ramp (dst, src, nbr_spl, g_beg, g_end);
 	}
 }
-
-
 
 /*** Copy 1 -> 2 ************************************************************/
 
@@ -186,27 +180,29 @@ void Plain::copy_1_2_gain (float dst1[], float dst2[], const float src[], int nb
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			const float    v = src [i] * gain;
-			dst1 [i] = v;
-			dst2 [i] = v;
+			const float v = src[i] * gain;
+			dst1[i] = v;
+			dst2[i] = v;
 		}
 	}
 }
 
-void Plain::copy_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    v = src [i] * g;
-		dst1 [i] = v;
-		dst2 [i] = v;
+		const float v = src[i] * g;
+		dst1[i] = v;
+		dst2[i] = v;
 		g += step;
 	}
 }
 
-void Plain::copy_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -218,15 +214,13 @@ void Plain::copy_1_2_auto (float dst1[], float dst2[], const float src[], int nb
 	}
 }
 
-
-
 /*** Copy 2 -> 1 ************************************************************/
 
 void Plain::copy_2_1 (float dst[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = src1 [i] + src2 [i];
+		dst[i] = src1[i] + src2[i];
 	}
 }
 
@@ -244,23 +238,25 @@ void Plain::copy_2_1_gain (float dst[], const float src1[], const float src2[], 
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			dst [i] = (src1 [i] + src2 [i]) * gain;
+			dst[i] = (src1[i] + src2[i]) * gain;
 		}
 	}
 }
 
-void Plain::copy_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = (src1 [i] + src2 [i]) * g;
+		dst[i] = (src1[i] + src2[i]) * g;
 		g += step;
 	}
 }
 
-void Plain::copy_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -272,8 +268,6 @@ void Plain::copy_2_1_auto (float dst[], const float src1[], const float src2[], 
 	}
 }
 
-
-
 /*** Copy 2 -> 2 ************************************************************/
 
 void Plain::copy_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl) noexcept
@@ -282,7 +276,8 @@ void Plain::copy_2_2 (float dst1[], float dst2[], const float src1[], const floa
 	std::memcpy (dst2, src2, bytes (nbr_spl));
 }
 
-void Plain::copy_2_2_gain (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float gain) noexcept
+void Plain::copy_2_2_gain (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                           float gain) noexcept
 {
 	if (gain == 0)
 	{
@@ -297,29 +292,31 @@ void Plain::copy_2_2_gain (float dst1[], float dst2[], const float src1[], const
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			const float    a = src1 [i];
-			const float    b = src2 [i];
-			dst1 [i] = a * gain;
-			dst2 [i] = b * gain;
+			const float a = src1[i];
+			const float b = src2[i];
+			dst1[i] = a * gain;
+			dst2[i] = b * gain;
 		}
 	}
 }
 
-void Plain::copy_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst1 [i] = a * g;
-		dst2 [i] = b * g;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst1[i] = a * g;
+		dst2[i] = b * g;
 		g += step;
 	}
 }
 
-void Plain::copy_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -331,38 +328,38 @@ void Plain::copy_2_2_auto (float dst1[], float dst2[], const float src1[], const
 	}
 }
 
-
-
 /*** Pan, crossfade, matrix *************************************************/
 
 void Plain::pan_1_2 (float dst1[], float dst2[], const float src[], int nbr_spl, float g1, float g2) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    s = src [i];
-		dst1 [i] = s * g1;
-		dst2 [i] = s * g2;
+		const float s = src[i];
+		dst1[i] = s * g1;
+		dst2[i] = s * g2;
 	}
 }
 
-void Plain::pan_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg, float g1_end, float g2_end) noexcept
+void Plain::pan_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg,
+                          float g1_end, float g2_end) noexcept
 {
-	const float    inv_n = 1.0f / float (nbr_spl);
-	const float    step1 = ramp_step_inv (g1_beg, g1_end, inv_n);
-	const float    step2 = ramp_step_inv (g2_beg, g2_end, inv_n);
-	float          g1    = g1_beg;
-	float          g2    = g2_beg;
+	const float inv_n = 1.0f / float (nbr_spl);
+	const float step1 = ramp_step_inv (g1_beg, g1_end, inv_n);
+	const float step2 = ramp_step_inv (g2_beg, g2_end, inv_n);
+	float g1 = g1_beg;
+	float g2 = g2_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    s = src [i];
-		dst1 [i] = s * g1;
-		dst2 [i] = s * g2;
+		const float s = src[i];
+		dst1[i] = s * g1;
+		dst2[i] = s * g2;
 		g1 += step1;
 		g2 += step2;
 	}
 }
 
-void Plain::pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg, float g1_end, float g2_end) noexcept
+void Plain::pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg,
+                          float g1_end, float g2_end) noexcept
 {
 	if (g1_beg != g1_end || g2_beg != g2_end)
 	{
@@ -378,26 +375,28 @@ void Plain::xfade_2_1 (float dst[], const float src1[], const float src2[], int 
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i] = a + (b - a) * pos;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i] = a + (b - a) * pos;
 	}
 }
 
-void Plain::xfade_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float pos_beg, float pos_end) noexcept
+void Plain::xfade_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float pos_beg,
+                            float pos_end) noexcept
 {
-	const float    step = ramp_step (pos_beg, pos_end, nbr_spl);
-	float          pos  = pos_beg;
+	const float step = ramp_step (pos_beg, pos_end, nbr_spl);
+	float pos = pos_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i] = a + (b - a) * pos;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i] = a + (b - a) * pos;
 		pos += step;
 	}
 }
 
-void Plain::xfade_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float pos_beg, float pos_end) noexcept
+void Plain::xfade_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float pos_beg,
+                            float pos_end) noexcept
 {
 	if (pos_beg == pos_end)
 	{
@@ -409,44 +408,44 @@ void Plain::xfade_2_1_auto (float dst[], const float src1[], const float src2[],
 	}
 }
 
-void Plain::xfade_2_1_buf (float dst[], const float src1[], const float src2[], const float pos_buf[], int nbr_spl) noexcept
+void Plain::xfade_2_1_buf (float dst[], const float src1[], const float src2[], const float pos_buf[],
+                           int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i] = a + (b - a) * pos_buf [i];
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i] = a + (b - a) * pos_buf[i];
 	}
 }
 
-void Plain::matrix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat) noexcept
+void Plain::matrix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                        const Matrix &mat) noexcept
 {
-	const Matrix   m = mat;
+	const Matrix m = mat;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst1 [i] = a * m.m11 + b * m.m21;
-		dst2 [i] = a * m.m12 + b * m.m22;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst1[i] = a * m.m11 + b * m.m21;
+		dst2[i] = a * m.m12 + b * m.m22;
 	}
 }
 
-void Plain::matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat_beg, const Matrix &mat_end) noexcept
+void Plain::matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                             const Matrix &mat_beg, const Matrix &mat_end) noexcept
 {
-	const float    inv_n = 1.0f / float (nbr_spl);
-	const Matrix   step {
-		ramp_step_inv (mat_beg.m11, mat_end.m11, inv_n),
-		ramp_step_inv (mat_beg.m12, mat_end.m12, inv_n),
-		ramp_step_inv (mat_beg.m21, mat_end.m21, inv_n),
-		ramp_step_inv (mat_beg.m22, mat_end.m22, inv_n)
-	};
-	Matrix         m = mat_beg;
+	const float inv_n = 1.0f / float (nbr_spl);
+	const Matrix step{ ramp_step_inv (mat_beg.m11, mat_end.m11, inv_n), ramp_step_inv (mat_beg.m12, mat_end.m12, inv_n),
+		               ramp_step_inv (mat_beg.m21, mat_end.m21, inv_n),
+		               ramp_step_inv (mat_beg.m22, mat_end.m22, inv_n) };
+	Matrix m = mat_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst1 [i] = a * m.m11 + b * m.m21;
-		dst2 [i] = a * m.m12 + b * m.m22;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst1[i] = a * m.m11 + b * m.m21;
+		dst2[i] = a * m.m12 + b * m.m22;
 		m.m11 += step.m11;
 		m.m12 += step.m12;
 		m.m21 += step.m21;
@@ -454,10 +453,11 @@ void Plain::matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], con
 	}
 }
 
-void Plain::matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat_beg, const Matrix &mat_end) noexcept
+void Plain::matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                             const Matrix &mat_beg, const Matrix &mat_end) noexcept
 {
-	if (   mat_beg.m11 != mat_end.m11 || mat_beg.m12 != mat_end.m12
-	    || mat_beg.m21 != mat_end.m21 || mat_beg.m22 != mat_end.m22)
+	if (mat_beg.m11 != mat_end.m11 || mat_beg.m12 != mat_end.m12 || mat_beg.m21 != mat_end.m21 ||
+	    mat_beg.m22 != mat_end.m22)
 	{
 		matrix_2_2_ramp (dst1, dst2, src1, src2, nbr_spl, mat_beg, mat_end);
 	}
@@ -467,17 +467,15 @@ void Plain::matrix_2_2_auto (float dst1[], float dst2[], const float src1[], con
 	}
 }
 
-
-
 /*** Interleaving ***********************************************************/
 
 void Plain::copy_1_2i (float dst[], const float src[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    s = src [i];
-		dst [i * 2    ] = s;
-		dst [i * 2 + 1] = s;
+		const float s = src[i];
+		dst[i * 2] = s;
+		dst[i * 2 + 1] = s;
 	}
 }
 
@@ -485,21 +483,21 @@ void Plain::copy_1_2i_gain (float dst[], const float src[], int nbr_spl, float g
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    v = src [i] * gain;
-		dst [i * 2    ] = v;
-		dst [i * 2 + 1] = v;
+		const float v = src[i] * gain;
+		dst[i * 2] = v;
+		dst[i * 2 + 1] = v;
 	}
 }
 
 void Plain::copy_1_2i_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    v = src [i] * g;
-		dst [i * 2    ] = v;
-		dst [i * 2 + 1] = v;
+		const float v = src[i] * g;
+		dst[i * 2] = v;
+		dst[i * 2 + 1] = v;
 		g += step;
 	}
 }
@@ -520,10 +518,10 @@ void Plain::copy_2_2i (float dst[], const float src1[], const float src2[], int 
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i * 2    ] = a;
-		dst [i * 2 + 1] = b;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i * 2] = a;
+		dst[i * 2 + 1] = b;
 	}
 }
 
@@ -531,28 +529,30 @@ void Plain::copy_2_2i_gain (float dst[], const float src1[], const float src2[],
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i * 2    ] = a * gain;
-		dst [i * 2 + 1] = b * gain;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i * 2] = a * gain;
+		dst[i * 2 + 1] = b * gain;
 	}
 }
 
-void Plain::copy_2_2i_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_2_2i_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                            float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i * 2    ] = a * g;
-		dst [i * 2 + 1] = b * g;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i * 2] = a * g;
+		dst[i * 2 + 1] = b * g;
 		g += step;
 	}
 }
 
-void Plain::copy_2_2i_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_2_2i_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                            float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -564,18 +564,19 @@ void Plain::copy_2_2i_auto (float dst[], const float src1[], const float src2[],
 	}
 }
 
-void Plain::copy_4_4i (float dst[], const float src1[], const float src2[], const float src3[], const float src4[], int nbr_spl) noexcept
+void Plain::copy_4_4i (float dst[], const float src1[], const float src2[], const float src3[], const float src4[],
+                       int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		const float    c = src3 [i];
-		const float    d = src4 [i];
-		dst [i * 4    ] = a;
-		dst [i * 4 + 1] = b;
-		dst [i * 4 + 2] = c;
-		dst [i * 4 + 3] = d;
+		const float a = src1[i];
+		const float b = src2[i];
+		const float c = src3[i];
+		const float d = src4[i];
+		dst[i * 4] = a;
+		dst[i * 4 + 1] = b;
+		dst[i * 4 + 2] = c;
+		dst[i * 4 + 3] = d;
 	}
 }
 
@@ -583,10 +584,10 @@ void Plain::copy_2_4i (float dst[], const float src1[], const float src2[], int 
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i * 4    ] = a;
-		dst [i * 4 + 1] = b;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i * 4] = a;
+		dst[i * 4 + 1] = b;
 	}
 }
 
@@ -594,11 +595,9 @@ void Plain::copy_1_1_dst_stride (float dst[], const float src[], int nbr_spl, in
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [std::ptrdiff_t (i) * stride] = src [i];
+		dst[std::ptrdiff_t (i) * stride] = src[i];
 	}
 }
-
-
 
 /*** De-interleaving ********************************************************/
 
@@ -606,7 +605,7 @@ void Plain::copy_2i_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = src [i * 2] + src [i * 2 + 1];
+		dst[i] = src[i * 2] + src[i * 2 + 1];
 	}
 }
 
@@ -614,17 +613,17 @@ void Plain::copy_2i_1_gain (float dst[], const float src[], int nbr_spl, float g
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = (src [i * 2] + src [i * 2 + 1]) * gain;
+		dst[i] = (src[i * 2] + src[i * 2 + 1]) * gain;
 	}
 }
 
 void Plain::copy_2i_1_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = (src [i * 2] + src [i * 2 + 1]) * g;
+		dst[i] = (src[i * 2] + src[i * 2 + 1]) * g;
 		g += step;
 	}
 }
@@ -645,10 +644,10 @@ void Plain::copy_2i_2 (float dst1[], float dst2[], const float src[], int nbr_sp
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src [i * 2    ];
-		const float    b = src [i * 2 + 1];
-		dst1 [i] = a;
-		dst2 [i] = b;
+		const float a = src[i * 2];
+		const float b = src[i * 2 + 1];
+		dst1[i] = a;
+		dst2[i] = b;
 	}
 }
 
@@ -656,28 +655,30 @@ void Plain::copy_2i_2_gain (float dst1[], float dst2[], const float src[], int n
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src [i * 2    ];
-		const float    b = src [i * 2 + 1];
-		dst1 [i] = a * gain;
-		dst2 [i] = b * gain;
+		const float a = src[i * 2];
+		const float b = src[i * 2 + 1];
+		dst1[i] = a * gain;
+		dst2[i] = b * gain;
 	}
 }
 
-void Plain::copy_2i_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_2i_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg,
+                            float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src [i * 2    ];
-		const float    b = src [i * 2 + 1];
-		dst1 [i] = a * g;
-		dst2 [i] = b * g;
+		const float a = src[i * 2];
+		const float b = src[i * 2 + 1];
+		dst1[i] = a * g;
+		dst2[i] = b * g;
 		g += step;
 	}
 }
 
-void Plain::copy_2i_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::copy_2i_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg,
+                            float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -693,7 +694,7 @@ void Plain::copy_4i_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = src [i * 4] + src [i * 4 + 1] + src [i * 4 + 2] + src [i * 4 + 3];
+		dst[i] = src[i * 4] + src[i * 4 + 1] + src[i * 4 + 2] + src[i * 4 + 3];
 	}
 }
 
@@ -701,14 +702,14 @@ void Plain::copy_4i_4 (float dst1[], float dst2[], float dst3[], float dst4[], c
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src [i * 4    ];
-		const float    b = src [i * 4 + 1];
-		const float    c = src [i * 4 + 2];
-		const float    d = src [i * 4 + 3];
-		dst1 [i] = a;
-		dst2 [i] = b;
-		dst3 [i] = c;
-		dst4 [i] = d;
+		const float a = src[i * 4];
+		const float b = src[i * 4 + 1];
+		const float c = src[i * 4 + 2];
+		const float d = src[i * 4 + 3];
+		dst1[i] = a;
+		dst2[i] = b;
+		dst3[i] = c;
+		dst4[i] = d;
 	}
 }
 
@@ -716,10 +717,10 @@ void Plain::copy_4i_2 (float dst1[], float dst2[], const float src[], int nbr_sp
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src [i * 4    ];
-		const float    b = src [i * 4 + 1];
-		dst1 [i] = a;
-		dst2 [i] = b;
+		const float a = src[i * 4];
+		const float b = src[i * 4 + 1];
+		dst1[i] = a;
+		dst2[i] = b;
 	}
 }
 
@@ -727,7 +728,7 @@ void Plain::copy_1_1_src_stride (float dst[], const float src[], int nbr_spl, in
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = src [std::ptrdiff_t (i) * stride];
+		dst[i] = src[std::ptrdiff_t (i) * stride];
 	}
 }
 
@@ -739,15 +740,9 @@ void Plain::copy_2d (float dst[], const float src[], int nbr_rows, int dst_strid
 	}
 	for (int r = 0; r < nbr_rows; ++r)
 	{
-		std::memcpy (
-			dst + std::ptrdiff_t (r) * dst_stride,
-			src + std::ptrdiff_t (r) * src_stride,
-			bytes (row_len)
-		);
+		std::memcpy (dst + std::ptrdiff_t (r) * dst_stride, src + std::ptrdiff_t (r) * src_stride, bytes (row_len));
 	}
 }
-
-
 
 /*** Mix 1 -> 1, 1 -> 2, 2 -> 1, 2 -> 2 *************************************/
 
@@ -755,7 +750,7 @@ void Plain::mix_1_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] += src [i];
+		dst[i] += src[i];
 	}
 }
 
@@ -769,18 +764,18 @@ void Plain::mix_1_1_gain (float dst[], const float src[], int nbr_spl, float gai
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			dst [i] += src [i] * gain;
+			dst[i] += src[i] * gain;
 		}
 	}
 }
 
 void Plain::mix_1_1_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] += src [i] * g;
+		dst[i] += src[i] * g;
 		g += step;
 	}
 }
@@ -801,9 +796,9 @@ void Plain::mix_1_2 (float dst1[], float dst2[], const float src[], int nbr_spl)
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    s = src [i];
-		dst1 [i] += s;
-		dst2 [i] += s;
+		const float s = src[i];
+		dst1[i] += s;
+		dst2[i] += s;
 	}
 }
 
@@ -817,22 +812,22 @@ void Plain::mix_1_2_gain (float dst1[], float dst2[], const float src[], int nbr
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			const float    v = src [i] * gain;
-			dst1 [i] += v;
-			dst2 [i] += v;
+			const float v = src[i] * gain;
+			dst1[i] += v;
+			dst2[i] += v;
 		}
 	}
 }
 
 void Plain::mix_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    v = src [i] * g;
-		dst1 [i] += v;
-		dst2 [i] += v;
+		const float v = src[i] * g;
+		dst1[i] += v;
+		dst2[i] += v;
 		g += step;
 	}
 }
@@ -853,7 +848,7 @@ void Plain::mix_2_1 (float dst[], const float src1[], const float src2[], int nb
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] += src1 [i] + src2 [i];
+		dst[i] += src1[i] + src2[i];
 	}
 }
 
@@ -867,23 +862,25 @@ void Plain::mix_2_1_gain (float dst[], const float src1[], const float src2[], i
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			dst [i] += (src1 [i] + src2 [i]) * gain;
+			dst[i] += (src1[i] + src2[i]) * gain;
 		}
 	}
 }
 
-void Plain::mix_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::mix_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                          float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] += (src1 [i] + src2 [i]) * g;
+		dst[i] += (src1[i] + src2[i]) * g;
 		g += step;
 	}
 }
 
-void Plain::mix_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::mix_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                          float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -899,14 +896,15 @@ void Plain::mix_2_2 (float dst1[], float dst2[], const float src1[], const float
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst1 [i] += a;
-		dst2 [i] += b;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst1[i] += a;
+		dst2[i] += b;
 	}
 }
 
-void Plain::mix_2_2_gain (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float gain) noexcept
+void Plain::mix_2_2_gain (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                          float gain) noexcept
 {
 	if (gain == 1)
 	{
@@ -916,29 +914,31 @@ void Plain::mix_2_2_gain (float dst1[], float dst2[], const float src1[], const 
 	{
 		for (int i = 0; i < nbr_spl; ++i)
 		{
-			const float    a = src1 [i];
-			const float    b = src2 [i];
-			dst1 [i] += a * gain;
-			dst2 [i] += b * gain;
+			const float a = src1[i];
+			const float b = src2[i];
+			dst1[i] += a * gain;
+			dst2[i] += b * gain;
 		}
 	}
 }
 
-void Plain::mix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::mix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                          float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst1 [i] += a * g;
-		dst2 [i] += b * g;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst1[i] += a * g;
+		dst2[i] += b * g;
 		g += step;
 	}
 }
 
-void Plain::mix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::mix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                          float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -950,38 +950,38 @@ void Plain::mix_2_2_auto (float dst1[], float dst2[], const float src1[], const 
 	}
 }
 
-
-
 /*** Mix pan, mix matrix ****************************************************/
 
 void Plain::mix_pan_1_2 (float dst1[], float dst2[], const float src[], int nbr_spl, float g1, float g2) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    s = src [i];
-		dst1 [i] += s * g1;
-		dst2 [i] += s * g2;
+		const float s = src[i];
+		dst1[i] += s * g1;
+		dst2[i] += s * g2;
 	}
 }
 
-void Plain::mix_pan_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg, float g1_end, float g2_end) noexcept
+void Plain::mix_pan_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg,
+                              float g1_end, float g2_end) noexcept
 {
-	const float    inv_n = 1.0f / float (nbr_spl);
-	const float    step1 = ramp_step_inv (g1_beg, g1_end, inv_n);
-	const float    step2 = ramp_step_inv (g2_beg, g2_end, inv_n);
-	float          g1    = g1_beg;
-	float          g2    = g2_beg;
+	const float inv_n = 1.0f / float (nbr_spl);
+	const float step1 = ramp_step_inv (g1_beg, g1_end, inv_n);
+	const float step2 = ramp_step_inv (g2_beg, g2_end, inv_n);
+	float g1 = g1_beg;
+	float g2 = g2_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    s = src [i];
-		dst1 [i] += s * g1;
-		dst2 [i] += s * g2;
+		const float s = src[i];
+		dst1[i] += s * g1;
+		dst2[i] += s * g2;
 		g1 += step1;
 		g2 += step2;
 	}
 }
 
-void Plain::mix_pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg, float g1_end, float g2_end) noexcept
+void Plain::mix_pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg,
+                              float g1_end, float g2_end) noexcept
 {
 	if (g1_beg != g1_end || g2_beg != g2_end)
 	{
@@ -993,34 +993,33 @@ void Plain::mix_pan_1_2_auto (float dst1[], float dst2[], const float src[], int
 	}
 }
 
-void Plain::mix_matrix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat) noexcept
+void Plain::mix_matrix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                            const Matrix &mat) noexcept
 {
-	const Matrix   m = mat;
+	const Matrix m = mat;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst1 [i] += a * m.m11 + b * m.m21;
-		dst2 [i] += a * m.m12 + b * m.m22;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst1[i] += a * m.m11 + b * m.m21;
+		dst2[i] += a * m.m12 + b * m.m22;
 	}
 }
 
-void Plain::mix_matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat_beg, const Matrix &mat_end) noexcept
+void Plain::mix_matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                                 const Matrix &mat_beg, const Matrix &mat_end) noexcept
 {
-	const float    inv_n = 1.0f / float (nbr_spl);
-	const Matrix   step {
-		ramp_step_inv (mat_beg.m11, mat_end.m11, inv_n),
-		ramp_step_inv (mat_beg.m12, mat_end.m12, inv_n),
-		ramp_step_inv (mat_beg.m21, mat_end.m21, inv_n),
-		ramp_step_inv (mat_beg.m22, mat_end.m22, inv_n)
-	};
-	Matrix         m = mat_beg;
+	const float inv_n = 1.0f / float (nbr_spl);
+	const Matrix step{ ramp_step_inv (mat_beg.m11, mat_end.m11, inv_n), ramp_step_inv (mat_beg.m12, mat_end.m12, inv_n),
+		               ramp_step_inv (mat_beg.m21, mat_end.m21, inv_n),
+		               ramp_step_inv (mat_beg.m22, mat_end.m22, inv_n) };
+	Matrix m = mat_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst1 [i] += a * m.m11 + b * m.m21;
-		dst2 [i] += a * m.m12 + b * m.m22;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst1[i] += a * m.m11 + b * m.m21;
+		dst2[i] += a * m.m12 + b * m.m22;
 		m.m11 += step.m11;
 		m.m12 += step.m12;
 		m.m21 += step.m21;
@@ -1028,10 +1027,11 @@ void Plain::mix_matrix_2_2_ramp (float dst1[], float dst2[], const float src1[],
 	}
 }
 
-void Plain::mix_matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat_beg, const Matrix &mat_end) noexcept
+void Plain::mix_matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                                 const Matrix &mat_beg, const Matrix &mat_end) noexcept
 {
-	if (   mat_beg.m11 != mat_end.m11 || mat_beg.m12 != mat_end.m12
-	    || mat_beg.m21 != mat_end.m21 || mat_beg.m22 != mat_end.m22)
+	if (mat_beg.m11 != mat_end.m11 || mat_beg.m12 != mat_end.m12 || mat_beg.m21 != mat_end.m21 ||
+	    mat_beg.m22 != mat_end.m22)
 	{
 		mix_matrix_2_2_ramp (dst1, dst2, src1, src2, nbr_spl, mat_beg, mat_end);
 	}
@@ -1041,17 +1041,15 @@ void Plain::mix_matrix_2_2_auto (float dst1[], float dst2[], const float src1[],
 	}
 }
 
-
-
 /*** Mix with interleaving **************************************************/
 
 void Plain::mix_1_2i (float dst[], const float src[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    s = src [i];
-		dst [i * 2    ] += s;
-		dst [i * 2 + 1] += s;
+		const float s = src[i];
+		dst[i * 2] += s;
+		dst[i * 2 + 1] += s;
 	}
 }
 
@@ -1059,21 +1057,21 @@ void Plain::mix_1_2i_gain (float dst[], const float src[], int nbr_spl, float ga
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    v = src [i] * gain;
-		dst [i * 2    ] += v;
-		dst [i * 2 + 1] += v;
+		const float v = src[i] * gain;
+		dst[i * 2] += v;
+		dst[i * 2 + 1] += v;
 	}
 }
 
 void Plain::mix_1_2i_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    v = src [i] * g;
-		dst [i * 2    ] += v;
-		dst [i * 2 + 1] += v;
+		const float v = src[i] * g;
+		dst[i * 2] += v;
+		dst[i * 2 + 1] += v;
 		g += step;
 	}
 }
@@ -1094,10 +1092,10 @@ void Plain::mix_2_2i (float dst[], const float src1[], const float src2[], int n
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i * 2    ] += a;
-		dst [i * 2 + 1] += b;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i * 2] += a;
+		dst[i * 2 + 1] += b;
 	}
 }
 
@@ -1105,28 +1103,30 @@ void Plain::mix_2_2i_gain (float dst[], const float src1[], const float src2[], 
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i * 2    ] += a * gain;
-		dst [i * 2 + 1] += b * gain;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i * 2] += a * gain;
+		dst[i * 2 + 1] += b * gain;
 	}
 }
 
-void Plain::mix_2_2i_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::mix_2_2i_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		dst [i * 2    ] += a * g;
-		dst [i * 2 + 1] += b * g;
+		const float a = src1[i];
+		const float b = src2[i];
+		dst[i * 2] += a * g;
+		dst[i * 2 + 1] += b * g;
 		g += step;
 	}
 }
 
-void Plain::mix_2_2i_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::mix_2_2i_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -1142,7 +1142,7 @@ void Plain::mix_2i_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] += src [i * 2] + src [i * 2 + 1];
+		dst[i] += src[i * 2] + src[i * 2 + 1];
 	}
 }
 
@@ -1150,17 +1150,17 @@ void Plain::mix_2i_1_gain (float dst[], const float src[], int nbr_spl, float ga
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] += (src [i * 2] + src [i * 2 + 1]) * gain;
+		dst[i] += (src[i * 2] + src[i * 2 + 1]) * gain;
 	}
 }
 
 void Plain::mix_2i_1_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] += (src [i * 2] + src [i * 2 + 1]) * g;
+		dst[i] += (src[i * 2] + src[i * 2 + 1]) * g;
 		g += step;
 	}
 }
@@ -1181,10 +1181,10 @@ void Plain::mix_2i_2 (float dst1[], float dst2[], const float src[], int nbr_spl
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src [i * 2    ];
-		const float    b = src [i * 2 + 1];
-		dst1 [i] += a;
-		dst2 [i] += b;
+		const float a = src[i * 2];
+		const float b = src[i * 2 + 1];
+		dst1[i] += a;
+		dst2[i] += b;
 	}
 }
 
@@ -1192,28 +1192,30 @@ void Plain::mix_2i_2_gain (float dst1[], float dst2[], const float src[], int nb
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src [i * 2    ];
-		const float    b = src [i * 2 + 1];
-		dst1 [i] += a * gain;
-		dst2 [i] += b * gain;
+		const float a = src[i * 2];
+		const float b = src[i * 2 + 1];
+		dst1[i] += a * gain;
+		dst2[i] += b * gain;
 	}
 }
 
-void Plain::mix_2i_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::mix_2i_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
-	const float    step = ramp_step (g_beg, g_end, nbr_spl);
-	float          g    = g_beg;
+	const float step = ramp_step (g_beg, g_end, nbr_spl);
+	float g = g_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src [i * 2    ];
-		const float    b = src [i * 2 + 1];
-		dst1 [i] += a * g;
-		dst2 [i] += b * g;
+		const float a = src[i * 2];
+		const float b = src[i * 2 + 1];
+		dst1[i] += a * g;
+		dst2[i] += b * g;
 		g += step;
 	}
 }
 
-void Plain::mix_2i_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
+void Plain::mix_2i_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg,
+                           float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -1229,11 +1231,9 @@ void Plain::mix_1_1_src_stride (float dst[], const float src[], int nbr_spl, int
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] += src [std::ptrdiff_t (i) * stride];
+		dst[i] += src[std::ptrdiff_t (i) * stride];
 	}
 }
-
-
 
 /*** Multiply ***************************************************************/
 
@@ -1241,7 +1241,7 @@ void Plain::mult (float dst[], const float src1[], const float src2[], int nbr_s
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = src1 [i] * src2 [i];
+		dst[i] = src1[i] * src2[i];
 	}
 }
 
@@ -1249,7 +1249,7 @@ void Plain::mult_in_place (float buf[], const float src[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		buf [i] *= src [i];
+		buf[i] *= src[i];
 	}
 }
 
@@ -1257,9 +1257,9 @@ void Plain::mult_in_place_2_1 (float buf1[], float buf2[], const float src[], in
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    s = src [i];
-		buf1 [i] *= s;
-		buf2 [i] *= s;
+		const float s = src[i];
+		buf1[i] *= s;
+		buf2[i] *= s;
 	}
 }
 
@@ -1267,14 +1267,12 @@ void Plain::mult_in_place_2_2 (float buf1[], float buf2[], const float src1[], c
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = src1 [i];
-		const float    b = src2 [i];
-		buf1 [i] *= a;
-		buf2 [i] *= b;
+		const float a = src1[i];
+		const float b = src2[i];
+		buf1[i] *= a;
+		buf2[i] *= b;
 	}
 }
-
-
 
 /*** Clear, fill, constants *************************************************/
 
@@ -1307,17 +1305,17 @@ void Plain::fill (float buf[], int nbr_spl, float val) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		buf [i] = val;
+		buf[i] = val;
 	}
 }
 
 void Plain::fill_ramp (float buf[], int nbr_spl, float val_beg, float val_end) noexcept
 {
-	const float    step = ramp_step (val_beg, val_end, nbr_spl);
-	float          v    = val_beg;
+	const float step = ramp_step (val_beg, val_end, nbr_spl);
+	float v = val_beg;
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		buf [i] = v;
+		buf[i] = v;
 		v += step;
 	}
 }
@@ -1338,7 +1336,7 @@ void Plain::add_cst_1 (float buf[], int nbr_spl, float val) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		buf [i] += val;
+		buf[i] += val;
 	}
 }
 
@@ -1346,12 +1344,10 @@ void Plain::add_cst_2 (float buf1[], float buf2[], int nbr_spl, float val) noexc
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		buf1 [i] += val;
-		buf2 [i] += val;
+		buf1[i] += val;
+		buf2[i] += val;
 	}
 }
-
-
 
 /*** Linear maps, sums ******************************************************/
 
@@ -1359,7 +1355,7 @@ void Plain::linop (float dst[], const float src[], int nbr_spl, float mul, float
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		dst [i] = src [i] * mul + add;
+		dst[i] = src[i] * mul + add;
 	}
 }
 
@@ -1367,7 +1363,7 @@ void Plain::linop_in_place (float buf[], int nbr_spl, float mul, float add) noex
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		buf [i] = buf [i] * mul + add;
+		buf[i] = buf[i] * mul + add;
 	}
 }
 
@@ -1375,42 +1371,41 @@ void Plain::sum_diff (float buf1[], float buf2[], int nbr_spl) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		const float    a = buf1 [i];
-		const float    b = buf2 [i];
-		buf1 [i] = a + b;
-		buf2 [i] = a - b;
+		const float a = buf1[i];
+		const float b = buf2[i];
+		buf1[i] = a + b;
+		buf2[i] = a - b;
 	}
 }
 
-void Plain::sum_square (float dst[], const float * const src_ptr_arr[], int nbr_spl, int nbr_chn, float init) noexcept
+void Plain::sum_square (float dst[], const float *const src_ptr_arr[], int nbr_spl, int nbr_chn, float init) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		float          sum = init;
+		float sum = init;
 		for (int c = 0; c < nbr_chn; ++c)
 		{
-			const float    x = src_ptr_arr [c] [i];
+			const float x = src_ptr_arr[c][i];
 			sum += x * x;
 		}
-		dst [i] = sum;
+		dst[i] = sum;
 	}
 }
 
-void Plain::sum_square_gain (float dst[], const float * const src_ptr_arr[], int nbr_spl, int nbr_chn, float init, float gain) noexcept
+void Plain::sum_square_gain (float dst[], const float *const src_ptr_arr[], int nbr_spl, int nbr_chn, float init,
+                             float gain) noexcept
 {
 	for (int i = 0; i < nbr_spl; ++i)
 	{
-		float          sum = init;
+		float sum = init;
 		for (int c = 0; c < nbr_chn; ++c)
 		{
-			const float    x = src_ptr_arr [c] [i];
+			const float x = src_ptr_arr[c][i];
 			sum += x * x;
 		}
-		dst [i] = sum * gain;
+		dst[i] = sum * gain;
 	}
 }
-
-
 
 /*** Table ******************************************************************/
 

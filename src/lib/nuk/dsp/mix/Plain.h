@@ -16,7 +16,7 @@ public:
 #undef NUK_DSP_MIX_PLAIN_DECL
 
 	// Stores every plain routine in the record.
-	static void    fill_table (Table &table) noexcept;
+	static void fill_table (Table &table) noexcept;
 };
 
 } // namespace nuk::dsp::mix

@@ -19,16 +19,16 @@ namespace
 // mistake in debug builds with a readable message instead.
 inline bool is_aligned (const void *ptr) noexcept
 {
-	return (reinterpret_cast <std::uintptr_t> (ptr) & 15) == 0;
+	return (reinterpret_cast<std::uintptr_t> (ptr) & 15) == 0;
 }
 
 template <typename... P>
 inline void check_align (P... ptr) noexcept
 {
-#if defined (NDEBUG)
-	((void) ptr, ...);
+#if defined(NDEBUG)
+	((void)ptr, ...);
 #else
-	const bool     ok_flag = (is_aligned (ptr) && ...);
+	const bool ok_flag = (is_aligned (ptr) && ...);
 	assert (ok_flag && "buffers of the aligned table start on 16 bytes");
 #endif
 }
@@ -52,52 +52,54 @@ inline void store (float *ptr, __m128 v) noexcept
 // frames to its vectors, then moves on to the next block.
 struct GainNone
 {
-	__m128         apply (__m128 v) const noexcept { return v; }
-	void           next () noexcept {}
+	__m128 apply (__m128 v) const noexcept { return v; }
+	void next () noexcept {}
 };
 
 struct GainCst
 {
-	explicit       GainCst (float gain) noexcept : _g (_mm_set1_ps (gain)) {}
-	__m128         apply (__m128 v) const noexcept { return _mm_mul_ps (v, _g); }
-	__m128         get () const noexcept { return _g; }
-	void           next () noexcept {}
-	__m128         _g;
+	explicit GainCst (float gain) noexcept
+	: _g (_mm_set1_ps (gain))
+	{
+	}
+	__m128 apply (__m128 v) const noexcept { return _mm_mul_ps (v, _g); }
+	__m128 get () const noexcept { return _g; }
+	void next () noexcept {}
+	__m128 _g;
 };
 
 // Lanes hold g_beg + (0, 1, 2, 3) * step and advance by 4 * step per block.
 struct GainRamp
 {
 	GainRamp (float g_beg, float step) noexcept
-	:	_g (_mm_setr_ps (g_beg, g_beg + step, g_beg + 2 * step, g_beg + 3 * step))
-	,	_step_4 (_mm_set1_ps (4 * step))
+	: _g (_mm_setr_ps (g_beg, g_beg + step, g_beg + 2 * step, g_beg + 3 * step))
+	, _step_4 (_mm_set1_ps (4 * step))
 	{
 	}
-	static GainRamp
-	               make (float g_beg, float g_end, int nbr_spl) noexcept
+	static GainRamp make (float g_beg, float g_end, int nbr_spl) noexcept
 	{
 		return GainRamp (g_beg, (g_end - g_beg) / float (nbr_spl));
 	}
-	__m128         apply (__m128 v) const noexcept { return _mm_mul_ps (v, _g); }
-	__m128         get () const noexcept { return _g; }
-	void           next () noexcept { _g = _mm_add_ps (_g, _step_4); }
+	__m128 apply (__m128 v) const noexcept { return _mm_mul_ps (v, _g); }
+	__m128 get () const noexcept { return _g; }
+	void next () noexcept { _g = _mm_add_ps (_g, _step_4); }
 	// Gain of the first frame after the blocks done so far.
-	float          cur () const noexcept { return _mm_cvtss_f32 (_g); }
-	__m128         _g;
-	__m128         _step_4;
+	float cur () const noexcept { return _mm_cvtss_f32 (_g); }
+	__m128 _g;
+	__m128 _step_4;
 };
 
 // 16 floats per pass, the rest through the plain fill.
 void fill_16 (float buf[], int nbr_spl, float val) noexcept
 {
 	check_align (buf);
-	const __m128   v        = _mm_set1_ps (val);
-	const int      nbr_body = nbr_spl & ~15;
+	const __m128 v = _mm_set1_ps (val);
+	const int nbr_body = nbr_spl & ~15;
 	for (int pos = 0; pos < nbr_body; pos += 16)
 	{
-		store (buf + pos     , v);
-		store (buf + pos +  4, v);
-		store (buf + pos +  8, v);
+		store (buf + pos, v);
+		store (buf + pos + 4, v);
+		store (buf + pos + 8, v);
 		store (buf + pos + 12, v);
 	}
 	if (nbr_body < nbr_spl)
@@ -105,8 +107,6 @@ void fill_16 (float buf[], int nbr_spl, float val) noexcept
 		Plain::fill (buf + nbr_body, nbr_spl - nbr_body, val);
 	}
 }
-
-
 
 /*** Bodies: nbr_body is a multiple of 4 ************************************/
 
@@ -146,7 +146,7 @@ void copy_1_2_body (float dst1[], float dst2[], const float src[], int nbr_body,
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   v = g.apply (load (src + pos));
+		const __m128 v = g.apply (load (src + pos));
 		store (dst1 + pos, v);
 		store (dst2 + pos, v);
 		g.next ();
@@ -158,7 +158,7 @@ void copy_2_1_body (float dst[], const float src1[], const float src2[], int nbr
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   sum = _mm_add_ps (load (src1 + pos), load (src2 + pos));
+		const __m128 sum = _mm_add_ps (load (src1 + pos), load (src2 + pos));
 		store (dst + pos, g.apply (sum));
 		g.next ();
 	}
@@ -169,8 +169,8 @@ void copy_2_2_body (float dst1[], float dst2[], const float src1[], const float 
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a = load (src1 + pos);
-		const __m128   b = load (src2 + pos);
+		const __m128 a = load (src1 + pos);
+		const __m128 b = load (src2 + pos);
 		store (dst1 + pos, g.apply (a));
 		store (dst2 + pos, g.apply (b));
 		g.next ();
@@ -182,7 +182,7 @@ void pan_1_2_body (float dst1[], float dst2[], const float src[], int nbr_body, 
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   s = load (src + pos);
+		const __m128 s = load (src + pos);
 		store (dst1 + pos, g1.apply (s));
 		store (dst2 + pos, g2.apply (s));
 		g1.next ();
@@ -195,8 +195,8 @@ void xfade_2_1_body (float dst[], const float src1[], const float src2[], int nb
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a = load (src1 + pos);
-		const __m128   b = load (src2 + pos);
+		const __m128 a = load (src1 + pos);
+		const __m128 b = load (src2 + pos);
 		store (dst + pos, _mm_add_ps (a, pos_g.apply (_mm_sub_ps (b, a))));
 		pos_g.next ();
 	}
@@ -204,14 +204,15 @@ void xfade_2_1_body (float dst[], const float src1[], const float src2[], int nb
 
 // Coefficient providers in member order m11, m12, m21, m22.
 template <class G>
-void matrix_2_2_body (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_body, G (&m) [4]) noexcept
+void matrix_2_2_body (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_body,
+                      G (&m)[4]) noexcept
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a = load (src1 + pos);
-		const __m128   b = load (src2 + pos);
-		store (dst1 + pos, _mm_add_ps (m [0].apply (a), m [2].apply (b)));
-		store (dst2 + pos, _mm_add_ps (m [1].apply (a), m [3].apply (b)));
+		const __m128 a = load (src1 + pos);
+		const __m128 b = load (src2 + pos);
+		store (dst1 + pos, _mm_add_ps (m[0].apply (a), m[2].apply (b)));
+		store (dst2 + pos, _mm_add_ps (m[1].apply (a), m[3].apply (b)));
 		for (auto &c : m)
 		{
 			c.next ();
@@ -224,8 +225,8 @@ void copy_1_2i_body (float dst[], const float src[], int nbr_body, G &g) noexcep
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   v = g.apply (load (src + pos));
-		store (dst + pos * 2    , _mm_unpacklo_ps (v, v));
+		const __m128 v = g.apply (load (src + pos));
+		store (dst + pos * 2, _mm_unpacklo_ps (v, v));
 		store (dst + pos * 2 + 4, _mm_unpackhi_ps (v, v));
 		g.next ();
 	}
@@ -236,9 +237,9 @@ void copy_2_2i_body (float dst[], const float src1[], const float src2[], int nb
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a = g.apply (load (src1 + pos));
-		const __m128   b = g.apply (load (src2 + pos));
-		store (dst + pos * 2    , _mm_unpacklo_ps (a, b));
+		const __m128 a = g.apply (load (src1 + pos));
+		const __m128 b = g.apply (load (src2 + pos));
+		store (dst + pos * 2, _mm_unpacklo_ps (a, b));
 		store (dst + pos * 2 + 4, _mm_unpackhi_ps (a, b));
 		g.next ();
 	}
@@ -247,10 +248,10 @@ void copy_2_2i_body (float dst[], const float src1[], const float src2[], int nb
 // Splits four interleaved frames into the even and odd channels.
 inline void deinterleave_2 (const float src[], __m128 &even, __m128 &odd) noexcept
 {
-	const __m128   v0 = load (src    );
-	const __m128   v1 = load (src + 4);
+	const __m128 v0 = load (src);
+	const __m128 v1 = load (src + 4);
 	even = _mm_shuffle_ps (v0, v1, _MM_SHUFFLE (2, 0, 2, 0));
-	odd  = _mm_shuffle_ps (v0, v1, _MM_SHUFFLE (3, 1, 3, 1));
+	odd = _mm_shuffle_ps (v0, v1, _MM_SHUFFLE (3, 1, 3, 1));
 }
 
 template <class G>
@@ -258,8 +259,8 @@ void copy_2i_1_body (float dst[], const float src[], int nbr_body, G &g) noexcep
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		__m128         a;
-		__m128         b;
+		__m128 a;
+		__m128 b;
 		deinterleave_2 (src + pos * 2, a, b);
 		store (dst + pos, g.apply (_mm_add_ps (a, b)));
 		g.next ();
@@ -271,8 +272,8 @@ void copy_2i_2_body (float dst1[], float dst2[], const float src[], int nbr_body
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		__m128         a;
-		__m128         b;
+		__m128 a;
+		__m128 b;
 		deinterleave_2 (src + pos * 2, a, b);
 		store (dst1 + pos, g.apply (a));
 		store (dst2 + pos, g.apply (b));
@@ -295,7 +296,7 @@ void mix_1_2_body (float dst1[], float dst2[], const float src[], int nbr_body, 
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   v = g.apply (load (src + pos));
+		const __m128 v = g.apply (load (src + pos));
 		store (dst1 + pos, _mm_add_ps (load (dst1 + pos), v));
 		store (dst2 + pos, _mm_add_ps (load (dst2 + pos), v));
 		g.next ();
@@ -307,7 +308,7 @@ void mix_2_1_body (float dst[], const float src1[], const float src2[], int nbr_
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   sum = _mm_add_ps (load (src1 + pos), load (src2 + pos));
+		const __m128 sum = _mm_add_ps (load (src1 + pos), load (src2 + pos));
 		store (dst + pos, _mm_add_ps (load (dst + pos), g.apply (sum)));
 		g.next ();
 	}
@@ -318,8 +319,8 @@ void mix_2_2_body (float dst1[], float dst2[], const float src1[], const float s
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a = g.apply (load (src1 + pos));
-		const __m128   b = g.apply (load (src2 + pos));
+		const __m128 a = g.apply (load (src1 + pos));
+		const __m128 b = g.apply (load (src2 + pos));
 		store (dst1 + pos, _mm_add_ps (load (dst1 + pos), a));
 		store (dst2 + pos, _mm_add_ps (load (dst2 + pos), b));
 		g.next ();
@@ -331,7 +332,7 @@ void mix_pan_1_2_body (float dst1[], float dst2[], const float src[], int nbr_bo
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   s = load (src + pos);
+		const __m128 s = load (src + pos);
 		store (dst1 + pos, _mm_add_ps (load (dst1 + pos), g1.apply (s)));
 		store (dst2 + pos, _mm_add_ps (load (dst2 + pos), g2.apply (s)));
 		g1.next ();
@@ -340,14 +341,15 @@ void mix_pan_1_2_body (float dst1[], float dst2[], const float src[], int nbr_bo
 }
 
 template <class G>
-void mix_matrix_2_2_body (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_body, G (&m) [4]) noexcept
+void mix_matrix_2_2_body (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_body,
+                          G (&m)[4]) noexcept
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a  = load (src1 + pos);
-		const __m128   b  = load (src2 + pos);
-		const __m128   v1 = _mm_add_ps (m [0].apply (a), m [2].apply (b));
-		const __m128   v2 = _mm_add_ps (m [1].apply (a), m [3].apply (b));
+		const __m128 a = load (src1 + pos);
+		const __m128 b = load (src2 + pos);
+		const __m128 v1 = _mm_add_ps (m[0].apply (a), m[2].apply (b));
+		const __m128 v2 = _mm_add_ps (m[1].apply (a), m[3].apply (b));
 		store (dst1 + pos, _mm_add_ps (load (dst1 + pos), v1));
 		store (dst2 + pos, _mm_add_ps (load (dst2 + pos), v2));
 		for (auto &c : m)
@@ -362,9 +364,9 @@ void mix_1_2i_body (float dst[], const float src[], int nbr_body, G &g) noexcept
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   v  = g.apply (load (src + pos));
-		float * const  d0 = dst + pos * 2;
-		float * const  d1 = d0 + 4;
+		const __m128 v = g.apply (load (src + pos));
+		float *const d0 = dst + pos * 2;
+		float *const d1 = d0 + 4;
 		store (d0, _mm_add_ps (load (d0), _mm_unpacklo_ps (v, v)));
 		store (d1, _mm_add_ps (load (d1), _mm_unpackhi_ps (v, v)));
 		g.next ();
@@ -376,10 +378,10 @@ void mix_2_2i_body (float dst[], const float src1[], const float src2[], int nbr
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a  = g.apply (load (src1 + pos));
-		const __m128   b  = g.apply (load (src2 + pos));
-		float * const  d0 = dst + pos * 2;
-		float * const  d1 = d0 + 4;
+		const __m128 a = g.apply (load (src1 + pos));
+		const __m128 b = g.apply (load (src2 + pos));
+		float *const d0 = dst + pos * 2;
+		float *const d1 = d0 + 4;
 		store (d0, _mm_add_ps (load (d0), _mm_unpacklo_ps (a, b)));
 		store (d1, _mm_add_ps (load (d1), _mm_unpackhi_ps (a, b)));
 		g.next ();
@@ -391,8 +393,8 @@ void mix_2i_1_body (float dst[], const float src[], int nbr_body, G &g) noexcept
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		__m128         a;
-		__m128         b;
+		__m128 a;
+		__m128 b;
 		deinterleave_2 (src + pos * 2, a, b);
 		store (dst + pos, _mm_add_ps (load (dst + pos), g.apply (_mm_add_ps (a, b))));
 		g.next ();
@@ -404,8 +406,8 @@ void mix_2i_2_body (float dst1[], float dst2[], const float src[], int nbr_body,
 {
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		__m128         a;
-		__m128         b;
+		__m128 a;
+		__m128 b;
 		deinterleave_2 (src + pos * 2, a, b);
 		store (dst1 + pos, _mm_add_ps (load (dst1 + pos), g.apply (a)));
 		store (dst2 + pos, _mm_add_ps (load (dst2 + pos), g.apply (b)));
@@ -414,48 +416,46 @@ void mix_2i_2_body (float dst1[], float dst2[], const float src[], int nbr_body,
 }
 
 template <bool GAIN_FLAG>
-void sum_square_any (float dst[], const float * const src_ptr_arr[], int nbr_spl, int nbr_chn, float init, float gain) noexcept
+void sum_square_any (float dst[], const float *const src_ptr_arr[], int nbr_spl, int nbr_chn, float init,
+                     float gain) noexcept
 {
 	check_align (dst);
 	for (int c = 0; c < nbr_chn; ++c)
 	{
-		check_align (src_ptr_arr [c]);
+		check_align (src_ptr_arr[c]);
 	}
 
-	const __m128   vi       = _mm_set1_ps (init);
-	const __m128   vg       = _mm_set1_ps (gain);
-	const int      nbr_body = nbr_spl & ~7;
-	const auto     finish   = [vg] (__m128 sum) noexcept
-	{
-		return GAIN_FLAG ? _mm_mul_ps (sum, vg) : sum;
-	};
+	const __m128 vi = _mm_set1_ps (init);
+	const __m128 vg = _mm_set1_ps (gain);
+	const int nbr_body = nbr_spl & ~7;
+	const auto finish = [vg] (__m128 sum) noexcept { return GAIN_FLAG ? _mm_mul_ps (sum, vg) : sum; };
 
 	if (nbr_chn == 1)
 	{
-		const float *  s0 = src_ptr_arr [0];
+		const float *s0 = src_ptr_arr[0];
 		for (int pos = 0; pos < nbr_body; pos += 8)
 		{
-			const __m128   x0 = load (s0 + pos    );
-			const __m128   x1 = load (s0 + pos + 4);
-			store (dst + pos    , finish (_mm_add_ps (vi, _mm_mul_ps (x0, x0))));
+			const __m128 x0 = load (s0 + pos);
+			const __m128 x1 = load (s0 + pos + 4);
+			store (dst + pos, finish (_mm_add_ps (vi, _mm_mul_ps (x0, x0))));
 			store (dst + pos + 4, finish (_mm_add_ps (vi, _mm_mul_ps (x1, x1))));
 		}
 	}
 	else if (nbr_chn == 2)
 	{
-		const float *  s0 = src_ptr_arr [0];
-		const float *  s1 = src_ptr_arr [1];
+		const float *s0 = src_ptr_arr[0];
+		const float *s1 = src_ptr_arr[1];
 		for (int pos = 0; pos < nbr_body; pos += 8)
 		{
-			const __m128   x0 = load (s0 + pos    );
-			const __m128   x1 = load (s0 + pos + 4);
-			const __m128   y0 = load (s1 + pos    );
-			const __m128   y1 = load (s1 + pos + 4);
-			__m128         a0 = _mm_add_ps (vi, _mm_mul_ps (x0, x0));
-			__m128         a1 = _mm_add_ps (vi, _mm_mul_ps (x1, x1));
+			const __m128 x0 = load (s0 + pos);
+			const __m128 x1 = load (s0 + pos + 4);
+			const __m128 y0 = load (s1 + pos);
+			const __m128 y1 = load (s1 + pos + 4);
+			__m128 a0 = _mm_add_ps (vi, _mm_mul_ps (x0, x0));
+			__m128 a1 = _mm_add_ps (vi, _mm_mul_ps (x1, x1));
 			a0 = _mm_add_ps (a0, _mm_mul_ps (y0, y0));
 			a1 = _mm_add_ps (a1, _mm_mul_ps (y1, y1));
-			store (dst + pos    , finish (a0));
+			store (dst + pos, finish (a0));
 			store (dst + pos + 4, finish (a1));
 		}
 	}
@@ -463,17 +463,17 @@ void sum_square_any (float dst[], const float * const src_ptr_arr[], int nbr_spl
 	{
 		for (int pos = 0; pos < nbr_body; pos += 8)
 		{
-			__m128         a0 = vi;
-			__m128         a1 = vi;
+			__m128 a0 = vi;
+			__m128 a1 = vi;
 			for (int c = 0; c < nbr_chn; ++c)
 			{
-				const float *  s  = src_ptr_arr [c] + pos;
-				const __m128   x0 = load (s    );
-				const __m128   x1 = load (s + 4);
+				const float *s = src_ptr_arr[c] + pos;
+				const __m128 x0 = load (s);
+				const __m128 x1 = load (s + 4);
 				a0 = _mm_add_ps (a0, _mm_mul_ps (x0, x0));
 				a1 = _mm_add_ps (a1, _mm_mul_ps (x1, x1));
 			}
-			store (dst + pos    , finish (a0));
+			store (dst + pos, finish (a0));
 			store (dst + pos + 4, finish (a1));
 		}
 	}
@@ -483,14 +483,14 @@ void sum_square_any (float dst[], const float * const src_ptr_arr[], int nbr_spl
 		return;
 	}
 
-	const int      nbr_tail = nbr_spl - nbr_body;
-	constexpr int  max_list = 64;
+	const int nbr_tail = nbr_spl - nbr_body;
+	constexpr int max_list = 64;
 	if (nbr_chn <= max_list)
 	{
-		const float *  list [max_list];
+		const float *list[max_list];
 		for (int c = 0; c < nbr_chn; ++c)
 		{
-			list [c] = src_ptr_arr [c] + nbr_body;
+			list[c] = src_ptr_arr[c] + nbr_body;
 		}
 		if (GAIN_FLAG)
 		{
@@ -506,20 +506,18 @@ void sum_square_any (float dst[], const float * const src_ptr_arr[], int nbr_spl
 		// More channels than the list holds: same arithmetic, in place.
 		for (int i = nbr_body; i < nbr_spl; ++i)
 		{
-			float          sum = init;
+			float sum = init;
 			for (int c = 0; c < nbr_chn; ++c)
 			{
-				const float    x = src_ptr_arr [c] [i];
+				const float x = src_ptr_arr[c][i];
 				sum += x * x;
 			}
-			dst [i] = GAIN_FLAG ? sum * gain : sum;
+			dst[i] = GAIN_FLAG ? sum * gain : sum;
 		}
 	}
 }
 
 } // namespace
-
-
 
 /*** Scale ******************************************************************/
 
@@ -532,8 +530,8 @@ void Sse::scale_1_gain (float buf[], int nbr_spl, float gain) noexcept
 	else if (gain != 1)
 	{
 		check_align (buf);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		scale_1_body (buf, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
@@ -545,8 +543,8 @@ void Sse::scale_1_gain (float buf[], int nbr_spl, float gain) noexcept
 void Sse::scale_1_ramp (float buf[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (buf);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	scale_1_body (buf, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -576,8 +574,8 @@ void Sse::scale_2_gain (float buf1[], float buf2[], int nbr_spl, float gain) noe
 	else if (gain != 1)
 	{
 		check_align (buf1, buf2);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		scale_2_body (buf1, buf2, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
@@ -589,8 +587,8 @@ void Sse::scale_2_gain (float buf1[], float buf2[], int nbr_spl, float gain) noe
 void Sse::scale_2_ramp (float buf1[], float buf2[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (buf1, buf2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	scale_2_body (buf1, buf2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -610,15 +608,13 @@ void Sse::scale_2_auto (float buf1[], float buf2[], int nbr_spl, float g_beg, fl
 	}
 }
 
-
-
 /*** Copy 1 -> 1 ************************************************************/
 
 void Sse::copy_1_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	copy_1_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -639,8 +635,8 @@ void Sse::copy_1_1_gain (float dst[], const float src[], int nbr_spl, float gain
 	else
 	{
 		check_align (dst, src);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		copy_1_1_body (dst, src, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
@@ -652,8 +648,8 @@ void Sse::copy_1_1_gain (float dst[], const float src[], int nbr_spl, float gain
 void Sse::copy_1_1_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	copy_1_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -673,15 +669,13 @@ void Sse::copy_1_1_auto (float dst[], const float src[], int nbr_spl, float g_be
 	}
 }
 
-
-
 /*** Copy 1 -> 2 ************************************************************/
 
 void Sse::copy_1_2 (float dst1[], float dst2[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	copy_1_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -703,8 +697,8 @@ void Sse::copy_1_2_gain (float dst1[], float dst2[], const float src[], int nbr_
 	else
 	{
 		check_align (dst1, dst2, src);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		copy_1_2_body (dst1, dst2, src, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
@@ -716,8 +710,8 @@ void Sse::copy_1_2_gain (float dst1[], float dst2[], const float src[], int nbr_
 void Sse::copy_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	copy_1_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -737,15 +731,13 @@ void Sse::copy_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_
 	}
 }
 
-
-
 /*** Copy 2 -> 1 ************************************************************/
 
 void Sse::copy_2_1 (float dst[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	copy_2_1_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -766,8 +758,8 @@ void Sse::copy_2_1_gain (float dst[], const float src1[], const float src2[], in
 	else
 	{
 		check_align (dst, src1, src2);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		copy_2_1_body (dst, src1, src2, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
@@ -776,11 +768,12 @@ void Sse::copy_2_1_gain (float dst[], const float src1[], const float src2[], in
 	}
 }
 
-void Sse::copy_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::copy_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                         float g_end) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	copy_2_1_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -788,7 +781,8 @@ void Sse::copy_2_1_ramp (float dst[], const float src1[], const float src2[], in
 	}
 }
 
-void Sse::copy_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::copy_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                         float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -800,15 +794,13 @@ void Sse::copy_2_1_auto (float dst[], const float src1[], const float src2[], in
 	}
 }
 
-
-
 /*** Copy 2 -> 2 ************************************************************/
 
 void Sse::copy_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (dst1, dst2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	copy_2_2_body (dst1, dst2, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -816,7 +808,8 @@ void Sse::copy_2_2 (float dst1[], float dst2[], const float src1[], const float 
 	}
 }
 
-void Sse::copy_2_2_gain (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float gain) noexcept
+void Sse::copy_2_2_gain (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                         float gain) noexcept
 {
 	if (gain == 0)
 	{
@@ -830,29 +823,33 @@ void Sse::copy_2_2_gain (float dst1[], float dst2[], const float src1[], const f
 	else
 	{
 		check_align (dst1, dst2, src1, src2);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		copy_2_2_body (dst1, dst2, src1, src2, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
-			Plain::copy_2_2_gain (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, gain);
+			Plain::copy_2_2_gain (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body,
+			                      nbr_spl - nbr_body, gain);
 		}
 	}
 }
 
-void Sse::copy_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::copy_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                         float g_end) noexcept
 {
 	check_align (dst1, dst2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	copy_2_2_body (dst1, dst2, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::copy_2_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, g.cur (), g_end);
+		Plain::copy_2_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body,
+		                      g.cur (), g_end);
 	}
 }
 
-void Sse::copy_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::copy_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                         float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -864,16 +861,14 @@ void Sse::copy_2_2_auto (float dst1[], float dst2[], const float src1[], const f
 	}
 }
 
-
-
 /*** Pan, crossfade, matrix *************************************************/
 
 void Sse::pan_1_2 (float dst1[], float dst2[], const float src[], int nbr_spl, float g1, float g2) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        v1 (g1);
-	GainCst        v2 (g2);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst v1 (g1);
+	GainCst v2 (g2);
 	pan_1_2_body (dst1, dst2, src, nbr_body, v1, v2);
 	if (nbr_body < nbr_spl)
 	{
@@ -881,23 +876,23 @@ void Sse::pan_1_2 (float dst1[], float dst2[], const float src[], int nbr_spl, f
 	}
 }
 
-void Sse::pan_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg, float g1_end, float g2_end) noexcept
+void Sse::pan_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg,
+                        float g1_end, float g2_end) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           v1       = GainRamp::make (g1_beg, g1_end, nbr_spl);
-	auto           v2       = GainRamp::make (g2_beg, g2_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto v1 = GainRamp::make (g1_beg, g1_end, nbr_spl);
+	auto v2 = GainRamp::make (g2_beg, g2_end, nbr_spl);
 	pan_1_2_body (dst1, dst2, src, nbr_body, v1, v2);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::pan_1_2_ramp (
-			dst1 + nbr_body, dst2 + nbr_body, src + nbr_body, nbr_spl - nbr_body,
-			v1.cur (), v2.cur (), g1_end, g2_end
-		);
+		Plain::pan_1_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src + nbr_body, nbr_spl - nbr_body, v1.cur (), v2.cur (),
+		                     g1_end, g2_end);
 	}
 }
 
-void Sse::pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg, float g1_end, float g2_end) noexcept
+void Sse::pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg,
+                        float g1_end, float g2_end) noexcept
 {
 	if (g1_beg != g1_end || g2_beg != g2_end)
 	{
@@ -912,8 +907,8 @@ void Sse::pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_s
 void Sse::xfade_2_1 (float dst[], const float src1[], const float src2[], int nbr_spl, float pos) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (pos);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (pos);
 	xfade_2_1_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -921,11 +916,12 @@ void Sse::xfade_2_1 (float dst[], const float src1[], const float src2[], int nb
 	}
 }
 
-void Sse::xfade_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float pos_beg, float pos_end) noexcept
+void Sse::xfade_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float pos_beg,
+                          float pos_end) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (pos_beg, pos_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (pos_beg, pos_end, nbr_spl);
 	xfade_2_1_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -933,7 +929,8 @@ void Sse::xfade_2_1_ramp (float dst[], const float src1[], const float src2[], i
 	}
 }
 
-void Sse::xfade_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float pos_beg, float pos_end) noexcept
+void Sse::xfade_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float pos_beg,
+                          float pos_end) noexcept
 {
 	if (pos_beg == pos_end)
 	{
@@ -945,15 +942,16 @@ void Sse::xfade_2_1_auto (float dst[], const float src1[], const float src2[], i
 	}
 }
 
-void Sse::xfade_2_1_buf (float dst[], const float src1[], const float src2[], const float pos_buf[], int nbr_spl) noexcept
+void Sse::xfade_2_1_buf (float dst[], const float src1[], const float src2[], const float pos_buf[],
+                         int nbr_spl) noexcept
 {
 	check_align (dst, src1, src2, pos_buf);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a = load (src1 + pos);
-		const __m128   b = load (src2 + pos);
-		const __m128   p = load (pos_buf + pos);
+		const __m128 a = load (src1 + pos);
+		const __m128 b = load (src2 + pos);
+		const __m128 p = load (pos_buf + pos);
 		store (dst + pos, _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), p)));
 	}
 	if (nbr_body < nbr_spl)
@@ -973,28 +971,22 @@ bool matrix_differs (const Matrix &a, const Matrix &b) noexcept
 struct MatrixRamp
 {
 	MatrixRamp (const Matrix &beg, const Matrix &end, int nbr_spl) noexcept
-	:	_c {
-			GainRamp::make (beg.m11, end.m11, nbr_spl),
-			GainRamp::make (beg.m12, end.m12, nbr_spl),
-			GainRamp::make (beg.m21, end.m21, nbr_spl),
-			GainRamp::make (beg.m22, end.m22, nbr_spl)
-		}
+	: _c{ GainRamp::make (beg.m11, end.m11, nbr_spl), GainRamp::make (beg.m12, end.m12, nbr_spl),
+		  GainRamp::make (beg.m21, end.m21, nbr_spl), GainRamp::make (beg.m22, end.m22, nbr_spl) }
 	{
 	}
-	Matrix         cur () const noexcept
-	{
-		return Matrix { _c [0].cur (), _c [1].cur (), _c [2].cur (), _c [3].cur () };
-	}
-	GainRamp       _c [4];
+	Matrix cur () const noexcept { return Matrix{ _c[0].cur (), _c[1].cur (), _c[2].cur (), _c[3].cur () }; }
+	GainRamp _c[4];
 };
 
 } // namespace
 
-void Sse::matrix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat) noexcept
+void Sse::matrix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                      const Matrix &mat) noexcept
 {
 	check_align (dst1, dst2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        m [4] { GainCst (mat.m11), GainCst (mat.m12), GainCst (mat.m21), GainCst (mat.m22) };
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst m[4]{ GainCst (mat.m11), GainCst (mat.m12), GainCst (mat.m21), GainCst (mat.m22) };
 	matrix_2_2_body (dst1, dst2, src1, src2, nbr_body, m);
 	if (nbr_body < nbr_spl)
 	{
@@ -1002,19 +994,22 @@ void Sse::matrix_2_2 (float dst1[], float dst2[], const float src1[], const floa
 	}
 }
 
-void Sse::matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat_beg, const Matrix &mat_end) noexcept
+void Sse::matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                           const Matrix &mat_beg, const Matrix &mat_end) noexcept
 {
 	check_align (dst1, dst2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	MatrixRamp     m (mat_beg, mat_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	MatrixRamp m (mat_beg, mat_end, nbr_spl);
 	matrix_2_2_body (dst1, dst2, src1, src2, nbr_body, m._c);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::matrix_2_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, m.cur (), mat_end);
+		Plain::matrix_2_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body,
+		                        m.cur (), mat_end);
 	}
 }
 
-void Sse::matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat_beg, const Matrix &mat_end) noexcept
+void Sse::matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                           const Matrix &mat_beg, const Matrix &mat_end) noexcept
 {
 	if (matrix_differs (mat_beg, mat_end))
 	{
@@ -1026,15 +1021,13 @@ void Sse::matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const
 	}
 }
 
-
-
 /*** Interleaving ***********************************************************/
 
 void Sse::copy_1_2i (float dst[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	copy_1_2i_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1045,8 +1038,8 @@ void Sse::copy_1_2i (float dst[], const float src[], int nbr_spl) noexcept
 void Sse::copy_1_2i_gain (float dst[], const float src[], int nbr_spl, float gain) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (gain);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (gain);
 	copy_1_2i_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1057,8 +1050,8 @@ void Sse::copy_1_2i_gain (float dst[], const float src[], int nbr_spl, float gai
 void Sse::copy_1_2i_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	copy_1_2i_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1081,8 +1074,8 @@ void Sse::copy_1_2i_auto (float dst[], const float src[], int nbr_spl, float g_b
 void Sse::copy_2_2i (float dst[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	copy_2_2i_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1093,8 +1086,8 @@ void Sse::copy_2_2i (float dst[], const float src1[], const float src2[], int nb
 void Sse::copy_2_2i_gain (float dst[], const float src1[], const float src2[], int nbr_spl, float gain) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (gain);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (gain);
 	copy_2_2i_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1102,19 +1095,22 @@ void Sse::copy_2_2i_gain (float dst[], const float src1[], const float src2[], i
 	}
 }
 
-void Sse::copy_2_2i_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::copy_2_2i_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                          float g_end) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	copy_2_2i_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::copy_2_2i_ramp (dst + nbr_body * 2, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, g.cur (), g_end);
+		Plain::copy_2_2i_ramp (dst + nbr_body * 2, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, g.cur (),
+		                       g_end);
 	}
 }
 
-void Sse::copy_2_2i_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::copy_2_2i_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                          float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -1126,45 +1122,47 @@ void Sse::copy_2_2i_auto (float dst[], const float src1[], const float src2[], i
 	}
 }
 
-void Sse::copy_4_4i (float dst[], const float src1[], const float src2[], const float src3[], const float src4[], int nbr_spl) noexcept
+void Sse::copy_4_4i (float dst[], const float src1[], const float src2[], const float src3[], const float src4[],
+                     int nbr_spl) noexcept
 {
 	check_align (dst, src1, src2, src3, src4);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		__m128         a = load (src1 + pos);
-		__m128         b = load (src2 + pos);
-		__m128         c = load (src3 + pos);
-		__m128         d = load (src4 + pos);
+		__m128 a = load (src1 + pos);
+		__m128 b = load (src2 + pos);
+		__m128 c = load (src3 + pos);
+		__m128 d = load (src4 + pos);
 		_MM_TRANSPOSE4_PS (a, b, c, d);
-		float * const  f = dst + pos * 4;
-		store (f     , a);
-		store (f +  4, b);
-		store (f +  8, c);
+		float *const f = dst + pos * 4;
+		store (f, a);
+		store (f + 4, b);
+		store (f + 8, c);
 		store (f + 12, d);
 	}
 	if (nbr_body < nbr_spl)
 	{
-		Plain::copy_4_4i (dst + nbr_body * 4, src1 + nbr_body, src2 + nbr_body, src3 + nbr_body, src4 + nbr_body, nbr_spl - nbr_body);
+		Plain::copy_4_4i (dst + nbr_body * 4, src1 + nbr_body, src2 + nbr_body, src3 + nbr_body, src4 + nbr_body,
+		                  nbr_spl - nbr_body);
 	}
 }
 
 void Sse::copy_2_4i (float dst[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a  = load (src1 + pos);
-		const __m128   b  = load (src2 + pos);
-		const __m128   lo = _mm_unpacklo_ps (a, b);
-		const __m128   hi = _mm_unpackhi_ps (a, b);
-		float * const  f  = dst + pos * 4;
+		const __m128 a = load (src1 + pos);
+		const __m128 b = load (src2 + pos);
+		const __m128 lo = _mm_unpacklo_ps (a, b);
+		const __m128 hi = _mm_unpackhi_ps (a, b);
+		float *const f = dst + pos * 4;
 		// Half-vector stores leave the two other floats of each frame alone.
-		_mm_storel_pi (reinterpret_cast <__m64 *> (f     ), lo);
-		_mm_storeh_pi (reinterpret_cast <__m64 *> (f +  4), lo);
-		_mm_storel_pi (reinterpret_cast <__m64 *> (f +  8), hi);
-		_mm_storeh_pi (reinterpret_cast <__m64 *> (f + 12), hi);
+		_mm_storel_pi (reinterpret_cast<__m64 *> (f), lo);
+		_mm_storeh_pi (reinterpret_cast<__m64 *> (f + 4), lo);
+		_mm_storel_pi (reinterpret_cast<__m64 *> (f + 8), hi);
+		_mm_storeh_pi (reinterpret_cast<__m64 *> (f + 12), hi);
 	}
 	if (nbr_body < nbr_spl)
 	{
@@ -1172,15 +1170,13 @@ void Sse::copy_2_4i (float dst[], const float src1[], const float src2[], int nb
 	}
 }
 
-
-
 /*** De-interleaving ********************************************************/
 
 void Sse::copy_2i_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	copy_2i_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1191,8 +1187,8 @@ void Sse::copy_2i_1 (float dst[], const float src[], int nbr_spl) noexcept
 void Sse::copy_2i_1_gain (float dst[], const float src[], int nbr_spl, float gain) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (gain);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (gain);
 	copy_2i_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1203,8 +1199,8 @@ void Sse::copy_2i_1_gain (float dst[], const float src[], int nbr_spl, float gai
 void Sse::copy_2i_1_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	copy_2i_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1227,8 +1223,8 @@ void Sse::copy_2i_1_auto (float dst[], const float src[], int nbr_spl, float g_b
 void Sse::copy_2i_2 (float dst1[], float dst2[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	copy_2i_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1239,8 +1235,8 @@ void Sse::copy_2i_2 (float dst1[], float dst2[], const float src[], int nbr_spl)
 void Sse::copy_2i_2_gain (float dst1[], float dst2[], const float src[], int nbr_spl, float gain) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (gain);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (gain);
 	copy_2i_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1251,12 +1247,13 @@ void Sse::copy_2i_2_gain (float dst1[], float dst2[], const float src[], int nbr
 void Sse::copy_2i_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	copy_2i_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::copy_2i_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src + nbr_body * 2, nbr_spl - nbr_body, g.cur (), g_end);
+		Plain::copy_2i_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src + nbr_body * 2, nbr_spl - nbr_body, g.cur (),
+		                       g_end);
 	}
 }
 
@@ -1275,14 +1272,14 @@ void Sse::copy_2i_2_auto (float dst1[], float dst2[], const float src[], int nbr
 void Sse::copy_4i_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const float *  f = src + pos * 4;
-		__m128         a = load (f     );
-		__m128         b = load (f +  4);
-		__m128         c = load (f +  8);
-		__m128         d = load (f + 12);
+		const float *f = src + pos * 4;
+		__m128 a = load (f);
+		__m128 b = load (f + 4);
+		__m128 c = load (f + 8);
+		__m128 d = load (f + 12);
 		_MM_TRANSPOSE4_PS (a, b, c, d);
 		// Same order of additions as one frame at a time.
 		store (dst + pos, _mm_add_ps (_mm_add_ps (_mm_add_ps (a, b), c), d));
@@ -1296,14 +1293,14 @@ void Sse::copy_4i_1 (float dst[], const float src[], int nbr_spl) noexcept
 void Sse::copy_4i_4 (float dst1[], float dst2[], float dst3[], float dst4[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst1, dst2, dst3, dst4, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const float *  f = src + pos * 4;
-		__m128         a = load (f     );
-		__m128         b = load (f +  4);
-		__m128         c = load (f +  8);
-		__m128         d = load (f + 12);
+		const float *f = src + pos * 4;
+		__m128 a = load (f);
+		__m128 b = load (f + 4);
+		__m128 c = load (f + 8);
+		__m128 d = load (f + 12);
 		_MM_TRANSPOSE4_PS (a, b, c, d);
 		store (dst1 + pos, a);
 		store (dst2 + pos, b);
@@ -1312,19 +1309,20 @@ void Sse::copy_4i_4 (float dst1[], float dst2[], float dst3[], float dst4[], con
 	}
 	if (nbr_body < nbr_spl)
 	{
-		Plain::copy_4i_4 (dst1 + nbr_body, dst2 + nbr_body, dst3 + nbr_body, dst4 + nbr_body, src + nbr_body * 4, nbr_spl - nbr_body);
+		Plain::copy_4i_4 (dst1 + nbr_body, dst2 + nbr_body, dst3 + nbr_body, dst4 + nbr_body, src + nbr_body * 4,
+		                  nbr_spl - nbr_body);
 	}
 }
 
 void Sse::copy_4i_2 (float dst1[], float dst2[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const float *  f  = src + pos * 4;
-		const __m128   t0 = _mm_unpacklo_ps (load (f    ), load (f +  4)); // a0 a1 b0 b1
-		const __m128   t1 = _mm_unpacklo_ps (load (f + 8), load (f + 12)); // a2 a3 b2 b3
+		const float *f = src + pos * 4;
+		const __m128 t0 = _mm_unpacklo_ps (load (f), load (f + 4));      // a0 a1 b0 b1
+		const __m128 t1 = _mm_unpacklo_ps (load (f + 8), load (f + 12)); // a2 a3 b2 b3
 		store (dst1 + pos, _mm_movelh_ps (t0, t1));
 		store (dst2 + pos, _mm_movehl_ps (t1, t0));
 	}
@@ -1334,15 +1332,13 @@ void Sse::copy_4i_2 (float dst1[], float dst2[], const float src[], int nbr_spl)
 	}
 }
 
-
-
 /*** Mix 1 -> 1, 1 -> 2, 2 -> 1, 2 -> 2 *************************************/
 
 void Sse::mix_1_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	mix_1_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1359,8 +1355,8 @@ void Sse::mix_1_1_gain (float dst[], const float src[], int nbr_spl, float gain)
 	else if (gain != 0)
 	{
 		check_align (dst, src);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		mix_1_1_body (dst, src, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
@@ -1372,8 +1368,8 @@ void Sse::mix_1_1_gain (float dst[], const float src[], int nbr_spl, float gain)
 void Sse::mix_1_1_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	mix_1_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1396,8 +1392,8 @@ void Sse::mix_1_1_auto (float dst[], const float src[], int nbr_spl, float g_beg
 void Sse::mix_1_2 (float dst1[], float dst2[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	mix_1_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1414,8 +1410,8 @@ void Sse::mix_1_2_gain (float dst1[], float dst2[], const float src[], int nbr_s
 	else if (gain != 0)
 	{
 		check_align (dst1, dst2, src);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		mix_1_2_body (dst1, dst2, src, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
@@ -1427,8 +1423,8 @@ void Sse::mix_1_2_gain (float dst1[], float dst2[], const float src[], int nbr_s
 void Sse::mix_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	mix_1_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1451,8 +1447,8 @@ void Sse::mix_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_s
 void Sse::mix_2_1 (float dst[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	mix_2_1_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1469,8 +1465,8 @@ void Sse::mix_2_1_gain (float dst[], const float src1[], const float src2[], int
 	else if (gain != 0)
 	{
 		check_align (dst, src1, src2);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		mix_2_1_body (dst, src1, src2, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
@@ -1479,11 +1475,12 @@ void Sse::mix_2_1_gain (float dst[], const float src1[], const float src2[], int
 	}
 }
 
-void Sse::mix_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::mix_2_1_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                        float g_end) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	mix_2_1_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1491,7 +1488,8 @@ void Sse::mix_2_1_ramp (float dst[], const float src1[], const float src2[], int
 	}
 }
 
-void Sse::mix_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::mix_2_1_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                        float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -1506,8 +1504,8 @@ void Sse::mix_2_1_auto (float dst[], const float src1[], const float src2[], int
 void Sse::mix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (dst1, dst2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	mix_2_2_body (dst1, dst2, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1515,7 +1513,8 @@ void Sse::mix_2_2 (float dst1[], float dst2[], const float src1[], const float s
 	}
 }
 
-void Sse::mix_2_2_gain (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float gain) noexcept
+void Sse::mix_2_2_gain (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                        float gain) noexcept
 {
 	if (gain == 1)
 	{
@@ -1524,29 +1523,33 @@ void Sse::mix_2_2_gain (float dst1[], float dst2[], const float src1[], const fl
 	else if (gain != 0)
 	{
 		check_align (dst1, dst2, src1, src2);
-		const int      nbr_body = body_len_4 (nbr_spl);
-		GainCst        g (gain);
+		const int nbr_body = body_len_4 (nbr_spl);
+		GainCst g (gain);
 		mix_2_2_body (dst1, dst2, src1, src2, nbr_body, g);
 		if (nbr_body < nbr_spl)
 		{
-			Plain::mix_2_2_gain (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, gain);
+			Plain::mix_2_2_gain (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body,
+			                     gain);
 		}
 	}
 }
 
-void Sse::mix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::mix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                        float g_end) noexcept
 {
 	check_align (dst1, dst2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	mix_2_2_body (dst1, dst2, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::mix_2_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, g.cur (), g_end);
+		Plain::mix_2_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body,
+		                     g.cur (), g_end);
 	}
 }
 
-void Sse::mix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::mix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                        float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -1558,16 +1561,14 @@ void Sse::mix_2_2_auto (float dst1[], float dst2[], const float src1[], const fl
 	}
 }
 
-
-
 /*** Mix pan, mix matrix ****************************************************/
 
 void Sse::mix_pan_1_2 (float dst1[], float dst2[], const float src[], int nbr_spl, float g1, float g2) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        v1 (g1);
-	GainCst        v2 (g2);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst v1 (g1);
+	GainCst v2 (g2);
 	mix_pan_1_2_body (dst1, dst2, src, nbr_body, v1, v2);
 	if (nbr_body < nbr_spl)
 	{
@@ -1575,23 +1576,23 @@ void Sse::mix_pan_1_2 (float dst1[], float dst2[], const float src[], int nbr_sp
 	}
 }
 
-void Sse::mix_pan_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg, float g1_end, float g2_end) noexcept
+void Sse::mix_pan_1_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg,
+                            float g1_end, float g2_end) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           v1       = GainRamp::make (g1_beg, g1_end, nbr_spl);
-	auto           v2       = GainRamp::make (g2_beg, g2_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto v1 = GainRamp::make (g1_beg, g1_end, nbr_spl);
+	auto v2 = GainRamp::make (g2_beg, g2_end, nbr_spl);
 	mix_pan_1_2_body (dst1, dst2, src, nbr_body, v1, v2);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::mix_pan_1_2_ramp (
-			dst1 + nbr_body, dst2 + nbr_body, src + nbr_body, nbr_spl - nbr_body,
-			v1.cur (), v2.cur (), g1_end, g2_end
-		);
+		Plain::mix_pan_1_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src + nbr_body, nbr_spl - nbr_body, v1.cur (),
+		                         v2.cur (), g1_end, g2_end);
 	}
 }
 
-void Sse::mix_pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg, float g1_end, float g2_end) noexcept
+void Sse::mix_pan_1_2_auto (float dst1[], float dst2[], const float src[], int nbr_spl, float g1_beg, float g2_beg,
+                            float g1_end, float g2_end) noexcept
 {
 	if (g1_beg != g1_end || g2_beg != g2_end)
 	{
@@ -1603,31 +1604,36 @@ void Sse::mix_pan_1_2_auto (float dst1[], float dst2[], const float src[], int n
 	}
 }
 
-void Sse::mix_matrix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat) noexcept
+void Sse::mix_matrix_2_2 (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                          const Matrix &mat) noexcept
 {
 	check_align (dst1, dst2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        m [4] { GainCst (mat.m11), GainCst (mat.m12), GainCst (mat.m21), GainCst (mat.m22) };
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst m[4]{ GainCst (mat.m11), GainCst (mat.m12), GainCst (mat.m21), GainCst (mat.m22) };
 	mix_matrix_2_2_body (dst1, dst2, src1, src2, nbr_body, m);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::mix_matrix_2_2 (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, mat);
+		Plain::mix_matrix_2_2 (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body,
+		                       mat);
 	}
 }
 
-void Sse::mix_matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat_beg, const Matrix &mat_end) noexcept
+void Sse::mix_matrix_2_2_ramp (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                               const Matrix &mat_beg, const Matrix &mat_end) noexcept
 {
 	check_align (dst1, dst2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	MatrixRamp     m (mat_beg, mat_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	MatrixRamp m (mat_beg, mat_end, nbr_spl);
 	mix_matrix_2_2_body (dst1, dst2, src1, src2, nbr_body, m._c);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::mix_matrix_2_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, m.cur (), mat_end);
+		Plain::mix_matrix_2_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src1 + nbr_body, src2 + nbr_body,
+		                            nbr_spl - nbr_body, m.cur (), mat_end);
 	}
 }
 
-void Sse::mix_matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl, const Matrix &mat_beg, const Matrix &mat_end) noexcept
+void Sse::mix_matrix_2_2_auto (float dst1[], float dst2[], const float src1[], const float src2[], int nbr_spl,
+                               const Matrix &mat_beg, const Matrix &mat_end) noexcept
 {
 	if (matrix_differs (mat_beg, mat_end))
 	{
@@ -1639,15 +1645,13 @@ void Sse::mix_matrix_2_2_auto (float dst1[], float dst2[], const float src1[], c
 	}
 }
 
-
-
 /*** Mix with interleaving **************************************************/
 
 void Sse::mix_1_2i (float dst[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	mix_1_2i_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1658,8 +1662,8 @@ void Sse::mix_1_2i (float dst[], const float src[], int nbr_spl) noexcept
 void Sse::mix_1_2i_gain (float dst[], const float src[], int nbr_spl, float gain) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (gain);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (gain);
 	mix_1_2i_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1670,8 +1674,8 @@ void Sse::mix_1_2i_gain (float dst[], const float src[], int nbr_spl, float gain
 void Sse::mix_1_2i_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	mix_1_2i_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1694,8 +1698,8 @@ void Sse::mix_1_2i_auto (float dst[], const float src[], int nbr_spl, float g_be
 void Sse::mix_2_2i (float dst[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	mix_2_2i_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1706,8 +1710,8 @@ void Sse::mix_2_2i (float dst[], const float src1[], const float src2[], int nbr
 void Sse::mix_2_2i_gain (float dst[], const float src1[], const float src2[], int nbr_spl, float gain) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (gain);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (gain);
 	mix_2_2i_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1715,19 +1719,22 @@ void Sse::mix_2_2i_gain (float dst[], const float src1[], const float src2[], in
 	}
 }
 
-void Sse::mix_2_2i_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::mix_2_2i_ramp (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                         float g_end) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	mix_2_2i_body (dst, src1, src2, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::mix_2_2i_ramp (dst + nbr_body * 2, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, g.cur (), g_end);
+		Plain::mix_2_2i_ramp (dst + nbr_body * 2, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body, g.cur (),
+		                      g_end);
 	}
 }
 
-void Sse::mix_2_2i_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg, float g_end) noexcept
+void Sse::mix_2_2i_auto (float dst[], const float src1[], const float src2[], int nbr_spl, float g_beg,
+                         float g_end) noexcept
 {
 	if (g_beg == g_end)
 	{
@@ -1742,8 +1749,8 @@ void Sse::mix_2_2i_auto (float dst[], const float src1[], const float src2[], in
 void Sse::mix_2i_1 (float dst[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	mix_2i_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1754,8 +1761,8 @@ void Sse::mix_2i_1 (float dst[], const float src[], int nbr_spl) noexcept
 void Sse::mix_2i_1_gain (float dst[], const float src[], int nbr_spl, float gain) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (gain);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (gain);
 	mix_2i_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1766,8 +1773,8 @@ void Sse::mix_2i_1_gain (float dst[], const float src[], int nbr_spl, float gain
 void Sse::mix_2i_1_ramp (float dst[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	mix_2i_1_body (dst, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1790,8 +1797,8 @@ void Sse::mix_2i_1_auto (float dst[], const float src[], int nbr_spl, float g_be
 void Sse::mix_2i_2 (float dst1[], float dst2[], const float src[], int nbr_spl) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainNone       g;
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainNone g;
 	mix_2i_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1802,8 +1809,8 @@ void Sse::mix_2i_2 (float dst1[], float dst2[], const float src[], int nbr_spl) 
 void Sse::mix_2i_2_gain (float dst1[], float dst2[], const float src[], int nbr_spl, float gain) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	GainCst        g (gain);
+	const int nbr_body = body_len_4 (nbr_spl);
+	GainCst g (gain);
 	mix_2i_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
@@ -1814,12 +1821,13 @@ void Sse::mix_2i_2_gain (float dst1[], float dst2[], const float src[], int nbr_
 void Sse::mix_2i_2_ramp (float dst1[], float dst2[], const float src[], int nbr_spl, float g_beg, float g_end) noexcept
 {
 	check_align (dst1, dst2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           g        = GainRamp::make (g_beg, g_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto g = GainRamp::make (g_beg, g_end, nbr_spl);
 	mix_2i_2_body (dst1, dst2, src, nbr_body, g);
 	if (nbr_body < nbr_spl)
 	{
-		Plain::mix_2i_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src + nbr_body * 2, nbr_spl - nbr_body, g.cur (), g_end);
+		Plain::mix_2i_2_ramp (dst1 + nbr_body, dst2 + nbr_body, src + nbr_body * 2, nbr_spl - nbr_body, g.cur (),
+		                      g_end);
 	}
 }
 
@@ -1835,14 +1843,12 @@ void Sse::mix_2i_2_auto (float dst1[], float dst2[], const float src[], int nbr_
 	}
 }
 
-
-
 /*** Multiply ***************************************************************/
 
 void Sse::mult (float dst[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (dst, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
 		store (dst + pos, _mm_mul_ps (load (src1 + pos), load (src2 + pos)));
@@ -1856,7 +1862,7 @@ void Sse::mult (float dst[], const float src1[], const float src2[], int nbr_spl
 void Sse::mult_in_place (float buf[], const float src[], int nbr_spl) noexcept
 {
 	check_align (buf, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
 		store (buf + pos, _mm_mul_ps (load (buf + pos), load (src + pos)));
@@ -1870,10 +1876,10 @@ void Sse::mult_in_place (float buf[], const float src[], int nbr_spl) noexcept
 void Sse::mult_in_place_2_1 (float buf1[], float buf2[], const float src[], int nbr_spl) noexcept
 {
 	check_align (buf1, buf2, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   s = load (src + pos);
+		const __m128 s = load (src + pos);
 		store (buf1 + pos, _mm_mul_ps (load (buf1 + pos), s));
 		store (buf2 + pos, _mm_mul_ps (load (buf2 + pos), s));
 	}
@@ -1886,21 +1892,20 @@ void Sse::mult_in_place_2_1 (float buf1[], float buf2[], const float src[], int 
 void Sse::mult_in_place_2_2 (float buf1[], float buf2[], const float src1[], const float src2[], int nbr_spl) noexcept
 {
 	check_align (buf1, buf2, src1, src2);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a = load (src1 + pos);
-		const __m128   b = load (src2 + pos);
+		const __m128 a = load (src1 + pos);
+		const __m128 b = load (src2 + pos);
 		store (buf1 + pos, _mm_mul_ps (load (buf1 + pos), a));
 		store (buf2 + pos, _mm_mul_ps (load (buf2 + pos), b));
 	}
 	if (nbr_body < nbr_spl)
 	{
-		Plain::mult_in_place_2_2 (buf1 + nbr_body, buf2 + nbr_body, src1 + nbr_body, src2 + nbr_body, nbr_spl - nbr_body);
+		Plain::mult_in_place_2_2 (buf1 + nbr_body, buf2 + nbr_body, src1 + nbr_body, src2 + nbr_body,
+		                          nbr_spl - nbr_body);
 	}
 }
-
-
 
 /*** Clear, fill, constants *************************************************/
 
@@ -1917,8 +1922,8 @@ void Sse::fill (float buf[], int nbr_spl, float val) noexcept
 void Sse::fill_ramp (float buf[], int nbr_spl, float val_beg, float val_end) noexcept
 {
 	check_align (buf);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	auto           v        = GainRamp::make (val_beg, val_end, nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
+	auto v = GainRamp::make (val_beg, val_end, nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
 		store (buf + pos, v.get ());
@@ -1945,8 +1950,8 @@ void Sse::fill_auto (float buf[], int nbr_spl, float val_beg, float val_end) noe
 void Sse::add_cst_1 (float buf[], int nbr_spl, float val) noexcept
 {
 	check_align (buf);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	const __m128   v        = _mm_set1_ps (val);
+	const int nbr_body = body_len_4 (nbr_spl);
+	const __m128 v = _mm_set1_ps (val);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
 		store (buf + pos, _mm_add_ps (load (buf + pos), v));
@@ -1960,8 +1965,8 @@ void Sse::add_cst_1 (float buf[], int nbr_spl, float val) noexcept
 void Sse::add_cst_2 (float buf1[], float buf2[], int nbr_spl, float val) noexcept
 {
 	check_align (buf1, buf2);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	const __m128   v        = _mm_set1_ps (val);
+	const int nbr_body = body_len_4 (nbr_spl);
+	const __m128 v = _mm_set1_ps (val);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
 		store (buf1 + pos, _mm_add_ps (load (buf1 + pos), v));
@@ -1973,16 +1978,14 @@ void Sse::add_cst_2 (float buf1[], float buf2[], int nbr_spl, float val) noexcep
 	}
 }
 
-
-
 /*** Linear maps, sums ******************************************************/
 
 void Sse::linop (float dst[], const float src[], int nbr_spl, float mul, float add) noexcept
 {
 	check_align (dst, src);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	const __m128   vm       = _mm_set1_ps (mul);
-	const __m128   va       = _mm_set1_ps (add);
+	const int nbr_body = body_len_4 (nbr_spl);
+	const __m128 vm = _mm_set1_ps (mul);
+	const __m128 va = _mm_set1_ps (add);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
 		store (dst + pos, _mm_add_ps (_mm_mul_ps (load (src + pos), vm), va));
@@ -1996,9 +1999,9 @@ void Sse::linop (float dst[], const float src[], int nbr_spl, float mul, float a
 void Sse::linop_in_place (float buf[], int nbr_spl, float mul, float add) noexcept
 {
 	check_align (buf);
-	const int      nbr_body = body_len_4 (nbr_spl);
-	const __m128   vm       = _mm_set1_ps (mul);
-	const __m128   va       = _mm_set1_ps (add);
+	const int nbr_body = body_len_4 (nbr_spl);
+	const __m128 vm = _mm_set1_ps (mul);
+	const __m128 va = _mm_set1_ps (add);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
 		store (buf + pos, _mm_add_ps (_mm_mul_ps (load (buf + pos), vm), va));
@@ -2012,11 +2015,11 @@ void Sse::linop_in_place (float buf[], int nbr_spl, float mul, float add) noexce
 void Sse::sum_diff (float buf1[], float buf2[], int nbr_spl) noexcept
 {
 	check_align (buf1, buf2);
-	const int      nbr_body = body_len_4 (nbr_spl);
+	const int nbr_body = body_len_4 (nbr_spl);
 	for (int pos = 0; pos < nbr_body; pos += 4)
 	{
-		const __m128   a = load (buf1 + pos);
-		const __m128   b = load (buf2 + pos);
+		const __m128 a = load (buf1 + pos);
+		const __m128 b = load (buf2 + pos);
 		store (buf1 + pos, _mm_add_ps (a, b));
 		store (buf2 + pos, _mm_sub_ps (a, b));
 	}
@@ -2026,17 +2029,16 @@ void Sse::sum_diff (float buf1[], float buf2[], int nbr_spl) noexcept
 	}
 }
 
-void Sse::sum_square (float dst[], const float * const src_ptr_arr[], int nbr_spl, int nbr_chn, float init) noexcept
+void Sse::sum_square (float dst[], const float *const src_ptr_arr[], int nbr_spl, int nbr_chn, float init) noexcept
 {
-	sum_square_any <false> (dst, src_ptr_arr, nbr_spl, nbr_chn, init, 1);
+	sum_square_any<false> (dst, src_ptr_arr, nbr_spl, nbr_chn, init, 1);
 }
 
-void Sse::sum_square_gain (float dst[], const float * const src_ptr_arr[], int nbr_spl, int nbr_chn, float init, float gain) noexcept
+void Sse::sum_square_gain (float dst[], const float *const src_ptr_arr[], int nbr_spl, int nbr_chn, float init,
+                           float gain) noexcept
 {
-	sum_square_any <true> (dst, src_ptr_arr, nbr_spl, nbr_chn, init, gain);
+	sum_square_any<true> (dst, src_ptr_arr, nbr_spl, nbr_chn, init, gain);
 }
-
-
 
 /*** Table ******************************************************************/
 

@@ -4,11 +4,10 @@
 
 // SSE routines exist only where the compiler targets SSE; elsewhere the
 // aligned table keeps the plain routines.
-#if defined (__SSE__) || defined (_M_X64) || defined (_M_AMD64) \
- || (defined (_M_IX86_FP) && _M_IX86_FP >= 1)
-	#define NUK_DSP_MIX_SSE 1
+#if defined(__SSE__) || defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+#define NUK_DSP_MIX_SSE 1
 #else
-	#define NUK_DSP_MIX_SSE 0
+#define NUK_DSP_MIX_SSE 0
 #endif
 
 #if NUK_DSP_MIX_SSE
@@ -31,7 +30,7 @@ public:
 
 	// Stores the SSE routines in the record, leaving the plain-only entries
 	// as they are.
-	static void    fill_table (Table &table) noexcept;
+	static void fill_table (Table &table) noexcept;
 };
 
 } // namespace nuk::dsp::mix

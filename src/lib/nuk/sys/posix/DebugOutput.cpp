@@ -5,9 +5,9 @@
 namespace nuk::sys
 {
 
-void write_debug_output(const char txt_0[]) noexcept
+void write_debug_output (const char txt_0[]) noexcept
 {
-    std::fputs(txt_0, stderr);
+	std::fputs (txt_0, stderr);
 }
 
 } // namespace nuk::sys

@@ -1,14 +1,14 @@
 #include "nuk/sys/Clock.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 namespace nuk::sys
 {
 
-std::uint32_t time_get_time_system() noexcept
+std::uint32_t time_get_time_system () noexcept
 {
-    return std::uint32_t(::timeGetTime());
+	return std::uint32_t (::timeGetTime ());
 }
 
 } // namespace nuk::sys

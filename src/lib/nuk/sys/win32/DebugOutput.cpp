@@ -5,9 +5,9 @@
 namespace nuk::sys
 {
 
-void write_debug_output(const char txt_0[]) noexcept
+void write_debug_output (const char txt_0[]) noexcept
 {
-    ::OutputDebugStringA(txt_0);
+	::OutputDebugStringA (txt_0);
 }
 
 } // namespace nuk::sys

@@ -8,14 +8,14 @@ namespace nuk::txt::out
 class DevInterface
 {
 public:
-   DevInterface() = default;
-   DevInterface(const DevInterface&) = default;
-   DevInterface& operator=(const DevInterface&) = default;
-   virtual ~DevInterface() = default;
+	DevInterface () = default;
+	DevInterface (const DevInterface &) = default;
+	DevInterface &operator= (const DevInterface &) = default;
+	virtual ~DevInterface () = default;
 
-   virtual void print_begin() noexcept = 0;
-   virtual void print_char(char c) noexcept = 0;
-   virtual void print_end() noexcept = 0;
+	virtual void print_begin () noexcept = 0;
+	virtual void print_char (char c) noexcept = 0;
+	virtual void print_end () noexcept = 0;
 };
 
 } // namespace nuk::txt::out

@@ -3,7 +3,7 @@
 namespace nuk::txt::utf8
 {
 
-const char *	find_txt (int id, const IdTxt table_ptr[]) noexcept
+const char *find_txt (int id, const IdTxt table_ptr[]) noexcept
 {
 	for (const IdTxt *entry_ptr = table_ptr; entry_ptr->_txt_0 != nullptr; ++entry_ptr)
 	{
@@ -16,13 +16,11 @@ const char *	find_txt (int id, const IdTxt table_ptr[]) noexcept
 	return nullptr;
 }
 
-
-
-const char *	find_txt (int id, const IdTxt * const table_list[]) noexcept
+const char *find_txt (int id, const IdTxt *const table_list[]) noexcept
 {
-	for (int table_idx = 0; table_list [table_idx] != nullptr; ++table_idx)
+	for (int table_idx = 0; table_list[table_idx] != nullptr; ++table_idx)
 	{
-		const char *   txt_0 = find_txt (id, table_list [table_idx]);
+		const char *txt_0 = find_txt (id, table_list[table_idx]);
 		if (txt_0 != nullptr)
 		{
 			return txt_0;
@@ -32,20 +30,16 @@ const char *	find_txt (int id, const IdTxt * const table_list[]) noexcept
 	return nullptr;
 }
 
-
-
-const char *	find_txt_or_empty (int id, const IdTxt table_ptr[]) noexcept
+const char *find_txt_or_empty (int id, const IdTxt table_ptr[]) noexcept
 {
-	const char *   txt_0 = find_txt (id, table_ptr);
+	const char *txt_0 = find_txt (id, table_ptr);
 
 	return (txt_0 != nullptr) ? txt_0 : "";
 }
 
-
-
-const char *	find_txt_or_empty (int id, const IdTxt * const table_list[]) noexcept
+const char *find_txt_or_empty (int id, const IdTxt *const table_list[]) noexcept
 {
-	const char *   txt_0 = find_txt (id, table_list);
+	const char *txt_0 = find_txt (id, table_list);
 
 	return (txt_0 != nullptr) ? txt_0 : "";
 }

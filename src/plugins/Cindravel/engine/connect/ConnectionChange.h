@@ -12,25 +12,21 @@
 struct ModulationChange
 {
 	// Magnitudes below this mean "no connection" (the spacing of floats at 1).
-	static constexpr double
-	               _amount_threshold = 1.0 / 8388608.0;
+	static constexpr double _amount_threshold = 1.0 / 8388608.0;
 
-	const ModulationConnection *
-	               cnx_ptr = nullptr;
-	int            src_id  = -1;
-	int            dst_id  = -1;
-	double         amount  = 0.0;
+	const ModulationConnection *cnx_ptr = nullptr;
+	int src_id = -1;
+	int dst_id = -1;
+	double amount = 0.0;
 };
 
 struct MacroChange
 {
-	static constexpr double
-	               _amount_threshold = ModulationChange::_amount_threshold;
+	static constexpr double _amount_threshold = ModulationChange::_amount_threshold;
 
-	const MacroConnection *
-	               cnx_ptr = nullptr;
-	int            src_id  = -1;
-	int            dst_id  = -1;
-	double         amount  = 0.0;
-	WavePath       curve;
+	const MacroConnection *cnx_ptr = nullptr;
+	int src_id = -1;
+	int dst_id = -1;
+	double amount = 0.0;
+	WavePath curve;
 };

@@ -7,8 +7,8 @@
 // parameter id. Owned by the host binding, like ModulationConnection.
 struct MacroConnection
 {
-	int            src_id = -1;
-	int            dst_id = -1;
-	double         amount = 0.0;
-	WavePath       curve;
+	int src_id = -1;
+	int dst_id = -1;
+	double amount = 0.0;
+	WavePath curve;
 };

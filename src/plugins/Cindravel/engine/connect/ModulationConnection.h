@@ -6,7 +6,7 @@
 // addresses as keys and copies their values when a change is handed over.
 struct ModulationConnection
 {
-	int            src_id = -1;
-	int            dst_id = -1;
-	double         amount = 0.0;
+	int src_id = -1;
+	int dst_id = -1;
+	double amount = 0.0;
 };

@@ -15,12 +15,12 @@ struct WavePath
 		Curve_NBR_ELT
 	};
 
-	int            curve   = Curve_LINEAR;
-	double         val_min = 0.0;
-	double         val_max = 1.0;
+	int curve = Curve_LINEAR;
+	double val_min = 0.0;
+	double val_max = 1.0;
 
 	// The shaped value for macro position x: 0 below the minimum, 1 above the
 	// maximum, the curve in between. An empty range (minimum = maximum = x)
 	// gives 0; an unknown curve type gives 0.
-	double         shape (double x) const noexcept;
+	double shape (double x) const noexcept;
 };

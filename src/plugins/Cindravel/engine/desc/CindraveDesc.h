@@ -29,8 +29,8 @@ public:
 		Routing_POST
 	};
 
-	               CindraveDesc ();
+	CindraveDesc ();
 
 	// Native default of each parameter, the value the module starts with.
-	static double  get_default (int index) noexcept;
+	static double get_default (int index) noexcept;
 };

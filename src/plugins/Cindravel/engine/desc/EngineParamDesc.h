@@ -20,17 +20,14 @@ enum Curve
 	Curve_NBR_ELT
 };
 
-constexpr double  _tempo_default       = 120;
-constexpr double  _macro_default       = 0;
-constexpr double  _macro_curve_default = Curve_LINEAR;
+constexpr double _tempo_default = 120;
+constexpr double _macro_default = 0;
+constexpr double _macro_curve_default = Curve_LINEAR;
 
-std::shared_ptr <ParamDescInterface>
-               make_tempo ();
+std::shared_ptr<ParamDescInterface> make_tempo ();
 
 // macro_nbr: 1 ... 4.
-std::shared_ptr <ParamDescInterface>
-               make_macro (int macro_nbr);
-std::shared_ptr <ParamDescInterface>
-               make_macro_curve (int macro_nbr);
+std::shared_ptr<ParamDescInterface> make_macro (int macro_nbr);
+std::shared_ptr<ParamDescInterface> make_macro_curve (int macro_nbr);
 
 } // namespace EngineParamDesc

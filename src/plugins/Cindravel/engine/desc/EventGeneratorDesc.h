@@ -14,7 +14,7 @@ public:
 		Param_NBR_ELT
 	};
 
-	               EventGeneratorDesc ();
+	EventGeneratorDesc ();
 
-	static double  get_default (int index) noexcept;
+	static double get_default (int index) noexcept;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/desc/PluginDescBase.h"
 #include "engine/desc/ParamIds.h"
+#include "engine/desc/PluginDescBase.h"
 
 // The description of the eight modulators together: entry 74 m + k is
 // parameter k of modulator m (id 15 + 74 m + k). Tempo-syncable times take
@@ -29,7 +29,7 @@ public:
 		Param_PHASE_OFS,
 		Param_NBR_STEPS,
 
-		Param_ADSR_GAIN,          // 17
+		Param_ADSR_GAIN, // 17
 		Param_ADSR_VELO_SENS,
 		Param_ADSR_ATK_S,
 		Param_ADSR_ATK_BEATS,
@@ -45,7 +45,7 @@ public:
 		Param_ADSR_RLS_BEATS,
 		Param_ADSR_RLS_SWITCH,
 
-		Param_EF_GAIN,            // 32
+		Param_EF_GAIN, // 32
 		Param_EF_ATK_S,
 		Param_EF_ATK_BEATS,
 		Param_EF_ATK_SWITCH,
@@ -56,10 +56,10 @@ public:
 		Param_EF_HOLD_BEATS,
 		Param_EF_HOLD_SWITCH,
 
-		Param_STEP_BEG,           // 42: step 0 of the sequencer
+		Param_STEP_BEG, // 42: step 0 of the sequencer
 		Param_NBR_STEPS_MAX = 32,
 
-		Param_NBR_ELT = Param_STEP_BEG + Param_NBR_STEPS_MAX   // 74
+		Param_NBR_ELT = Param_STEP_BEG + Param_NBR_STEPS_MAX // 74
 	};
 
 	enum Waveform
@@ -89,8 +89,8 @@ public:
 
 	static_assert (Param_NBR_ELT == ParamIds::_mod_nbr_param, "");
 
-	               LfoModuleDesc ();
+	LfoModuleDesc ();
 
 	// Native default of entry k (0 ... 73) of any modulator.
-	static double  get_default (int k) noexcept;
+	static double get_default (int k) noexcept;
 };

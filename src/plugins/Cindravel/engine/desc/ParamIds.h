@@ -7,36 +7,54 @@ namespace ParamIds
 {
 
 // Filter module: ids 0 ... 10, index = id.
-constexpr int  _dsp_beg       = 0;
-constexpr int  _dsp_nbr       = 11;
+constexpr int _dsp_beg = 0;
+constexpr int _dsp_nbr = 11;
 
 // Event generator: ids 12 ... 13, index = id - 12.
-constexpr int  _evtgen_beg    = 12;
-constexpr int  _evtgen_nbr    = 2;
+constexpr int _evtgen_beg = 12;
+constexpr int _evtgen_nbr = 2;
 
 // Modulator m (0 ... 7), entry k (0 ... 73): id 15 + 74 m + k, index in the
 // shared modulator description 74 m + k = id - 15.
-constexpr int  _mod_beg       = 15;
-constexpr int  _mod_nbr_param = 74;
-constexpr int  _nbr_mod       = 8;
-constexpr int  _mod_end       = _mod_beg + _mod_nbr_param * _nbr_mod; // 607, first id after
+constexpr int _mod_beg = 15;
+constexpr int _mod_nbr_param = 74;
+constexpr int _nbr_mod = 8;
+constexpr int _mod_end = _mod_beg + _mod_nbr_param * _nbr_mod; // 607, first id after
 
 // Macro k (0 ... 3): value at 607 + 3 k, curve type at 608 + 3 k.
-constexpr int  _macro_beg     = 607;
-constexpr int  _macro_stride  = 3;
-constexpr int  _nbr_macro     = 4;
+constexpr int _macro_beg = 607;
+constexpr int _macro_stride = 3;
+constexpr int _nbr_macro = 4;
 
-constexpr int  _tempo         = 619;
+constexpr int _tempo = 619;
 
-constexpr int  _nbr_registered = 614;
+constexpr int _nbr_registered = 614;
 
-constexpr int  mod_id (int m, int k) noexcept { return _mod_beg + _mod_nbr_param * m + k; }
-constexpr int  macro_val_id (int k) noexcept { return _macro_beg + _macro_stride * k; }
-constexpr int  macro_curve_id (int k) noexcept { return macro_val_id (k) + 1; }
+constexpr int mod_id (int m, int k) noexcept
+{
+	return _mod_beg + _mod_nbr_param * m + k;
+}
+constexpr int macro_val_id (int k) noexcept
+{
+	return _macro_beg + _macro_stride * k;
+}
+constexpr int macro_curve_id (int k) noexcept
+{
+	return macro_val_id (k) + 1;
+}
 
-constexpr bool is_dsp (int id) noexcept { return id >= _dsp_beg && id < _dsp_beg + _dsp_nbr; }
-constexpr bool is_evtgen (int id) noexcept { return id >= _evtgen_beg && id < _evtgen_beg + _evtgen_nbr; }
-constexpr bool is_mod (int id) noexcept { return id >= _mod_beg && id < _mod_end; }
+constexpr bool is_dsp (int id) noexcept
+{
+	return id >= _dsp_beg && id < _dsp_beg + _dsp_nbr;
+}
+constexpr bool is_evtgen (int id) noexcept
+{
+	return id >= _evtgen_beg && id < _evtgen_beg + _evtgen_nbr;
+}
+constexpr bool is_mod (int id) noexcept
+{
+	return id >= _mod_beg && id < _mod_end;
+}
 constexpr bool is_macro_val (int id) noexcept
 {
 	return id >= _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 0;
@@ -47,12 +65,14 @@ constexpr bool is_macro_curve (int id) noexcept
 }
 
 // Ids that modulation and macro connections may target.
-constexpr bool is_modulatable (int id) noexcept { return is_dsp (id) || is_mod (id); }
+constexpr bool is_modulatable (int id) noexcept
+{
+	return is_dsp (id) || is_mod (id);
+}
 
 constexpr bool is_registered (int id) noexcept
 {
-	return is_dsp (id) || is_evtgen (id) || is_mod (id)
-		|| is_macro_val (id) || is_macro_curve (id) || id == _tempo;
+	return is_dsp (id) || is_evtgen (id) || is_mod (id) || is_macro_val (id) || is_macro_curve (id) || id == _tempo;
 }
 
 } // namespace ParamIds

@@ -10,27 +10,25 @@
 class PluginDescBase : public PluginDescInterface
 {
 public:
-	const ParamDescSet &
-	               use_desc_set () const noexcept { return _desc_set; }
+	const ParamDescSet &use_desc_set () const noexcept { return _desc_set; }
 
 protected:
-	               PluginDescBase (const char unique_id_0 [], const char name_0 [], int nbr_i, int nbr_o, int nbr_s, int nbr_param);
+	PluginDescBase (const char unique_id_0[], const char name_0[], int nbr_i, int nbr_o, int nbr_s, int nbr_param);
 
-	ParamDescSet & use_desc_set_w () noexcept { return _desc_set; }
+	ParamDescSet &use_desc_set_w () noexcept { return _desc_set; }
 
-	std::string    do_get_unique_id () const override { return _unique_id; }
-	std::string    do_get_name () const override { return _name; }
-	void           do_get_nbr_io (int &nbr_i, int &nbr_o, int &nbr_s) const noexcept override;
-	bool           do_get_flag () const noexcept override { return true; }
-	int            do_get_nbr_param (int categ) const noexcept override;
-	const ParamDescInterface &
-	               do_use_param_desc (int categ, int index) const noexcept override;
+	std::string do_get_unique_id () const override { return _unique_id; }
+	std::string do_get_name () const override { return _name; }
+	void do_get_nbr_io (int &nbr_i, int &nbr_o, int &nbr_s) const noexcept override;
+	bool do_get_flag () const noexcept override { return true; }
+	int do_get_nbr_param (int categ) const noexcept override;
+	const ParamDescInterface &do_use_param_desc (int categ, int index) const noexcept override;
 
 private:
-	std::string    _unique_id;
-	std::string    _name;
-	int            _nbr_i;
-	int            _nbr_o;
-	int            _nbr_s;
-	ParamDescSet   _desc_set;
+	std::string _unique_id;
+	std::string _name;
+	int _nbr_i;
+	int _nbr_o;
+	int _nbr_s;
+	ParamDescSet _desc_set;
 };

@@ -10,10 +10,10 @@ class Biquad
 public:
 	enum Type : int
 	{
-		Type_LOWPASS   = 0,
-		Type_HIGHPASS  = 1,
+		Type_LOWPASS = 0,
+		Type_HIGHPASS = 1,
 		Type_RESONATOR = 2,
-		Type_BANDPASS  = 3
+		Type_BANDPASS = 3
 	};
 
 	void set_sample_freq (float fs) noexcept { _sample_freq = fs; }
@@ -37,36 +37,41 @@ public:
 	void copy_design (const Biquad &other) noexcept;
 
 	// Destination may be the source.
-	void process (float dst_ptr [], const float src_ptr [], int nbr_spl) noexcept;
-	void process_add (float dst_ptr [], const float src_ptr [], int nbr_spl) noexcept;
+	void process (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
+	void process_add (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
 	// As process, with 1e-18 added to the feed-forward sum of the first frame
 	// of every pair, so a silent input never lets the history decay into
 	// subnormal numbers.
-	void process_guarded (float dst_ptr [], const float src_ptr [], int nbr_spl) noexcept;
+	void process_guarded (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
 
 	// Two filters side by side (the two channels of a stereo pair), as each
 	// process or process_add would do it alone; the interleaving only hides
 	// the recursion's latency.
-	static void process_2 (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_ptr [], const float src_a_ptr [], const float src_b_ptr [], int nbr_spl, bool add_flag) noexcept;
+	static void process_2 (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[], const float src_a_ptr[],
+	                       const float src_b_ptr[], int nbr_spl, bool add_flag) noexcept;
 
 	// process_guarded on two filters side by side, for the same reason. A
 	// destination may be its own source, not the other filter's.
-	static void process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_ptr [], const float src_a_ptr [], const float src_b_ptr [], int nbr_spl) noexcept;
+	static void process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[],
+	                               const float src_a_ptr[], const float src_b_ptr[], int nbr_spl) noexcept;
 
 	// Two stereo pairs at once: filters 0 and 1 write (or add, add_flag)
 	// into dst 0 and 1, then filters 2 and 3 add into the same two
 	// destinations; the same as running the pairs one after the other.
-	static void process_2x2 (Biquad * const f_ptr_arr [4], float * const dst_ptr_arr [2], const float * const src_ptr_arr [4], int nbr_spl, bool add_flag) noexcept;
+	static void process_2x2 (Biquad *const f_ptr_arr[4], float *const dst_ptr_arr[2], const float *const src_ptr_arr[4],
+	                         int nbr_spl, bool add_flag) noexcept;
 
 	void clear_states () noexcept;
 
 private:
 	template <bool ADD_FLAG, bool GUARD_FLAG>
-	void process_impl (float dst_ptr [], const float src_ptr [], int nbr_spl) noexcept;
+	void process_impl (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
 	template <bool ADD_FLAG>
-	static void process_2x2_impl (Biquad * const f_ptr_arr [4], float * const dst_ptr_arr [2], const float * const src_ptr_arr [4], int nbr_spl) noexcept;
+	static void process_2x2_impl (Biquad *const f_ptr_arr[4], float *const dst_ptr_arr[2],
+	                              const float *const src_ptr_arr[4], int nbr_spl) noexcept;
 	template <bool ADD_FLAG>
-	static void process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr [], float dst_b_ptr [], const float src_a_ptr [], const float src_b_ptr [], int nbr_spl) noexcept;
+	static void process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[], const float src_a_ptr[],
+	                            const float src_b_ptr[], int nbr_spl) noexcept;
 
 	float _b0 = 1;
 	float _b1 = 0;
@@ -74,11 +79,11 @@ private:
 	float _a0 = 1;
 	float _a1 = 0;
 	float _a2 = 0;
-	float _mem_x [2] = { 0, 0 };
-	float _mem_y [2] = { 0, 0 };
+	float _mem_x[2] = { 0, 0 };
+	float _mem_y[2] = { 0, 0 };
 	int _newest = 0;
-	float _num [3] = { 1, 1, 1 };
-	float _den [3] = { 1, 1, 1 };
+	float _num[3] = { 1, 1, 1 };
+	float _den[3] = { 1, 1, 1 };
 	float _sample_freq = 44100;
 	float _freq = 1000;
 	int _type = Type_RESONATOR;

@@ -14,48 +14,48 @@
 namespace
 {
 
-constexpr double  ramp_speed = 1.0 / 640;
+constexpr double ramp_speed = 1.0 / 640;
 
-int	round_int (double x) noexcept
+int round_int (double x) noexcept
 {
 	return int (std::floor (x + 0.5));
 }
 
 // Nothing subnormal leaves the module, whatever gain scaled the guard
 // signals down.
-void	flush_tiny (float buf_ptr [], int nbr_spl) noexcept
+void flush_tiny (float buf_ptr[], int nbr_spl) noexcept
 {
 	for (int pos = 0; pos < nbr_spl; ++pos)
 	{
-		if (std::fabs (buf_ptr [pos]) < FLT_MIN)
+		if (std::fabs (buf_ptr[pos]) < FLT_MIN)
 		{
-			buf_ptr [pos] = 0;
+			buf_ptr[pos] = 0;
 		}
 	}
 }
 
-}  // namespace
+} // namespace
 
 CindraveDsp::CindraveDsp ()
 {
 	_state_set.init (0, _desc.use_desc_set ());
-	const auto &   desc_set = _desc.use_desc_set ();
+	const auto &desc_set = _desc.use_desc_set ();
 	for (int index = 0; index < CindraveDesc::Param_NBR_ELT; ++index)
 	{
 		_state_set.set_nat (desc_set, index, CindraveDesc::get_default (index));
 	}
 
-	_state_set.add_observer (CindraveDesc::Param_GAIN_IN,     _flag_gains);
-	_state_set.add_observer (CindraveDesc::Param_GAIN_DRY,    _flag_gains);
-	_state_set.add_observer (CindraveDesc::Param_GAIN_OUT,    _flag_gains);
-	_state_set.add_observer (CindraveDesc::Param_CUTOFF,      _flag_filter);
-	_state_set.add_observer (CindraveDesc::Param_RESO,        _flag_filter);
-	_state_set.add_observer (CindraveDesc::Param_DISTO_GAIN,  _flag_disto);
-	_state_set.add_observer (CindraveDesc::Param_ROUTING,     _flag_disto);
-	_state_set.add_observer (CindraveDesc::Param_BAND_COUNT,  _flag_band_count);
-	_state_set.add_observer (CindraveDesc::Param_TONE,        _flag_band_layout);
-	_state_set.add_observer (CindraveDesc::Param_BAND_WIDTH,  _flag_band_layout);
-	_state_set.add_observer (CindraveDesc::Param_BAND_DELAY,  _flag_delay);
+	_state_set.add_observer (CindraveDesc::Param_GAIN_IN, _flag_gains);
+	_state_set.add_observer (CindraveDesc::Param_GAIN_DRY, _flag_gains);
+	_state_set.add_observer (CindraveDesc::Param_GAIN_OUT, _flag_gains);
+	_state_set.add_observer (CindraveDesc::Param_CUTOFF, _flag_filter);
+	_state_set.add_observer (CindraveDesc::Param_RESO, _flag_filter);
+	_state_set.add_observer (CindraveDesc::Param_DISTO_GAIN, _flag_disto);
+	_state_set.add_observer (CindraveDesc::Param_ROUTING, _flag_disto);
+	_state_set.add_observer (CindraveDesc::Param_BAND_COUNT, _flag_band_count);
+	_state_set.add_observer (CindraveDesc::Param_TONE, _flag_band_layout);
+	_state_set.add_observer (CindraveDesc::Param_BAND_WIDTH, _flag_band_layout);
+	_state_set.add_observer (CindraveDesc::Param_BAND_DELAY, _flag_delay);
 
 	_flag_gains.add_observer (_flag_module);
 	_flag_filter.add_observer (_flag_module);
@@ -72,36 +72,36 @@ CindraveDsp::CindraveDsp ()
 	do_apply_all_params ();
 }
 
-void	CindraveDsp::set_stereo (bool stereo_in_flag, bool stereo_out_flag) noexcept
+void CindraveDsp::set_stereo (bool stereo_in_flag, bool stereo_out_flag) noexcept
 {
-	_stereo_in_flag  = stereo_in_flag;
+	_stereo_in_flag = stereo_in_flag;
 	_stereo_out_flag = stereo_out_flag;
 	_tap_stage.set_stereo (stereo_out_flag);
 	// With a mono input the tap stage still reads work buffer 1: silence.
-	if (! stereo_in_flag && _work_ptr_arr [1] != nullptr)
+	if (! stereo_in_flag && _work_ptr_arr[1] != nullptr)
 	{
-		std::fill (_work_ptr_arr [1], _work_ptr_arr [1] + _work_len, 0.0f);
+		std::fill (_work_ptr_arr[1], _work_ptr_arr[1] + _work_len, 0.0f);
 	}
 }
 
-void	CindraveDsp::set_filter_mix_target (double x) noexcept
+void CindraveDsp::set_filter_mix_target (double x) noexcept
 {
-	_mix_tgt  = x;
+	_mix_tgt = x;
 	_mix_step = (x - _mix_cur) * ramp_speed;
 }
 
-void	CindraveDsp::jump_filter_mix () noexcept
+void CindraveDsp::jump_filter_mix () noexcept
 {
-	_mix_cur  = _mix_tgt;
+	_mix_cur = _mix_tgt;
 	_mix_step = 0;
 }
 
-int	CindraveDsp::do_get_state () const noexcept
+int CindraveDsp::do_get_state () const noexcept
 {
 	return _state;
 }
 
-double	CindraveDsp::do_get_param_val (int index) const noexcept
+double CindraveDsp::do_get_param_val (int index) const noexcept
 {
 	if (index < 0 || index >= CindraveDesc::Param_NBR_ELT)
 	{
@@ -110,50 +110,49 @@ double	CindraveDsp::do_get_param_val (int index) const noexcept
 	return _state_set.use_state (index).get_target ();
 }
 
-void	CindraveDsp::do_reset (double sample_freq, int max_block_size, int &latency)
+void CindraveDsp::do_reset (double sample_freq, int max_block_size, int &latency)
 {
 	latency = 0;
 
 	_state_set.set_sample_freq (sample_freq);
 	_state_set.clean ();
 
-	const int      len     = std::max (max_block_size, 0);
-	const float    len_inv = (len > 0) ? 1.0f / float (len) : 0.0f;
+	const int len = std::max (max_block_size, 0);
+	const float len_inv = (len > 0) ? 1.0f / float (len) : 0.0f;
 	_ramp_in.set_length (len, len_inv);
 	_ramp_out.set_length (len, len_inv);
 	_ramp_dry.set_length (len, len_inv);
 
 	// Two work buffers, each starting on a 16-byte boundary for the
 	// aligned mixing routines.
-	const int      stride = (len + 3) & ~3;
-	std::vector <float> ().swap (_work_buf);
+	const int stride = (len + 3) & ~3;
+	std::vector<float> ().swap (_work_buf);
 	_work_buf.assign (size_t (stride) * 2 + 4, 0.0f);
-	float *        base_ptr = _work_buf.data ();
-	while ((reinterpret_cast <std::uintptr_t> (base_ptr) & 15) != 0)
+	float *base_ptr = _work_buf.data ();
+	while ((reinterpret_cast<std::uintptr_t> (base_ptr) & 15) != 0)
 	{
-		++ base_ptr;
+		++base_ptr;
 	}
-	_work_ptr_arr [0] = base_ptr;
-	_work_ptr_arr [1] = base_ptr + stride;
-	_work_len         = len;
+	_work_ptr_arr[0] = base_ptr;
+	_work_ptr_arr[1] = base_ptr + stride;
+	_work_len = len;
 
 	update_params ();
 	_state = 1;
 	do_set_sample_freq (float (sample_freq));
 }
 
-void	CindraveDsp::do_clean_quick () noexcept
+void CindraveDsp::do_clean_quick () noexcept
 {
 	_clean_request_flag = true;
 }
 
-int	CindraveDsp::do_process_block (const ProcInfo &proc) noexcept
+int CindraveDsp::do_process_block (const ProcInfo &proc) noexcept
 {
 	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
 	{
-		const ParamEvent &   evt = *proc.evt_arr [evt_idx];
-		if (   evt.type == ParamEvent::Type_SET_PARAM
-		    && evt.index >= 0 && evt.index < CindraveDesc::Param_NBR_ELT)
+		const ParamEvent &evt = *proc.evt_arr[evt_idx];
+		if (evt.type == ParamEvent::Type_SET_PARAM && evt.index >= 0 && evt.index < CindraveDesc::Param_NBR_ELT)
 		{
 			_state_set.set_nrm (evt.index, evt.val);
 		}
@@ -174,13 +173,13 @@ int	CindraveDsp::do_process_block (const ProcInfo &proc) noexcept
 	return do_process_chunks (proc.dst_arr, proc.src_arr, proc.nbr_spl, (proc.flags != 0) ? 1 : 0);
 }
 
-int	CindraveDsp::do_init_taps ()
+int CindraveDsp::do_init_taps ()
 {
 	init_taps_internal ();
 	return 1;
 }
 
-void	CindraveDsp::do_reset_defaults () noexcept
+void CindraveDsp::do_reset_defaults () noexcept
 {
 	set_default_targets ();
 	_retarget_flag = true;
@@ -188,7 +187,7 @@ void	CindraveDsp::do_reset_defaults () noexcept
 	do_apply_all_params ();
 }
 
-void	CindraveDsp::do_set_sample_freq (float sample_freq)
+void CindraveDsp::do_set_sample_freq (float sample_freq)
 {
 	_sample_freq = sample_freq;
 	_tap_stage.set_sample_freq (sample_freq);
@@ -198,7 +197,7 @@ void	CindraveDsp::do_set_sample_freq (float sample_freq)
 	}
 	// The cutoff may be beyond the new rate's limit, or held below an older,
 	// lower one.
-	const float    max_freq = FilterTapStage::compute_max_design_freq (sample_freq);
+	const float max_freq = FilterTapStage::compute_max_design_freq (sample_freq);
 	for (auto &filter : _main_filter_arr)
 	{
 		filter.set_freq (std::min (float (_sm_cutoff.get_current ()), max_freq));
@@ -213,7 +212,7 @@ void	CindraveDsp::do_set_sample_freq (float sample_freq)
 	layout_bands ();
 }
 
-void	CindraveDsp::do_apply_all_params () noexcept
+void CindraveDsp::do_apply_all_params () noexcept
 {
 	_retarget_flag = false;
 
@@ -233,9 +232,9 @@ void	CindraveDsp::do_apply_all_params () noexcept
 	design_main_filters ();
 	layout_bands ();
 
-	_band_count_cur  = round_int (_band_count_tgt);
+	_band_count_cur = round_int (_band_count_tgt);
 	_band_count_prev = _band_count_cur;
-	const int      nbr_bands = std::min (compute_nbr_bands_wanted (), compute_band_limit ());
+	const int nbr_bands = std::min (compute_nbr_bands_wanted (), compute_band_limit ());
 	_tap_stage.set_active_count (nbr_bands);
 	_tap_stage.set_full_count (nbr_bands);
 	_tap_stage.set_target_count (nbr_bands);
@@ -244,7 +243,8 @@ void	CindraveDsp::do_apply_all_params () noexcept
 	_tap_stage.jump ();
 }
 
-int	CindraveDsp::do_process_chunks (float * const dst_ptr_arr [], const float * const src_ptr_arr [], int nbr_spl, int flag) noexcept
+int CindraveDsp::do_process_chunks (float *const dst_ptr_arr[], const float *const src_ptr_arr[], int nbr_spl,
+                                    int flag) noexcept
 {
 	assert (nbr_spl <= _work_len);
 	if (nbr_spl <= 0)
@@ -253,42 +253,39 @@ int	CindraveDsp::do_process_chunks (float * const dst_ptr_arr [], const float * 
 	}
 
 	using Mix = nuk::dsp::BasicMixingAlign;
-	float * const  w0_ptr = _work_ptr_arr [0];
-	float * const  w1_ptr = _work_ptr_arr [1];
-	const float    g_in   = _ramp_in.get_end ();
+	float *const w0_ptr = _work_ptr_arr[0];
+	float *const w1_ptr = _work_ptr_arr[1];
+	const float g_in = _ramp_in.get_end ();
 	if (_stereo_in_flag)
 	{
-		Mix::copy_2_2_gain (w0_ptr, w1_ptr, src_ptr_arr [0], src_ptr_arr [1], nbr_spl, g_in);
+		Mix::copy_2_2_gain (w0_ptr, w1_ptr, src_ptr_arr[0], src_ptr_arr[1], nbr_spl, g_in);
 	}
 	else
 	{
-		Mix::copy_1_1_gain (w0_ptr, src_ptr_arr [0], nbr_spl, g_in);
+		Mix::copy_1_1_gain (w0_ptr, src_ptr_arr[0], nbr_spl, g_in);
 	}
 
-	float * const  out_ptr_arr [2] =
-	{
-		dst_ptr_arr [0],
-		_stereo_out_flag ? dst_ptr_arr [1] : nullptr
-	};
+	float *const out_ptr_arr[2] = { dst_ptr_arr[0], _stereo_out_flag ? dst_ptr_arr[1] : nullptr };
 	run_chunk_loop (out_ptr_arr, w0_ptr, w1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, false);
 
-	const float    g_out = _ramp_out.get_end ();
+	const float g_out = _ramp_out.get_end ();
 	if (_stereo_out_flag)
 	{
-		Mix::scale_2_gain (dst_ptr_arr [0], dst_ptr_arr [1], nbr_spl, g_out);
-		flush_tiny (dst_ptr_arr [0], nbr_spl);
-		flush_tiny (dst_ptr_arr [1], nbr_spl);
+		Mix::scale_2_gain (dst_ptr_arr[0], dst_ptr_arr[1], nbr_spl, g_out);
+		flush_tiny (dst_ptr_arr[0], nbr_spl);
+		flush_tiny (dst_ptr_arr[1], nbr_spl);
 	}
 	else
 	{
-		Mix::scale_1_gain (dst_ptr_arr [0], nbr_spl, g_out);
-		flush_tiny (dst_ptr_arr [0], nbr_spl);
+		Mix::scale_1_gain (dst_ptr_arr[0], nbr_spl, g_out);
+		flush_tiny (dst_ptr_arr[0], nbr_spl);
 	}
 
 	return flag;
 }
 
-int	CindraveDsp::do_process_chunks_no_input (float * const dst_ptr_arr [], const float * const src_ptr_arr [], int nbr_spl, int flag) noexcept
+int CindraveDsp::do_process_chunks_no_input (float *const dst_ptr_arr[], const float *const src_ptr_arr[], int nbr_spl,
+                                             int flag) noexcept
 {
 	assert (nbr_spl <= _work_len);
 	if (nbr_spl <= 0)
@@ -297,66 +294,62 @@ int	CindraveDsp::do_process_chunks_no_input (float * const dst_ptr_arr [], const
 	}
 
 	// Without a second input the tap stage reads the silent work buffer 1.
-	const float *  src1_ptr = _stereo_in_flag ? src_ptr_arr [1] : _work_ptr_arr [1];
-	float * const  out_ptr_arr [2] =
-	{
-		dst_ptr_arr [0],
-		_stereo_out_flag ? dst_ptr_arr [1] : nullptr
-	};
-	run_chunk_loop (out_ptr_arr, src_ptr_arr [0], src1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, true);
+	const float *src1_ptr = _stereo_in_flag ? src_ptr_arr[1] : _work_ptr_arr[1];
+	float *const out_ptr_arr[2] = { dst_ptr_arr[0], _stereo_out_flag ? dst_ptr_arr[1] : nullptr };
+	run_chunk_loop (out_ptr_arr, src_ptr_arr[0], src1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, true);
 
-	flush_tiny (dst_ptr_arr [0], nbr_spl);
+	flush_tiny (dst_ptr_arr[0], nbr_spl);
 	if (_stereo_out_flag)
 	{
-		flush_tiny (dst_ptr_arr [1], nbr_spl);
+		flush_tiny (dst_ptr_arr[1], nbr_spl);
 	}
 
 	return flag;
 }
 
-const CindraveDsp::ShaperTable &	CindraveDsp::build_shaper_table ()
+const CindraveDsp::ShaperTable &CindraveDsp::build_shaper_table ()
 {
 	// Built once per process, on first use; later calls only return it.
-	static const ShaperTable   table = []
+	static const ShaperTable table = []
 	{
-		ShaperTable    t;
-		constexpr double  pi = 3.141592653589793;
-		constexpr double  h  = 1.0 / 2048;
-		const auto     curve = [] (double x) { return (2 / pi) * std::atan (x * pi * 0.5); };
-		std::array <double, 65> v_arr {};
-		std::array <double, 65> s_arr {};
+		ShaperTable t;
+		constexpr double pi = 3.141592653589793;
+		constexpr double h = 1.0 / 2048;
+		const auto curve = [] (double x) { return (2 / pi) * std::atan (x * pi * 0.5); };
+		std::array<double, 65> v_arr{};
+		std::array<double, 65> s_arr{};
 		for (int k = 0; k <= 64; ++k)
 		{
-			const double   x = k - 32;
-			v_arr [k] = curve (x);
-			s_arr [k] = (curve (x + h) - curve (x - h)) * 1024;
+			const double x = k - 32;
+			v_arr[k] = curve (x);
+			s_arr[k] = (curve (x + h) - curve (x - h)) * 1024;
 		}
 		for (int i = 0; i < 64; ++i)
 		{
 			// Cubic Hermite on [x0, x0 + 1], expanded from t = u - x0 into u
-			const double   x0 = i - 32;
-			const double   v0 = v_arr [i];
-			const double   v1 = v_arr [i + 1];
-			const double   s0 = s_arr [i];
-			const double   s1 = s_arr [i + 1];
-			const double   p  = 3 * (v1 - v0) - 2 * s0 - s1;
-			const double   q  = s0 + s1 - 2 * (v1 - v0);
-			const double   c0 = v0 - s0 * x0 + p * x0 * x0 - q * x0 * x0 * x0;
-			const double   c1 = s0 - 2 * p * x0 + 3 * q * x0 * x0;
-			const double   c2 = p - 3 * q * x0;
-			const double   c3 = q;
-			t._coef_arr [i] = {{ float (c0), float (c1), float (c2), float (c3) }};
+			const double x0 = i - 32;
+			const double v0 = v_arr[i];
+			const double v1 = v_arr[i + 1];
+			const double s0 = s_arr[i];
+			const double s1 = s_arr[i + 1];
+			const double p = 3 * (v1 - v0) - 2 * s0 - s1;
+			const double q = s0 + s1 - 2 * (v1 - v0);
+			const double c0 = v0 - s0 * x0 + p * x0 * x0 - q * x0 * x0 * x0;
+			const double c1 = s0 - 2 * p * x0 + 3 * q * x0 * x0;
+			const double c2 = p - 3 * q * x0;
+			const double c3 = q;
+			t._coef_arr[i] = { { float (c0), float (c1), float (c2), float (c3) } };
 		}
-		t._val_lo = float (v_arr [0]);
-		t._val_hi = float (v_arr [64]);
+		t._val_lo = float (v_arr[0]);
+		t._val_hi = float (v_arr[64]);
 		return t;
-	} ();
+	}();
 	return table;
 }
 
-void	CindraveDsp::init_taps_internal ()
+void CindraveDsp::init_taps_internal ()
 {
-	_stereo_in_flag  = true;
+	_stereo_in_flag = true;
 	_stereo_out_flag = true;
 	_tap_stage.set_stereo (true);
 	set_default_targets ();
@@ -364,21 +357,21 @@ void	CindraveDsp::init_taps_internal ()
 	{
 		filter.set_type (Biquad::Type_LOWPASS);
 	}
-	float * const  scratch_ptr_arr [2] = { use_scratch (Scratch_TAP0), use_scratch (Scratch_TAP1) };
+	float *const scratch_ptr_arr[2] = { use_scratch (Scratch_TAP0), use_scratch (Scratch_TAP1) };
 	_tap_stage.setup (*this, scratch_ptr_arr);
 }
 
-void	CindraveDsp::set_default_targets () noexcept
+void CindraveDsp::set_default_targets () noexcept
 {
-	_cutoff_tgt     = 1000;
-	_reso_tgt       = 1;
+	_cutoff_tgt = 1000;
+	_reso_tgt = 1;
 	_band_count_tgt = 1;
-	_disto_tgt      = 1;
-	_post_flag      = true;
+	_disto_tgt = 1;
+	_post_flag = true;
 	_band_width_tgt = 2;
 }
 
-void	CindraveDsp::update_params () noexcept
+void CindraveDsp::update_params () noexcept
 {
 	if (! _flag_module.get_state ())
 	{
@@ -396,15 +389,15 @@ void	CindraveDsp::update_params () noexcept
 	if (_flag_filter.get_state ())
 	{
 		_flag_filter.clear ();
-		_cutoff_tgt    = float (_state_set.get_nat (CindraveDesc::Param_CUTOFF));
-		_reso_tgt      = float (_state_set.get_nat (CindraveDesc::Param_RESO));
+		_cutoff_tgt = float (_state_set.get_nat (CindraveDesc::Param_CUTOFF));
+		_reso_tgt = float (_state_set.get_nat (CindraveDesc::Param_RESO));
 		_retarget_flag = true;
 	}
 	if (_flag_disto.get_state ())
 	{
 		_flag_disto.clear ();
-		_disto_tgt     = float (_state_set.get_nat (CindraveDesc::Param_DISTO_GAIN));
-		_post_flag     = (_state_set.get_nat (CindraveDesc::Param_ROUTING) > 0.5);
+		_disto_tgt = float (_state_set.get_nat (CindraveDesc::Param_DISTO_GAIN));
+		_post_flag = (_state_set.get_nat (CindraveDesc::Param_ROUTING) > 0.5);
 		_retarget_flag = true;
 	}
 	if (_flag_band_count.get_state ())
@@ -416,7 +409,7 @@ void	CindraveDsp::update_params () noexcept
 	{
 		_flag_band_layout.clear ();
 		_tap_stage.set_tone (float (_state_set.get_nat (CindraveDesc::Param_TONE)));
-		_retarget_flag  = true;
+		_retarget_flag = true;
 		_band_width_tgt = float (_state_set.get_nat (CindraveDesc::Param_BAND_WIDTH));
 		_band_count_tgt = float (_state_set.get_nat (CindraveDesc::Param_BAND_COUNT));
 	}
@@ -428,7 +421,7 @@ void	CindraveDsp::update_params () noexcept
 	}
 }
 
-void	CindraveDsp::update_control () noexcept
+void CindraveDsp::update_control () noexcept
 {
 	if (_retarget_flag)
 	{
@@ -442,11 +435,11 @@ void	CindraveDsp::update_control () noexcept
 	_sm_disto.advance (_ctrl_len);
 
 	_band_count_prev = _band_count_cur;
-	_band_count_cur  = round_int (_band_count_tgt);
+	_band_count_cur = round_int (_band_count_tgt);
 
 	// The bands follow the cutoff up to its last step, the one that lands
 	// on the target included.
-	const bool     cutoff_moved_flag = _sm_cutoff.is_moving ();
+	const bool cutoff_moved_flag = _sm_cutoff.is_moving ();
 	if (cutoff_moved_flag || _sm_reso.is_moving ())
 	{
 		_sm_cutoff.advance (_ctrl_len);
@@ -454,9 +447,7 @@ void	CindraveDsp::update_control () noexcept
 		design_main_filters ();
 	}
 
-	if (   _sm_band_width.is_moving ()
-	    || cutoff_moved_flag
-	    || _band_count_prev != _band_count_cur)
+	if (_sm_band_width.is_moving () || cutoff_moved_flag || _band_count_prev != _band_count_cur)
 	{
 		_sm_band_width.advance (_ctrl_len);
 		layout_bands ();
@@ -466,29 +457,29 @@ void	CindraveDsp::update_control () noexcept
 
 	if ((_mix_tgt - _mix_cur) * _mix_step < 0)
 	{
-		_mix_cur  = _mix_tgt;
+		_mix_cur = _mix_tgt;
 		_mix_step = 0;
 	}
 }
 
-void	CindraveDsp::design_main_filters () noexcept
+void CindraveDsp::design_main_filters () noexcept
 {
-	Biquad &       f0 = _main_filter_arr [0];
-	const float    max_freq = FilterTapStage::compute_max_design_freq (f0.get_sample_freq ());
+	Biquad &f0 = _main_filter_arr[0];
+	const float max_freq = FilterTapStage::compute_max_design_freq (f0.get_sample_freq ());
 	f0.set_freq (std::min (float (_sm_cutoff.get_current ()), max_freq));
 	f0.set_reso (float (_sm_reso.get_current ()));
 	f0.update_design ();
-	_main_filter_arr [1].copy_design (f0);
+	_main_filter_arr[1].copy_design (f0);
 }
 
-void	CindraveDsp::layout_bands () noexcept
+void CindraveDsp::layout_bands () noexcept
 {
-	const int      nbr_wanted = compute_nbr_bands_wanted ();
-	const int      limit      = compute_band_limit ();
-	const int      nbr_active = _tap_stage.get_active_count ();
-	const int      nbr_full   = _tap_stage.get_full_count ();
+	const int nbr_wanted = compute_nbr_bands_wanted ();
+	const int limit = compute_band_limit ();
+	const int nbr_active = _tap_stage.get_active_count ();
+	const int nbr_full = _tap_stage.get_full_count ();
 
-	const int      active = std::min (std::max (nbr_active, nbr_wanted), limit);
+	const int active = std::min (std::max (nbr_active, nbr_wanted), limit);
 	_tap_stage.set_active_count (active);
 	_tap_stage.set_full_count (std::min ({ nbr_full, nbr_wanted, limit }));
 	_tap_stage.set_target_count (std::min (nbr_wanted, limit));
@@ -497,28 +488,27 @@ void	CindraveDsp::layout_bands () noexcept
 
 // The number of bands whose frequency stays below 0.475 × the sample rate,
 // computed as the band frequencies themselves are.
-int	CindraveDsp::compute_band_limit () const noexcept
+int CindraveDsp::compute_band_limit () const noexcept
 {
-	const float    spacing  = float (_sm_cutoff.get_current ()) * float (_sm_band_width.get_current ());
-	const float    max_freq = FilterTapStage::compute_max_design_freq (_sample_freq);
-	int            limit    = 0;
-	while (   limit < FilterTapStage::_max_nbr_bands
-	       && spacing * float (limit + 1) <= max_freq)
+	const float spacing = float (_sm_cutoff.get_current ()) * float (_sm_band_width.get_current ());
+	const float max_freq = FilterTapStage::compute_max_design_freq (_sample_freq);
+	int limit = 0;
+	while (limit < FilterTapStage::_max_nbr_bands && spacing * float (limit + 1) <= max_freq)
 	{
-		++ limit;
+		++limit;
 	}
 	return limit;
 }
 
-int	CindraveDsp::compute_nbr_bands_wanted () const noexcept
+int CindraveDsp::compute_nbr_bands_wanted () const noexcept
 {
-	const int      n = round_int (_band_count_tgt) - 1;
+	const int n = round_int (_band_count_tgt) - 1;
 	return std::max (std::min (n, int (FilterTapStage::_max_nbr_bands)), 0);
 }
 
-void	CindraveDsp::set_band_freqs (int nbr_bands) noexcept
+void CindraveDsp::set_band_freqs (int nbr_bands) noexcept
 {
-	const float    spacing = float (_sm_cutoff.get_current ()) * float (_sm_band_width.get_current ());
+	const float spacing = float (_sm_cutoff.get_current ()) * float (_sm_band_width.get_current ());
 	for (int band = 0; band < nbr_bands; ++band)
 	{
 		_tap_stage.set_band_freq (band, spacing * float (band + 1));
@@ -526,77 +516,63 @@ void	CindraveDsp::set_band_freqs (int nbr_bands) noexcept
 	}
 }
 
-void	CindraveDsp::run_chunk_loop (float * const out_ptr_arr [2], const float *src0_ptr, const float *src1_ptr, bool stereo_in_flag, bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept
+void CindraveDsp::run_chunk_loop (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr,
+                                  bool stereo_in_flag, bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept
 {
 	for (int pos = 0; pos < nbr_spl; pos += _ctrl_len)
 	{
-		const int      len = std::min (_ctrl_len, nbr_spl - pos);
+		const int len = std::min (_ctrl_len, nbr_spl - pos);
 		_ctrl_counter += len;
 		if (_ctrl_counter >= _ctrl_len)
 		{
 			update_control ();
 			_ctrl_counter -= _ctrl_len;
 		}
-		float * const  out_pos_ptr_arr [2] =
-		{
-			out_ptr_arr [0] + pos,
-			stereo_out_flag ? out_ptr_arr [1] + pos : use_scratch (Scratch_T1)
-		};
-		process_chunk (
-			out_pos_ptr_arr, src0_ptr + pos, src1_ptr + pos,
-			stereo_in_flag, stereo_out_flag, len, add_flag
-		);
+		float *const out_pos_ptr_arr[2] = { out_ptr_arr[0] + pos,
+			                                stereo_out_flag ? out_ptr_arr[1] + pos : use_scratch (Scratch_T1) };
+		process_chunk (out_pos_ptr_arr, src0_ptr + pos, src1_ptr + pos, stereo_in_flag, stereo_out_flag, len, add_flag);
 	}
 }
 
 // One chunk of the chain. In add mode every layout renders into the T pair
 // first and adds that into the outputs.
-void	CindraveDsp::process_chunk (float * const out_ptr_arr [2], const float *src0_ptr, const float *src1_ptr, bool stereo_in_flag, bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept
+void CindraveDsp::process_chunk (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr,
+                                 bool stereo_in_flag, bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept
 {
-	float * const  t_arr [2] = { use_scratch (Scratch_T0), use_scratch (Scratch_T1) };
-	float * const  f_arr [2] = { use_scratch (Scratch_F0), use_scratch (Scratch_F1) };
-	float * const  m_ptr     = use_scratch (Scratch_M);
-	float * const  y_arr [2] =
-	{
-		add_flag ? t_arr [0] : out_ptr_arr [0],
-		add_flag ? t_arr [1] : out_ptr_arr [1]
-	};
+	float *const t_arr[2] = { use_scratch (Scratch_T0), use_scratch (Scratch_T1) };
+	float *const f_arr[2] = { use_scratch (Scratch_F0), use_scratch (Scratch_F1) };
+	float *const m_ptr = use_scratch (Scratch_M);
+	float *const y_arr[2] = { add_flag ? t_arr[0] : out_ptr_arr[0], add_flag ? t_arr[1] : out_ptr_arr[1] };
 
-	const bool     stereo_flag   = (stereo_in_flag && stereo_out_flag);
-	const bool     downmix_flag  = (stereo_in_flag && ! stereo_out_flag);
-	const float *  chain_src_ptr = src0_ptr;
+	const bool stereo_flag = (stereo_in_flag && stereo_out_flag);
+	const bool downmix_flag = (stereo_in_flag && ! stereo_out_flag);
+	const float *chain_src_ptr = src0_ptr;
 	if (downmix_flag)
 	{
 		for (int pos = 0; pos < nbr_spl; ++pos)
 		{
-			m_ptr [pos] = (src0_ptr [pos] + src1_ptr [pos]) * 0.5f;
+			m_ptr[pos] = (src0_ptr[pos] + src1_ptr[pos]) * 0.5f;
 		}
 		chain_src_ptr = m_ptr;
 	}
-	const float * const  tap_src_arr [2] =
-	{
-		chain_src_ptr,
-		downmix_flag ? chain_src_ptr : src1_ptr
-	};
-	const float * const  f_src_arr [2] = { f_arr [0], f_arr [1] };
-	const float * const  t_src_arr [2] = { t_arr [0], t_arr [1] };
+	const float *const tap_src_arr[2] = { chain_src_ptr, downmix_flag ? chain_src_ptr : src1_ptr };
+	const float *const f_src_arr[2] = { f_arr[0], f_arr[1] };
+	const float *const t_src_arr[2] = { t_arr[0], t_arr[1] };
 
 	if (_post_flag)
 	{
 		_tap_stage.process (t_arr, tap_src_arr, nbr_spl);
-		const bool     add_bands_flag = (_tap_stage.get_active_count () > 0);
+		const bool add_bands_flag = (_tap_stage.get_active_count () > 0);
 		if (stereo_flag)
 		{
-			Biquad::process_guarded_2 (
-				_main_filter_arr [0], _main_filter_arr [1],
-				f_arr [0], f_arr [1], src0_ptr, src1_ptr, nbr_spl
-			);
+			Biquad::process_guarded_2 (_main_filter_arr[0], _main_filter_arr[1], f_arr[0], f_arr[1], src0_ptr, src1_ptr,
+			                           nbr_spl);
 			mix_filter (t_arr, f_src_arr, 2, nbr_spl, add_bands_flag);
 			shape_atan (y_arr, t_src_arr, 2, nbr_spl);
 		}
 		else
 		{
-			_main_filter_arr [0].process_guarded (f_arr [0], chain_src_ptr, nbr_spl);
+			_main_filter_arr[0].process_guarded (f_arr[0], chain_src_ptr, nbr_spl);
 			mix_filter (t_arr, f_src_arr, 1, nbr_spl, add_bands_flag);
 			if (add_flag)
 			{
@@ -604,11 +580,11 @@ void	CindraveDsp::process_chunk (float * const out_ptr_arr [2], const float *src
 			}
 			else
 			{
-				shape_table (y_arr [0], t_arr [0], nbr_spl);
+				shape_table (y_arr[0], t_arr[0], nbr_spl);
 			}
 			if (! stereo_in_flag && stereo_out_flag)
 			{
-				std::copy (y_arr [0], y_arr [0] + nbr_spl, y_arr [1]);
+				std::copy (y_arr[0], y_arr[0] + nbr_spl, y_arr[1]);
 			}
 		}
 	}
@@ -616,78 +592,77 @@ void	CindraveDsp::process_chunk (float * const out_ptr_arr [2], const float *src
 	{
 		if (stereo_flag)
 		{
-			Biquad::process_guarded_2 (
-				_main_filter_arr [0], _main_filter_arr [1],
-				f_arr [0], f_arr [1], src0_ptr, src1_ptr, nbr_spl
-			);
+			Biquad::process_guarded_2 (_main_filter_arr[0], _main_filter_arr[1], f_arr[0], f_arr[1], src0_ptr, src1_ptr,
+			                           nbr_spl);
 			shape_atan (f_arr, f_src_arr, 2, nbr_spl);
 			_tap_stage.process (y_arr, tap_src_arr, nbr_spl);
-			const bool     add_bands_flag = (_tap_stage.get_active_count () > 0);
+			const bool add_bands_flag = (_tap_stage.get_active_count () > 0);
 			mix_filter (y_arr, f_src_arr, 2, nbr_spl, add_bands_flag);
 		}
 		else
 		{
-			_main_filter_arr [0].process_guarded (f_arr [0], chain_src_ptr, nbr_spl);
-			shape_table (f_arr [0], f_arr [0], nbr_spl);
+			_main_filter_arr[0].process_guarded (f_arr[0], chain_src_ptr, nbr_spl);
+			shape_table (f_arr[0], f_arr[0], nbr_spl);
 			_tap_stage.process (y_arr, tap_src_arr, nbr_spl);
-			const bool     add_bands_flag = (_tap_stage.get_active_count () > 0);
+			const bool add_bands_flag = (_tap_stage.get_active_count () > 0);
 			mix_filter (y_arr, f_src_arr, 1, nbr_spl, add_bands_flag);
 			if (! stereo_in_flag && stereo_out_flag)
 			{
-				std::copy (y_arr [0], y_arr [0] + nbr_spl, y_arr [1]);
+				std::copy (y_arr[0], y_arr[0] + nbr_spl, y_arr[1]);
 			}
 		}
 	}
 
 	if (add_flag)
 	{
-		const int      nbr_chn = stereo_out_flag ? 2 : 1;
+		const int nbr_chn = stereo_out_flag ? 2 : 1;
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			float *        dst_ptr = out_ptr_arr [chn];
+			float *dst_ptr = out_ptr_arr[chn];
 			for (int pos = 0; pos < nbr_spl; ++pos)
 			{
-				dst_ptr [pos] += t_arr [chn] [pos];
+				dst_ptr[pos] += t_arr[chn][pos];
 			}
 		}
 	}
 }
 
-void	CindraveDsp::mix_filter (float * const dst_ptr_arr [2], const float * const src_ptr_arr [2], int nbr_chn, int nbr_spl, bool add_flag) noexcept
+void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn, int nbr_spl,
+                              bool add_flag) noexcept
 {
 	if (_mix_cur == _mix_tgt)
 	{
-		const float    g = float (_mix_cur);
+		const float g = float (_mix_cur);
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			float *        dst_ptr = dst_ptr_arr [chn];
-			const float *  src_ptr = src_ptr_arr [chn];
+			float *dst_ptr = dst_ptr_arr[chn];
+			const float *src_ptr = src_ptr_arr[chn];
 			if (add_flag)
 			{
 				for (int pos = 0; pos < nbr_spl; ++pos)
 				{
-					dst_ptr [pos] += src_ptr [pos] * g;
+					dst_ptr[pos] += src_ptr[pos] * g;
 				}
 			}
 			else
 			{
 				for (int pos = 0; pos < nbr_spl; ++pos)
 				{
-					dst_ptr [pos] = src_ptr [pos] * g;
+					dst_ptr[pos] = src_ptr[pos] * g;
 				}
 			}
 		}
 	}
 	else
 	{
-		double         g = _mix_cur;
+		double g = _mix_cur;
 		for (int pos = 0; pos < nbr_spl; ++pos)
 		{
-			const float    gf = float (g);
+			const float gf = float (g);
 			for (int chn = 0; chn < nbr_chn; ++chn)
 			{
-				const float    x = src_ptr_arr [chn] [pos] * gf;
-				dst_ptr_arr [chn] [pos] = add_flag ? dst_ptr_arr [chn] [pos] + x : x;
+				const float x = src_ptr_arr[chn][pos] * gf;
+				dst_ptr_arr[chn][pos] = add_flag ? dst_ptr_arr[chn][pos] + x : x;
 			}
 			g += _mix_step;
 		}
@@ -695,51 +670,45 @@ void	CindraveDsp::mix_filter (float * const dst_ptr_arr [2], const float * const
 	}
 }
 
-void	CindraveDsp::shape_atan (float * const dst_ptr_arr [2], const float * const src_ptr_arr [2], int nbr_chn, int nbr_spl) const noexcept
+void CindraveDsp::shape_atan (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn,
+                              int nbr_spl) const noexcept
 {
-	const double   scale = double (float (_sm_disto.get_current ())) * _pi * 0.5;
-	const double   norm  = 2 / _pi;
+	const double scale = double (float (_sm_disto.get_current ())) * _pi * 0.5;
+	const double norm = 2 / _pi;
 	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
-		float *        dst_ptr = dst_ptr_arr [chn];
-		const float *  src_ptr = src_ptr_arr [chn];
-		int            pos = 0;
-#if defined (__SSE2__) || defined (_M_X64)
+		float *dst_ptr = dst_ptr_arr[chn];
+		const float *src_ptr = src_ptr_arr[chn];
+		int pos = 0;
+#if defined(__SSE2__) || defined(_M_X64)
 		// Two frames per step: the arctangent is most of the saturation's
 		// cost, and each lane computes what the scalar line below computes.
-		const __m128d  scale_x2 = _mm_set1_pd (scale);
-		const __m128d  norm_x2  = _mm_set1_pd (norm);
-		for ( ; pos + 2 <= nbr_spl; pos += 2)
+		const __m128d scale_x2 = _mm_set1_pd (scale);
+		const __m128d norm_x2 = _mm_set1_pd (norm);
+		for (; pos + 2 <= nbr_spl; pos += 2)
 		{
-			const __m128   x_flt = _mm_castsi128_ps (_mm_loadl_epi64 (
-				reinterpret_cast <const __m128i *> (src_ptr + pos)
-			));
-			const __m128d  y = _mm_mul_pd (
-				norm_x2, atan_dbl_x2 (_mm_mul_pd (_mm_cvtps_pd (x_flt), scale_x2))
-			);
-			_mm_storel_epi64 (
-				reinterpret_cast <__m128i *> (dst_ptr + pos),
-				_mm_castps_si128 (_mm_cvtpd_ps (y))
-			);
+			const __m128 x_flt = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i *> (src_ptr + pos)));
+			const __m128d y = _mm_mul_pd (norm_x2, atan_dbl_x2 (_mm_mul_pd (_mm_cvtps_pd (x_flt), scale_x2)));
+			_mm_storel_epi64 (reinterpret_cast<__m128i *> (dst_ptr + pos), _mm_castps_si128 (_mm_cvtpd_ps (y)));
 		}
 #endif
-		for ( ; pos < nbr_spl; ++pos)
+		for (; pos < nbr_spl; ++pos)
 		{
-			dst_ptr [pos] = float (norm * atan_dbl (double (src_ptr [pos]) * scale));
+			dst_ptr[pos] = float (norm * atan_dbl (double (src_ptr[pos]) * scale));
 		}
 	}
 }
 
-void	CindraveDsp::shape_table (float dst_ptr [], const float src_ptr [], int nbr_spl) const noexcept
+void CindraveDsp::shape_table (float dst_ptr[], const float src_ptr[], int nbr_spl) const noexcept
 {
-	const ShaperTable &  table = *_shaper_ptr;
-	const float    g = float (_sm_disto.get_current ());
+	const ShaperTable &table = *_shaper_ptr;
+	const float g = float (_sm_disto.get_current ());
 	for (int pos = 0; pos < nbr_spl; ++pos)
 	{
-		const float    u = g * src_ptr [pos];
-		const float    v = u + 31.5f;
-		float          y;
-		if (! (v >= -0.5f))       // below the table, or not a number
+		const float u = g * src_ptr[pos];
+		const float v = u + 31.5f;
+		float y;
+		if (! (v >= -0.5f)) // below the table, or not a number
 		{
 			y = table._val_lo;
 		}
@@ -750,10 +719,10 @@ void	CindraveDsp::shape_table (float dst_ptr [], const float src_ptr [], int nbr
 		else
 		{
 			// Nearest integer, ties to even: segment i covers [i - 32, i - 31]
-			const int      i = int (std::nearbyint (v));
-			const auto &   c = table._coef_arr [i];
-			y = c [0] + u * (c [1] + u * (c [2] + u * c [3]));
+			const int i = int (std::nearbyint (v));
+			const auto &c = table._coef_arr[i];
+			y = c[0] + u * (c[1] + u * (c[2] + u * c[3]));
 		}
-		dst_ptr [pos] = y;
+		dst_ptr[pos] = y;
 	}
 }

@@ -8,26 +8,26 @@
 namespace
 {
 
-constexpr double  pi         = 3.141592653589793;
-constexpr double  sqrt_half  = 0.7071067811865476;
+constexpr double pi = 3.141592653589793;
+constexpr double sqrt_half = 0.7071067811865476;
 // Fades and the Tone crossfade last 640 frames.
-constexpr double  ramp_speed = 1.0 / 640;
+constexpr double ramp_speed = 1.0 / 640;
 
-}  // namespace
+} // namespace
 
-float	FilterTapStage::compute_max_design_freq (float sample_freq) noexcept
+float FilterTapStage::compute_max_design_freq (float sample_freq) noexcept
 {
 	return std::nextafter (_max_freq_ratio * sample_freq, 0.0f);
 }
 
-void	FilterTapStage::setup (OwnerInterface &owner, float * const scratch_ptr_arr [2])
+void FilterTapStage::setup (OwnerInterface &owner, float *const scratch_ptr_arr[2])
 {
-	_scratch_ptr_arr [0] = scratch_ptr_arr [0];
-	_scratch_ptr_arr [1] = scratch_ptr_arr [1];
+	_scratch_ptr_arr[0] = scratch_ptr_arr[0];
+	_scratch_ptr_arr[1] = scratch_ptr_arr[1];
 	resize_delay_lines ();
-	_owner_ptr  = &owner;
+	_owner_ptr = &owner;
 	_band_delay = 0;
-	_tone       = 0.5f;
+	_tone = 0.5f;
 	_delay_smoother.set_time (0.1f);
 	update_delays ();
 	for (auto &chn : _filter_arr)
@@ -41,26 +41,26 @@ void	FilterTapStage::setup (OwnerInterface &owner, float * const scratch_ptr_arr
 	}
 }
 
-void	FilterTapStage::set_stereo (bool flag) noexcept
+void FilterTapStage::set_stereo (bool flag) noexcept
 {
 	_stereo_flag = flag;
 	if (flag)
 	{
 		for (int band = 0; band < _max_nbr_bands; ++band)
 		{
-			_filter_arr [1] [band].copy_design (_filter_arr [0] [band]);
-			_filter_arr [1] [band].update_design ();
+			_filter_arr[1][band].copy_design (_filter_arr[0][band]);
+			_filter_arr[1][band].update_design ();
 		}
 	}
 }
 
-void	FilterTapStage::set_sample_freq (float sample_freq)
+void FilterTapStage::set_sample_freq (float sample_freq)
 {
 	_sample_freq = sample_freq;
 	_delay_smoother.set_sample_freq (sample_freq);
 	// Bands designed for a higher rate may lie above the new Nyquist limit;
 	// keep every design below it until the owner lays the bands out again.
-	const float    max_freq = compute_max_design_freq (sample_freq);
+	const float max_freq = compute_max_design_freq (sample_freq);
 	for (auto &chn : _filter_arr)
 	{
 		for (auto &filter : chn)
@@ -74,58 +74,58 @@ void	FilterTapStage::set_sample_freq (float sample_freq)
 	resize_delay_lines ();
 }
 
-void	FilterTapStage::set_band_delay (float ms) noexcept
+void FilterTapStage::set_band_delay (float ms) noexcept
 {
-	_band_delay          = ms;
+	_band_delay = ms;
 	_params_changed_flag = true;
 }
 
-void	FilterTapStage::set_tone (float tone) noexcept
+void FilterTapStage::set_tone (float tone) noexcept
 {
-	_tone                = tone;
+	_tone = tone;
 	_params_changed_flag = true;
 }
 
-void	FilterTapStage::set_band_freq (int band, float freq) noexcept
+void FilterTapStage::set_band_freq (int band, float freq) noexcept
 {
 	assert (band >= 0 && band < _max_nbr_bands);
-	_filter_arr [0] [band].set_freq (freq);
+	_filter_arr[0][band].set_freq (freq);
 	_filters_changed_flag = true;
 }
 
-void	FilterTapStage::set_band_q (int band, float q) noexcept
+void FilterTapStage::set_band_q (int band, float q) noexcept
 {
 	assert (band >= 0 && band < _max_nbr_bands);
-	_filter_arr [0] [band].set_q (q);
+	_filter_arr[0][band].set_q (q);
 	_filters_changed_flag = true;
 }
 
-void	FilterTapStage::set_active_count (int n) noexcept
+void FilterTapStage::set_active_count (int n) noexcept
 {
 	assert (n >= 0 && n <= _max_nbr_bands);
-	_nbr_active           = n;
+	_nbr_active = n;
 	_filters_changed_flag = true;
 }
 
-void	FilterTapStage::set_full_count (int n) noexcept
+void FilterTapStage::set_full_count (int n) noexcept
 {
 	assert (n >= 0 && n <= _max_nbr_bands);
 	_nbr_full = n;
 }
 
-void	FilterTapStage::set_target_count (int n) noexcept
+void FilterTapStage::set_target_count (int n) noexcept
 {
 	assert (n >= 0 && n <= _max_nbr_bands);
 	_nbr_target = n;
 }
 
-void	FilterTapStage::reset_params () noexcept
+void FilterTapStage::reset_params () noexcept
 {
 	_band_delay = 0;
-	_tone       = 0.5f;
+	_tone = 0.5f;
 }
 
-void	FilterTapStage::jump () noexcept
+void FilterTapStage::jump () noexcept
 {
 	assert (_owner_ptr != nullptr);
 
@@ -134,25 +134,25 @@ void	FilterTapStage::jump () noexcept
 	update_delays ();
 
 	_tone_prev = _tone;
-	_tone_cur  = _tone;
-	const double   a = double (_tone) * pi * 0.5;
-	_tap_gain_cur  = float (std::sin (a) * sqrt_half);
-	_tap_gain_tgt  = _tap_gain_cur;
+	_tone_cur = _tone;
+	const double a = double (_tone) * pi * 0.5;
+	_tap_gain_cur = float (std::sin (a) * sqrt_half);
+	_tap_gain_tgt = _tap_gain_cur;
 	_tap_gain_step = 0;
 	_owner_ptr->set_filter_mix_target (std::cos (a) * sqrt_half);
 	_owner_ptr->jump_filter_mix ();
 
-	_nbr_full   = _nbr_active;
+	_nbr_full = _nbr_active;
 	_nbr_target = _nbr_active;
 	for (int band = 0; band < _nbr_active; ++band)
 	{
-		_fade_arr [band] = 1;
+		_fade_arr[band] = 1;
 	}
 
 	for (int band = 0; band < _max_nbr_bands; ++band)
 	{
-		Biquad &       f0 = _filter_arr [0] [band];
-		Biquad &       f1 = _filter_arr [1] [band];
+		Biquad &f0 = _filter_arr[0][band];
+		Biquad &f1 = _filter_arr[1][band];
 		f0.clear_states ();
 		f0.update_design ();
 		// Channel 1 takes the layout now, not at the next control update.
@@ -170,7 +170,7 @@ void	FilterTapStage::jump () noexcept
 	}
 }
 
-void	FilterTapStage::update_control (int nbr_spl) noexcept
+void FilterTapStage::update_control (int nbr_spl) noexcept
 {
 	assert (_owner_ptr != nullptr);
 
@@ -182,8 +182,8 @@ void	FilterTapStage::update_control (int nbr_spl) noexcept
 		_tone_cur = _tone;
 		if (_tone_cur != _tone_prev)
 		{
-			const double   a = double (_tone) * pi * 0.5;
-			_tap_gain_tgt  = float (std::sin (a) * sqrt_half);
+			const double a = double (_tone) * pi * 0.5;
+			_tap_gain_tgt = float (std::sin (a) * sqrt_half);
 			_owner_ptr->set_filter_mix_target (std::cos (a) * sqrt_half);
 			_tap_gain_step = float ((_tap_gain_tgt - _tap_gain_cur) * ramp_speed);
 		}
@@ -194,10 +194,10 @@ void	FilterTapStage::update_control (int nbr_spl) noexcept
 	{
 		for (int band = 0; band < _nbr_active; ++band)
 		{
-			_filter_arr [0] [band].update_design ();
+			_filter_arr[0][band].update_design ();
 			if (_stereo_flag)
 			{
-				_filter_arr [1] [band].copy_design (_filter_arr [0] [band]);
+				_filter_arr[1][band].copy_design (_filter_arr[0][band]);
 			}
 		}
 		_filters_changed_flag = false;
@@ -210,40 +210,40 @@ void	FilterTapStage::update_control (int nbr_spl) noexcept
 	}
 
 	// Fade-in check
-	const int      full_beg = _nbr_full;
+	const int full_beg = _nbr_full;
 	for (int band = full_beg; band < _nbr_target; ++band)
 	{
-		if (_fade_arr [band] > 0.999f)
+		if (_fade_arr[band] > 0.999f)
 		{
-			_fade_arr [band] = 1;
-			++ _nbr_full;
+			_fade_arr[band] = 1;
+			++_nbr_full;
 		}
 	}
 
 	// Fade-out check
 	for (int band = _nbr_active - 1; band >= _nbr_target; --band)
 	{
-		if (_fade_arr [band] < 0.001f)
+		if (_fade_arr[band] < 0.001f)
 		{
-			_fade_arr [band] = 0;
-			-- _nbr_active;
-			_filter_arr [0] [band].clear_states ();
-			_filter_arr [1] [band].clear_states ();
+			_fade_arr[band] = 0;
+			--_nbr_active;
+			_filter_arr[0][band].clear_states ();
+			_filter_arr[1][band].clear_states ();
 		}
 	}
 
 	if ((_tap_gain_tgt - _tap_gain_cur) * _tap_gain_step < 0)
 	{
-		_tap_gain_cur  = _tap_gain_tgt;
+		_tap_gain_cur = _tap_gain_tgt;
 		_tap_gain_step = 0;
 	}
 }
 
-void	FilterTapStage::process (float * const dst_ptr_arr [2], const float * const src_ptr_arr [2], int nbr_spl) noexcept
+void FilterTapStage::process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl) noexcept
 {
 	assert (nbr_spl >= 0 && nbr_spl <= _max_chunk_len);
 
-	const int      nbr_chn = get_nbr_chn ();
+	const int nbr_chn = get_nbr_chn ();
 
 	write_delay_lines (src_ptr_arr, nbr_spl);
 
@@ -253,7 +253,7 @@ void	FilterTapStage::process (float * const dst_ptr_arr [2], const float * const
 		// no band, so the gain below never scales stale data.
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			std::fill (dst_ptr_arr [chn], dst_ptr_arr [chn] + nbr_spl, 0.0f);
+			std::fill (dst_ptr_arr[chn], dst_ptr_arr[chn] + nbr_spl, 0.0f);
 		}
 		if (_tap_gain_step == 0)
 		{
@@ -261,16 +261,16 @@ void	FilterTapStage::process (float * const dst_ptr_arr [2], const float * const
 		}
 	}
 
-	int            band_full = 0;
+	int band_full = 0;
 	if (nbr_chn == 2)
 	{
 		// Two bands at a time keep four filter recursions in flight.
-		for ( ; band_full + 1 < _nbr_full; band_full += 2)
+		for (; band_full + 1 < _nbr_full; band_full += 2)
 		{
 			filter_band_pair (dst_ptr_arr, band_full, nbr_spl, band_full > 0);
 		}
 	}
-	for ( ; band_full < _nbr_full; ++band_full)
+	for (; band_full < _nbr_full; ++band_full)
 	{
 		filter_band (dst_ptr_arr, band_full, nbr_spl, band_full > 0);
 	}
@@ -285,25 +285,25 @@ void	FilterTapStage::process (float * const dst_ptr_arr [2], const float * const
 
 	if (_tap_gain_cur == _tap_gain_tgt)
 	{
-		const float    g = _tap_gain_cur;
+		const float g = _tap_gain_cur;
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			float *        dst_ptr = dst_ptr_arr [chn];
+			float *dst_ptr = dst_ptr_arr[chn];
 			for (int pos = 0; pos < nbr_spl; ++pos)
 			{
-				dst_ptr [pos] *= g;
+				dst_ptr[pos] *= g;
 			}
 		}
 	}
 	else
 	{
-		float          g = _tap_gain_cur;
+		float g = _tap_gain_cur;
 		if (nbr_chn == 2)
 		{
 			for (int pos = 0; pos < nbr_spl; ++pos)
 			{
-				dst_ptr_arr [0] [pos] *= g;
-				dst_ptr_arr [1] [pos] *= g;
+				dst_ptr_arr[0][pos] *= g;
+				dst_ptr_arr[1][pos] *= g;
 				g += _tap_gain_step;
 			}
 		}
@@ -311,7 +311,7 @@ void	FilterTapStage::process (float * const dst_ptr_arr [2], const float * const
 		{
 			for (int pos = 0; pos < nbr_spl; ++pos)
 			{
-				dst_ptr_arr [0] [pos] *= g;
+				dst_ptr_arr[0][pos] *= g;
 				g += _tap_gain_step;
 			}
 		}
@@ -319,14 +319,14 @@ void	FilterTapStage::process (float * const dst_ptr_arr [2], const float * const
 	}
 }
 
-void	FilterTapStage::resize_delay_lines ()
+void FilterTapStage::resize_delay_lines ()
 {
 	// Room for the longest delay (15 bands × 50 ms) plus one chunk, so that
 	// a read never reaches frames the same chunk has just written.
-	const int      min_len = int (_sample_freq * 0.75f) + _max_chunk_len + 1;
+	const int min_len = int (_sample_freq * 0.75f) + _max_chunk_len + 1;
 	if (_line_len < min_len)
 	{
-		int            len = 1;
+		int len = 1;
 		while (len < min_len)
 		{
 			len *= 2;
@@ -335,7 +335,7 @@ void	FilterTapStage::resize_delay_lines ()
 		{
 			line.resize (len, 0.0f);
 		}
-		_line_len  = len;
+		_line_len = len;
 		_line_mask = len - 1;
 		if (_write_pos >= len)
 		{
@@ -344,16 +344,14 @@ void	FilterTapStage::resize_delay_lines ()
 	}
 }
 
-void	FilterTapStage::update_delays () noexcept
+void FilterTapStage::update_delays () noexcept
 {
-	const double   b  = _delay_smoother.get_current () * 0.001;
-	const double   fs = _sample_freq;
+	const double b = _delay_smoother.get_current () * 0.001;
+	const double fs = _sample_freq;
 	for (int band = 0; band < _max_nbr_bands; ++band)
 	{
-		const double   d = (b < 0)
-			? double (_max_nbr_bands - band) * std::fabs (b) * fs
-			: double (band) * b * fs;
-		_delay_arr [band] = int (std::round (d));
+		const double d = (b < 0) ? double (_max_nbr_bands - band) * std::fabs (b) * fs : double (band) * b * fs;
+		_delay_arr[band] = int (std::round (d));
 	}
 }
 
@@ -361,11 +359,11 @@ namespace
 {
 
 // One step of the noise generator: s -> (c - a s) mod 2^31.
-constexpr uint32_t   noise_mul = 1043968403u;
-constexpr uint32_t   noise_add = 12345u;
-constexpr uint32_t   noise_mask = 0x7FFFFFFFu;
+constexpr uint32_t noise_mul = 1043968403u;
+constexpr uint32_t noise_add = 12345u;
+constexpr uint32_t noise_mask = 0x7FFFFFFFu;
 
-inline uint32_t	noise_step (uint32_t s) noexcept
+inline uint32_t noise_step (uint32_t s) noexcept
 {
 	return (noise_add - noise_mul * s) & noise_mask;
 }
@@ -374,73 +372,73 @@ inline uint32_t	noise_step (uint32_t s) noexcept
 // in 32-bit arithmetic, which the final mask reduces exactly.
 struct NoiseStep4
 {
-	uint32_t       mul;
-	uint32_t       add;
+	uint32_t mul;
+	uint32_t add;
 };
 
-constexpr NoiseStep4	compose_noise_step_4 () noexcept
+constexpr NoiseStep4 compose_noise_step_4 () noexcept
 {
-	uint32_t       mul = 1;
-	uint32_t       add = 0;
+	uint32_t mul = 1;
+	uint32_t add = 0;
 	for (int k = 0; k < 4; ++k)
 	{
 		// s -> c - a (add + mul s)
 		add = noise_add - noise_mul * add;
 		mul = 0u - noise_mul * mul;
 	}
-	return NoiseStep4 { mul, add };
+	return NoiseStep4{ mul, add };
 }
 
 constexpr NoiseStep4 noise_step_4_coefs = compose_noise_step_4 ();
 
-inline uint32_t	noise_step_4 (uint32_t s) noexcept
+inline uint32_t noise_step_4 (uint32_t s) noexcept
 {
 	return (noise_step_4_coefs.add + noise_step_4_coefs.mul * s) & noise_mask;
 }
 
 // amp when bit 16 of the state is set, -amp otherwise. The sign bit is
 // set from the state bit: a branch on it would be a coin toss per frame.
-inline float	noise_val (uint32_t s, float amp) noexcept
+inline float noise_val (uint32_t s, float amp) noexcept
 {
-	uint32_t       bits = 0;
+	uint32_t bits = 0;
 	std::memcpy (&bits, &amp, sizeof (bits));
 	bits |= (~s & 0x10000u) << 15;
-	float          val = 0;
+	float val = 0;
 	std::memcpy (&val, &bits, sizeof (val));
 	return val;
 }
 
 } // namespace
 
-void	FilterTapStage::write_delay_lines (const float * const src_ptr_arr [2], int nbr_spl) noexcept
+void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept
 {
-	constexpr float   noise_amp = 1e-18f;
-	constexpr int     chunk_len = 64;
-	const int      nbr_chn = get_nbr_chn ();
-	uint32_t       state   = _noise_state;
-	int            pos_w   = _write_pos;
+	constexpr float noise_amp = 1e-18f;
+	constexpr int chunk_len = 64;
+	const int nbr_chn = get_nbr_chn ();
+	uint32_t state = _noise_state;
+	int pos_w = _write_pos;
 	// The noise of a chunk first, then plain sums per channel that the
 	// compiler vectorises; the ring wraps at most once inside a chunk.
-	alignas (16) float   noise_arr [chunk_len];
+	alignas (16) float noise_arr[chunk_len];
 	for (int pos = 0; pos < nbr_spl; pos += chunk_len)
 	{
-		const int      len = std::min (chunk_len, nbr_spl - pos);
+		const int len = std::min (chunk_len, nbr_spl - pos);
 		// Tiny white noise keeps the band filters out of subnormal numbers.
 		// Four generators, each four steps ahead of the last one, give the
 		// same sequence without waiting on one multiplication per frame.
-		int            k = 0;
+		int k = 0;
 		if (len >= 4)
 		{
-			uint32_t       s0 = noise_step (state);
-			uint32_t       s1 = noise_step (s0);
-			uint32_t       s2 = noise_step (s1);
-			uint32_t       s3 = noise_step (s2);
-			for ( ; k + 4 <= len; k += 4)
+			uint32_t s0 = noise_step (state);
+			uint32_t s1 = noise_step (s0);
+			uint32_t s2 = noise_step (s1);
+			uint32_t s3 = noise_step (s2);
+			for (; k + 4 <= len; k += 4)
 			{
-				noise_arr [k    ] = noise_val (s0, noise_amp);
-				noise_arr [k + 1] = noise_val (s1, noise_amp);
-				noise_arr [k + 2] = noise_val (s2, noise_amp);
-				noise_arr [k + 3] = noise_val (s3, noise_amp);
+				noise_arr[k] = noise_val (s0, noise_amp);
+				noise_arr[k + 1] = noise_val (s1, noise_amp);
+				noise_arr[k + 2] = noise_val (s2, noise_amp);
+				noise_arr[k + 3] = noise_val (s3, noise_amp);
 				state = s3;
 				s0 = noise_step_4 (s0);
 				s1 = noise_step_4 (s1);
@@ -448,62 +446,56 @@ void	FilterTapStage::write_delay_lines (const float * const src_ptr_arr [2], int
 				s3 = noise_step_4 (s3);
 			}
 		}
-		for ( ; k < len; ++k)
+		for (; k < len; ++k)
 		{
 			state = noise_step (state);
-			noise_arr [k] = noise_val (state, noise_amp);
+			noise_arr[k] = noise_val (state, noise_amp);
 		}
-		const int      len_1 = std::min (len, _line_len - pos_w);
+		const int len_1 = std::min (len, _line_len - pos_w);
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			float *        line_ptr = _line_arr [chn].data ();
-			const float *  src_ptr  = src_ptr_arr [chn] + pos;
+			float *line_ptr = _line_arr[chn].data ();
+			const float *src_ptr = src_ptr_arr[chn] + pos;
 			for (int k = 0; k < len_1; ++k)
 			{
-				line_ptr [pos_w + k] = src_ptr [k] + noise_arr [k];
+				line_ptr[pos_w + k] = src_ptr[k] + noise_arr[k];
 			}
 			for (int k = len_1; k < len; ++k)
 			{
-				line_ptr [k - len_1] = src_ptr [k] + noise_arr [k];
+				line_ptr[k - len_1] = src_ptr[k] + noise_arr[k];
 			}
 		}
 		pos_w = (pos_w + len) & _line_mask;
 	}
 	_noise_state = state;
-	_write_pos   = (_write_pos + nbr_spl) & _line_mask;
+	_write_pos = (_write_pos + nbr_spl) & _line_mask;
 }
 
-void	FilterTapStage::filter_band (float * const dst_ptr_arr [2], int band, int nbr_spl, bool add_flag) noexcept
+void FilterTapStage::filter_band (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept
 {
-	const int      nbr_chn = get_nbr_chn ();
-	const int      start   = (_write_pos - _delay_arr [band] - nbr_spl) & _line_mask;
-	const int      len_1   = std::min (nbr_spl, _line_len - start);
-	const int      len_2   = nbr_spl - len_1;
+	const int nbr_chn = get_nbr_chn ();
+	const int start = (_write_pos - _delay_arr[band] - nbr_spl) & _line_mask;
+	const int len_1 = std::min (nbr_spl, _line_len - start);
+	const int len_2 = nbr_spl - len_1;
 	if (nbr_chn == 2)
 	{
-		Biquad &       f0 = _filter_arr [0] [band];
-		Biquad &       f1 = _filter_arr [1] [band];
-		const float *  l0_ptr = _line_arr [0].data ();
-		const float *  l1_ptr = _line_arr [1].data ();
-		Biquad::process_2 (
-			f0, f1, dst_ptr_arr [0], dst_ptr_arr [1],
-			l0_ptr + start, l1_ptr + start, len_1, add_flag
-		);
+		Biquad &f0 = _filter_arr[0][band];
+		Biquad &f1 = _filter_arr[1][band];
+		const float *l0_ptr = _line_arr[0].data ();
+		const float *l1_ptr = _line_arr[1].data ();
+		Biquad::process_2 (f0, f1, dst_ptr_arr[0], dst_ptr_arr[1], l0_ptr + start, l1_ptr + start, len_1, add_flag);
 		if (len_2 > 0)
 		{
-			Biquad::process_2 (
-				f0, f1, dst_ptr_arr [0] + len_1, dst_ptr_arr [1] + len_1,
-				l0_ptr, l1_ptr, len_2, add_flag
-			);
+			Biquad::process_2 (f0, f1, dst_ptr_arr[0] + len_1, dst_ptr_arr[1] + len_1, l0_ptr, l1_ptr, len_2, add_flag);
 		}
 		return;
 	}
 
 	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
-		Biquad &       filter   = _filter_arr [chn] [band];
-		const float *  line_ptr = _line_arr [chn].data ();
-		float *        dst_ptr  = dst_ptr_arr [chn];
+		Biquad &filter = _filter_arr[chn][band];
+		const float *line_ptr = _line_arr[chn].data ();
+		float *dst_ptr = dst_ptr_arr[chn];
 		if (add_flag)
 		{
 			filter.process_add (dst_ptr, line_ptr + start, len_1);
@@ -525,64 +517,55 @@ void	FilterTapStage::filter_band (float * const dst_ptr_arr [2], int band, int n
 
 // Both channels of bands band and band + 1. The two reads may wrap at
 // different frames: the chunk is cut at every wrap.
-void	FilterTapStage::filter_band_pair (float * const dst_ptr_arr [2], int band, int nbr_spl, bool add_flag) noexcept
+void FilterTapStage::filter_band_pair (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept
 {
-	const int      start_a = (_write_pos - _delay_arr [band    ] - nbr_spl) & _line_mask;
-	const int      start_b = (_write_pos - _delay_arr [band + 1] - nbr_spl) & _line_mask;
-	const int      wrap_a  = std::min (nbr_spl, _line_len - start_a);
-	const int      wrap_b  = std::min (nbr_spl, _line_len - start_b);
-	const int      cut_arr [4] =
-	{
-		0, std::min (wrap_a, wrap_b), std::max (wrap_a, wrap_b), nbr_spl
-	};
-	Biquad * const f_ptr_arr [4] =
-	{
-		&_filter_arr [0] [band    ], &_filter_arr [1] [band    ],
-		&_filter_arr [0] [band + 1], &_filter_arr [1] [band + 1]
-	};
-	const float *  l0_ptr = _line_arr [0].data ();
-	const float *  l1_ptr = _line_arr [1].data ();
+	const int start_a = (_write_pos - _delay_arr[band] - nbr_spl) & _line_mask;
+	const int start_b = (_write_pos - _delay_arr[band + 1] - nbr_spl) & _line_mask;
+	const int wrap_a = std::min (nbr_spl, _line_len - start_a);
+	const int wrap_b = std::min (nbr_spl, _line_len - start_b);
+	const int cut_arr[4] = { 0, std::min (wrap_a, wrap_b), std::max (wrap_a, wrap_b), nbr_spl };
+	Biquad *const f_ptr_arr[4] = { &_filter_arr[0][band], &_filter_arr[1][band], &_filter_arr[0][band + 1],
+		                           &_filter_arr[1][band + 1] };
+	const float *l0_ptr = _line_arr[0].data ();
+	const float *l1_ptr = _line_arr[1].data ();
 	for (int seg = 0; seg < 3; ++seg)
 	{
-		const int      beg = cut_arr [seg];
-		const int      len = cut_arr [seg + 1] - beg;
+		const int beg = cut_arr[seg];
+		const int len = cut_arr[seg + 1] - beg;
 		if (len > 0)
 		{
-			const int      pos_a = (start_a + beg) & _line_mask;
-			const int      pos_b = (start_b + beg) & _line_mask;
-			const float * const  src_ptr_arr [4] =
-			{
-				l0_ptr + pos_a, l1_ptr + pos_a, l0_ptr + pos_b, l1_ptr + pos_b
-			};
-			float * const  dst_seg_ptr_arr [2] = { dst_ptr_arr [0] + beg, dst_ptr_arr [1] + beg };
+			const int pos_a = (start_a + beg) & _line_mask;
+			const int pos_b = (start_b + beg) & _line_mask;
+			const float *const src_ptr_arr[4] = { l0_ptr + pos_a, l1_ptr + pos_a, l0_ptr + pos_b, l1_ptr + pos_b };
+			float *const dst_seg_ptr_arr[2] = { dst_ptr_arr[0] + beg, dst_ptr_arr[1] + beg };
 			Biquad::process_2x2 (f_ptr_arr, dst_seg_ptr_arr, src_ptr_arr, len, add_flag);
 		}
 	}
 }
 
-void	FilterTapStage::mix_fading_band (float * const dst_ptr_arr [2], int band, int nbr_spl, float step) noexcept
+void FilterTapStage::mix_fading_band (float *const dst_ptr_arr[2], int band, int nbr_spl, float step) noexcept
 {
-	float * const  scratch_ptr_arr [2] = { _scratch_ptr_arr [0], _scratch_ptr_arr [1] };
+	float *const scratch_ptr_arr[2] = { _scratch_ptr_arr[0], _scratch_ptr_arr[1] };
 	filter_band (scratch_ptr_arr, band, nbr_spl, false);
 
-	const int      nbr_chn = get_nbr_chn ();
-	const bool     add_flag = (band > 0);
-	float          g = _fade_arr [band];
+	const int nbr_chn = get_nbr_chn ();
+	const bool add_flag = (band > 0);
+	float g = _fade_arr[band];
 	for (int pos = 0; pos < nbr_spl; ++pos)
 	{
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			const float    x = scratch_ptr_arr [chn] [pos] * g;
+			const float x = scratch_ptr_arr[chn][pos] * g;
 			if (add_flag)
 			{
-				dst_ptr_arr [chn] [pos] += x;
+				dst_ptr_arr[chn][pos] += x;
 			}
 			else
 			{
-				dst_ptr_arr [chn] [pos] = x;
+				dst_ptr_arr[chn][pos] = x;
 			}
 		}
 		g += step;
 	}
-	_fade_arr [band] = g;
+	_fade_arr[band] = g;
 }

@@ -27,9 +27,9 @@ public:
 		virtual void jump_filter_mix () noexcept = 0;
 	};
 
-	static constexpr int    _max_nbr_bands = 15;
-	static constexpr int    _max_chunk_len = 64;
-	static constexpr float  _max_freq_ratio = 0.475f;
+	static constexpr int _max_nbr_bands = 15;
+	static constexpr int _max_chunk_len = 64;
+	static constexpr float _max_freq_ratio = 0.475f;
 
 	// The highest frequency a filter may be designed for at this rate
 	// (strictly below 0.475 × fs, where the bilinear design stays sound).
@@ -39,12 +39,12 @@ public:
 	virtual ~FilterTapStage () = default;
 	FilterTapStage (const FilterTapStage &other) = delete;
 	FilterTapStage (FilterTapStage &&other) = delete;
-	FilterTapStage & operator = (const FilterTapStage &other) = delete;
-	FilterTapStage & operator = (FilterTapStage &&other) = delete;
+	FilterTapStage &operator= (const FilterTapStage &other) = delete;
+	FilterTapStage &operator= (FilterTapStage &&other) = delete;
 
 	// scratch_ptr_arr: two blocks of _max_chunk_len floats lent by the owner.
 	// Allocates the delay lines.
-	void setup (OwnerInterface &owner, float * const scratch_ptr_arr [2]);
+	void setup (OwnerInterface &owner, float *const scratch_ptr_arr[2]);
 
 	void set_stereo (bool flag) noexcept;
 	bool is_stereo () const noexcept { return _stereo_flag; }
@@ -67,22 +67,22 @@ public:
 	void jump () noexcept;
 	void update_control (int nbr_spl) noexcept;
 	// nbr_spl <= _max_chunk_len. Mono uses channel 0 of both pairs only.
-	void process (float * const dst_ptr_arr [2], const float * const src_ptr_arr [2], int nbr_spl) noexcept;
+	void process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl) noexcept;
 
 	// Read-only views for diagnostics and tests.
 	int get_delay_line_len () const noexcept { return _line_len; }
-	int get_band_delay_spl (int band) const noexcept { return _delay_arr [band]; }
-	float get_band_fade_gain (int band) const noexcept { return _fade_arr [band]; }
+	int get_band_delay_spl (int band) const noexcept { return _delay_arr[band]; }
+	float get_band_fade_gain (int band) const noexcept { return _fade_arr[band]; }
 	float get_tap_gain () const noexcept { return _tap_gain_cur; }
-	const Biquad & use_band_filter (int chn, int band) const noexcept { return _filter_arr [chn] [band]; }
+	const Biquad &use_band_filter (int chn, int band) const noexcept { return _filter_arr[chn][band]; }
 
 private:
 	void resize_delay_lines ();
 	void update_delays () noexcept;
-	void write_delay_lines (const float * const src_ptr_arr [2], int nbr_spl) noexcept;
-	void filter_band (float * const dst_ptr_arr [2], int band, int nbr_spl, bool add_flag) noexcept;
-	void filter_band_pair (float * const dst_ptr_arr [2], int band, int nbr_spl, bool add_flag) noexcept;
-	void mix_fading_band (float * const dst_ptr_arr [2], int band, int nbr_spl, float step) noexcept;
+	void write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept;
+	void filter_band (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept;
+	void filter_band_pair (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept;
+	void mix_fading_band (float *const dst_ptr_arr[2], int band, int nbr_spl, float step) noexcept;
 	int get_nbr_chn () const noexcept { return _stereo_flag ? 2 : 1; }
 
 	bool _stereo_flag = true;
@@ -101,14 +101,14 @@ private:
 	int _nbr_full = 1;
 	int _nbr_target = 1;
 	float _fade_step = 0.0015625f;
-	std::array <float, 19> _fade_arr {};
-	std::array <float *, 2> _scratch_ptr_arr {{ nullptr, nullptr }};
-	std::array <std::vector <float>, 2> _line_arr;
+	std::array<float, 19> _fade_arr{};
+	std::array<float *, 2> _scratch_ptr_arr{ { nullptr, nullptr } };
+	std::array<std::vector<float>, 2> _line_arr;
 	int _write_pos = 0;
 	int _line_len = 0;
 	int _line_mask = -1;
-	std::array <int, _max_nbr_bands> _delay_arr {};
-	std::array <std::array <Biquad, _max_nbr_bands>, 2> _filter_arr;
+	std::array<int, _max_nbr_bands> _delay_arr{};
+	std::array<std::array<Biquad, _max_nbr_bands>, 2> _filter_arr;
 	uint32_t _noise_state = 0;
-	OwnerInterface * _owner_ptr = nullptr;
+	OwnerInterface *_owner_ptr = nullptr;
 };

@@ -7,16 +7,22 @@
 class Input
 {
 public:
-	               Input () noexcept : _src_ptr (&Output::use_silent ()) {}
-	explicit       Input (const Output &src) noexcept : _src_ptr (&src) {}
+	Input () noexcept
+	: _src_ptr (&Output::use_silent ())
+	{
+	}
+	explicit Input (const Output &src) noexcept
+	: _src_ptr (&src)
+	{
+	}
 
-	const Output & use_src () const noexcept { return *_src_ptr; }
-	void           set_src (const Output &src) noexcept { _src_ptr = &src; }
-	void           set_silent () noexcept { _src_ptr = &Output::use_silent (); }
-	bool           is_silent () const noexcept { return _src_ptr == &Output::use_silent (); }
+	const Output &use_src () const noexcept { return *_src_ptr; }
+	void set_src (const Output &src) noexcept { _src_ptr = &src; }
+	void set_silent () noexcept { _src_ptr = &Output::use_silent (); }
+	bool is_silent () const noexcept { return _src_ptr == &Output::use_silent (); }
 
-	double         read (int pos = 0) const noexcept { return _src_ptr->read (pos); }
+	double read (int pos = 0) const noexcept { return _src_ptr->read (pos); }
 
 private:
-	const Output * _src_ptr;
+	const Output *_src_ptr;
 };

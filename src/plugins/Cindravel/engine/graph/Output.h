@@ -14,37 +14,33 @@ class Output
 public:
 	static constexpr int _max_block_size = 256;
 
-	explicit       Output (int len = _max_block_size);
-	virtual        ~Output () = default;
+	explicit Output (int len = _max_block_size);
+	virtual ~Output () = default;
 	Output (const Output &other) = delete;
-	Output &       operator = (const Output &other) = delete;
+	Output &operator= (const Output &other) = delete;
 
 	// The process-wide silent output: 256 zeros, no owner. It is only ever
 	// handed out const, so nothing can write into it.
-	static const Output &
-	               use_silent () noexcept;
+	static const Output &use_silent () noexcept;
 
-	int            get_length () const noexcept { return _len; }
-	Processor *    get_owner () const noexcept { return _owner; }
-	void           set_owner (Processor *owner_ptr) noexcept { _owner = owner_ptr; }
+	int get_length () const noexcept { return _len; }
+	Processor *get_owner () const noexcept { return _owner; }
+	void set_owner (Processor *owner_ptr) noexcept { _owner = owner_ptr; }
 
 	// pos must be below get_length ().
-	double         read (int pos = 0) const noexcept
-	               { return _buf [pos].load (std::memory_order_relaxed); }
-	void           write (double val, int pos = 0) noexcept
-	               { _buf [pos].store (val, std::memory_order_relaxed); }
+	double read (int pos = 0) const noexcept { return _buf[pos].load (std::memory_order_relaxed); }
+	void write (double val, int pos = 0) noexcept { _buf[pos].store (val, std::memory_order_relaxed); }
 
 	// Writes val into the first nbr_spl samples (clipped to the length).
-	void           fill (double val, int nbr_spl) noexcept;
-	void           fill (double val) noexcept { fill (val, _len); }
+	void fill (double val, int nbr_spl) noexcept;
+	void fill (double val) noexcept { fill (val, _len); }
 
 private:
-	static_assert (std::atomic <double>::is_always_lock_free, "");
+	static_assert (std::atomic<double>::is_always_lock_free, "");
 
-	std::unique_ptr <std::atomic <double> []>
-	               _buf;
-	int            _len   = 0;
-	Processor *    _owner = nullptr;
+	std::unique_ptr<std::atomic<double>[]> _buf;
+	int _len = 0;
+	Processor *_owner = nullptr;
 };
 
 namespace cr
@@ -54,7 +50,10 @@ namespace cr
 class Output : public ::Output
 {
 public:
-	               Output () : ::Output (1) {}
+	Output ()
+	: ::Output (1)
+	{
+	}
 };
 
 } // namespace cr

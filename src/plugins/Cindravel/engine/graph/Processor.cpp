@@ -4,23 +4,23 @@
 #include <stdexcept>
 
 Processor::Processor (int nbr_in, int nbr_out, bool ctrl_rate_flag)
-:	_block_size (ctrl_rate_flag ? 1 : Output::_max_block_size)
-,	_ctrl_rate_flag (ctrl_rate_flag)
+: _block_size (ctrl_rate_flag ? 1 : Output::_max_block_size)
+, _ctrl_rate_flag (ctrl_rate_flag)
 {
 	for (int i = 0; i < nbr_in; ++i)
 	{
-		_owned_in.push_back (std::make_unique <Input> ());
+		_owned_in.push_back (std::make_unique<Input> ());
 		_in_list.push_back (_owned_in.back ().get ());
 	}
 	for (int i = 0; i < nbr_out; ++i)
 	{
 		if (ctrl_rate_flag)
 		{
-			_owned_out.push_back (std::make_unique <cr::Output> ());
+			_owned_out.push_back (std::make_unique<cr::Output> ());
 		}
 		else
 		{
-			_owned_out.push_back (std::make_unique <Output> ());
+			_owned_out.push_back (std::make_unique<Output> ());
 		}
 		_owned_out.back ()->set_owner (this);
 		_out_list.push_back (_owned_out.back ().get ());
@@ -29,11 +29,11 @@ Processor::Processor (int nbr_in, int nbr_out, bool ctrl_rate_flag)
 
 void Processor::connect_input (const Output &output, int index)
 {
-	if (index < 0 || index >= int (_in_list.size ()) || _in_list [index] == nullptr)
+	if (index < 0 || index >= int (_in_list.size ()) || _in_list[index] == nullptr)
 	{
 		throw std::out_of_range ("Processor::connect_input(): no input cell at this index");
 	}
-	_in_list [index]->set_src (output);
+	_in_list[index]->set_src (output);
 }
 
 void Processor::connect_input (const Processor &node, int index)
@@ -55,7 +55,7 @@ void Processor::connect_output (const Output &output)
 			return;
 		}
 	}
-	_owned_in.push_back (std::make_unique <Input> (output));
+	_owned_in.push_back (std::make_unique<Input> (output));
 	add_input (_owned_in.back ().get ());
 }
 
@@ -102,9 +102,9 @@ void Processor::do_disconnect_input (int index)
 	{
 		throw std::out_of_range ("Processor::disconnect_input(): index out of range");
 	}
-	if (_in_list [index] != nullptr)
+	if (_in_list[index] != nullptr)
 	{
-		_in_list [index]->set_silent ();
+		_in_list[index]->set_silent ();
 	}
 }
 
@@ -145,7 +145,7 @@ void Processor::do_set_input (Input *cell_ptr, int index)
 	{
 		_in_list.resize (index + 1, nullptr);
 	}
-	_in_list [index] = cell_ptr;
+	_in_list[index] = cell_ptr;
 }
 
 void Processor::do_add_output (Output *output_ptr)
@@ -163,7 +163,7 @@ void Processor::do_set_output (Output *output_ptr, int index)
 	{
 		_out_list.resize (index + 1, nullptr);
 	}
-	_out_list [index] = output_ptr;
+	_out_list[index] = output_ptr;
 }
 
 int Processor::do_get_nbr_inputs () const noexcept

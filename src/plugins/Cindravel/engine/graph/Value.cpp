@@ -1,14 +1,14 @@
 #include "engine/graph/Value.h"
 
 Value::Value (double val, bool ctrl_rate_flag)
-:	Processor (1, 3, ctrl_rate_flag)
-,	_val (val)
+: Processor (1, 3, ctrl_rate_flag)
+, _val (val)
 {
 	get_output (0)->fill (val);
 }
 
 // Tolerates a node whose outputs were released or replaced by empty entries.
-Output * Value::use_out (int index) noexcept
+Output *Value::use_out (int index) noexcept
 {
 	return (index < get_nbr_outputs ()) ? get_output (index) : nullptr;
 }

@@ -14,29 +14,29 @@
 class Value : public Processor
 {
 public:
-	               Value (double val, bool ctrl_rate_flag);
+	Value (double val, bool ctrl_rate_flag);
 
-	double         get_val () const noexcept { return do_get_val (); }
-	double         get_mod () const noexcept { return do_get_mod (); }
-	double         get_macro () const noexcept { return do_get_macro (); }
+	double get_val () const noexcept { return do_get_val (); }
+	double get_mod () const noexcept { return do_get_mod (); }
+	double get_macro () const noexcept { return do_get_macro (); }
 
 	// Writes the base value into the whole buffer of output 0.
-	void           set_val (double val) noexcept { do_set_val (val); }
+	void set_val (double val) noexcept { do_set_val (val); }
 	// Write sample 0 of output 1 and 2 respectively.
-	void           set_mod (double val) noexcept { do_set_mod (val); }
-	void           set_macro (double val) noexcept { do_set_macro (val); }
+	void set_mod (double val) noexcept { do_set_mod (val); }
+	void set_macro (double val) noexcept { do_set_macro (val); }
 
 	// Whether either sum is non-zero. It reads the fields, not the virtual
 	// getters: the engine asks it of every value each sub-block, and its
 	// values are cr::Value, which overrides neither getter.
-	bool           has_sums () const noexcept
+	bool has_sums () const noexcept
 	{
 		// x != 0 for a double is: some bit other than the sign is set (NaN
 		// included), so both tests fold into one on the joined bits.
-		const double   mod   = _mod.load (std::memory_order_relaxed);
-		const double   macro = _macro.load (std::memory_order_relaxed);
-		std::uint64_t  mod_bits   = 0;
-		std::uint64_t  macro_bits = 0;
+		const double mod = _mod.load (std::memory_order_relaxed);
+		const double macro = _macro.load (std::memory_order_relaxed);
+		std::uint64_t mod_bits = 0;
+		std::uint64_t macro_bits = 0;
 		std::memcpy (&mod_bits, &mod, sizeof (mod_bits));
 		std::memcpy (&macro_bits, &macro, sizeof (macro_bits));
 		return ((mod_bits | macro_bits) << 1) != 0;
@@ -45,24 +45,21 @@ public:
 protected:
 	// Clears both sums and copies the base value into the block of output 0.
 	// Outputs 1 and 2 keep the sums last written until the next set_*.
-	void           do_process () noexcept override;
+	void do_process () noexcept override;
 
 	virtual double do_get_val () const noexcept;
 	virtual double do_get_mod () const noexcept;
 	virtual double do_get_macro () const noexcept;
-	virtual void   do_set_val (double val) noexcept;
-	virtual void   do_set_mod (double val) noexcept;
-	virtual void   do_set_macro (double val) noexcept;
+	virtual void do_set_val (double val) noexcept;
+	virtual void do_set_mod (double val) noexcept;
+	virtual void do_set_macro (double val) noexcept;
 
 private:
-	Output *       use_out (int index) noexcept;
+	Output *use_out (int index) noexcept;
 
-	std::atomic <double>
-	               _val { 0 };
-	std::atomic <double>
-	               _mod { 0 };
-	std::atomic <double>
-	               _macro { 0 };
+	std::atomic<double> _val{ 0 };
+	std::atomic<double> _mod{ 0 };
+	std::atomic<double> _macro{ 0 };
 };
 
 namespace cr
@@ -73,7 +70,10 @@ namespace cr
 class Value final : public ::Value
 {
 public:
-	explicit       Value (double val = 0) : ::Value (val, true) {}
+	explicit Value (double val = 0)
+	: ::Value (val, true)
+	{
+	}
 };
 
 } // namespace cr

@@ -9,13 +9,13 @@ namespace cr
 namespace cst
 {
 
-inline const Value   _zero      { 0.0 };
-inline const Value   _one       { 1.0 };
-inline const Value   _two       { 2.0 };
-inline const Value   _half      { 0.5 };
-inline const Value   _pi        { 3.141592653589793 };
-inline const Value   _two_pi    { 6.283185307179586 };
-inline const Value   _minus_one { -1.0 };
+inline const Value _zero{ 0.0 };
+inline const Value _one{ 1.0 };
+inline const Value _two{ 2.0 };
+inline const Value _half{ 0.5 };
+inline const Value _pi{ 3.141592653589793 };
+inline const Value _two_pi{ 6.283185307179586 };
+inline const Value _minus_one{ -1.0 };
 
 } // namespace cst
 } // namespace cr

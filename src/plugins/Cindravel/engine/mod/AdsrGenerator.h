@@ -18,25 +18,25 @@ public:
 		Stage_RELEASE
 	};
 
-	void set_sample_freq(float fs) noexcept { _sample_freq = fs; }
-	void set_attack(float t) noexcept { _time_atk = t; }
-	void set_decay(float t) noexcept { _time_dcy = t; }
-	void set_sustain_level(float lvl) noexcept { _sus_lvl = lvl; }
-	void set_sustain_time(float t) noexcept { _time_sus = t; }
-	void set_release(float t) noexcept { _time_rls = t; }
+	void set_sample_freq (float fs) noexcept { _sample_freq = fs; }
+	void set_attack (float t) noexcept { _time_atk = t; }
+	void set_decay (float t) noexcept { _time_dcy = t; }
+	void set_sustain_level (float lvl) noexcept { _sus_lvl = lvl; }
+	void set_sustain_time (float t) noexcept { _time_sus = t; }
+	void set_release (float t) noexcept { _time_rls = t; }
 
-	void start_attack() noexcept;
-	void release() noexcept;
-	void clear() noexcept;
-	void process(int nbr_spl) noexcept;
+	void start_attack () noexcept;
+	void release () noexcept;
+	void clear () noexcept;
+	void process (int nbr_spl) noexcept;
 
-	double get_val() const noexcept { return _val; }
-	int get_stage() const noexcept { return _stage; }
+	double get_val () const noexcept { return _val; }
+	int get_stage () const noexcept { return _stage; }
 
 private:
-	static int compute_len(float t, float fs) noexcept;
-	void end_stage() noexcept;
-	void go_idle() noexcept;
+	static int compute_len (float t, float fs) noexcept;
+	void end_stage () noexcept;
+	void go_idle () noexcept;
 
 	float _sample_freq = 44100;
 	float _time_atk = 0.01f;

@@ -16,31 +16,31 @@ class ParamStateSet;
 // modulator's 74 in the shared state set. A trigger counts only when it
 // differs from the previous block's, so a held onset starts one attack.
 class EnvAdsr
-:	public PluginInterface
-,	public EventGenerator::Listener
+: public PluginInterface
+, public EventGenerator::Listener
 {
 public:
-	EnvAdsr(ModulatorHostInterface& host, int mod_index);
+	EnvAdsr (ModulatorHostInterface &host, int mod_index);
 
-	float get_val() const noexcept;
-	const AdsrGenerator& use_generator() const noexcept { return _adsr; }
+	float get_val () const noexcept;
+	const AdsrGenerator &use_generator () const noexcept { return _adsr; }
 
 protected:
 	// PluginInterface
-	int do_get_state() const noexcept override { return _state; }
-	double do_get_param_val(int index) const noexcept override;
-	void do_reset(double sample_freq, int max_block_size, int& latency) override;
-	void do_clean_quick() noexcept override { _clean_req_flag = true; }
-	int do_process_block(const ProcInfo& proc) noexcept override;
+	int do_get_state () const noexcept override { return _state; }
+	double do_get_param_val (int index) const noexcept override;
+	void do_reset (double sample_freq, int max_block_size, int &latency) override;
+	void do_clean_quick () noexcept override { _clean_req_flag = true; }
+	int do_process_block (const ProcInfo &proc) noexcept override;
 
 	// EventGenerator::Listener
-	void do_on_trigger(float val) noexcept override;
+	void do_on_trigger (float val) noexcept override;
 
 private:
-	void update_params() noexcept;
+	void update_params () noexcept;
 
 	int _state = 0;
-	ParamStateSet* _state_set_ptr = nullptr;
+	ParamStateSet *_state_set_ptr = nullptr;
 	int _mod_index = 0;
 	ParamEventReader _reader;
 	float _sample_freq = 44100;
@@ -48,7 +48,7 @@ private:
 	bool _clean_req_flag = false;
 	nuk::util::NotificationFlag _flag_module;
 	nuk::util::NotificationFlagCascadeSingle _flag_group;
-	EventGenerator* _evt_gen_ptr = nullptr;
+	EventGenerator *_evt_gen_ptr = nullptr;
 	AdsrGenerator _adsr;
 	float _velo_sens = 0;
 	float _gain = 1;

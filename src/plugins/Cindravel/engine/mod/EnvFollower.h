@@ -16,22 +16,22 @@ class ParamStateSet;
 class EnvFollower : public PluginInterface
 {
 public:
-	EnvFollower(ModulatorHostInterface& host, int mod_index);
+	EnvFollower (ModulatorHostInterface &host, int mod_index);
 
-	float get_val() const noexcept { return _val * _gain; }
+	float get_val () const noexcept { return _val * _gain; }
 
 protected:
-	int do_get_state() const noexcept override { return _state; }
-	double do_get_param_val(int index) const noexcept override;
-	void do_reset(double sample_freq, int max_block_size, int& latency) override;
-	void do_clean_quick() noexcept override { _clean_req_flag = true; }
-	int do_process_block(const ProcInfo& proc) noexcept override;
+	int do_get_state () const noexcept override { return _state; }
+	double do_get_param_val (int index) const noexcept override;
+	void do_reset (double sample_freq, int max_block_size, int &latency) override;
+	void do_clean_quick () noexcept override { _clean_req_flag = true; }
+	int do_process_block (const ProcInfo &proc) noexcept override;
 
 private:
-	void update_params(bool force_flag) noexcept;
+	void update_params (bool force_flag) noexcept;
 
 	int _state = 0;
-	ParamStateSet* _state_set_ptr = nullptr;
+	ParamStateSet *_state_set_ptr = nullptr;
 	int _mod_index = 0;
 	ParamEventReader _reader;
 	float _sample_freq = 44100;

@@ -5,70 +5,70 @@
 #include <algorithm>
 #include <cmath>
 
-EventGenerator::EventGenerator()
+EventGenerator::EventGenerator ()
 {
-	const ParamDescSet& desc_set = _desc.use_desc_set();
-	_state_set.init(0, desc_set);
-	_reader.init(_state_set);
-	_state_set.set_nat(desc_set, EventGeneratorDesc::Param_SENSITIVITY, 8);
-	_state_set.set_nat(desc_set, EventGeneratorDesc::Param_DENSITY, 0.5);
-	_state_set.add_observer(EventGeneratorDesc::Param_SENSITIVITY, _flag_group);
-	_state_set.add_observer(EventGeneratorDesc::Param_DENSITY, _flag_group);
-	_flag_group.add_observer(_flag_module);
+	const ParamDescSet &desc_set = _desc.use_desc_set ();
+	_state_set.init (0, desc_set);
+	_reader.init (_state_set);
+	_state_set.set_nat (desc_set, EventGeneratorDesc::Param_SENSITIVITY, 8);
+	_state_set.set_nat (desc_set, EventGeneratorDesc::Param_DENSITY, 0.5);
+	_state_set.add_observer (EventGeneratorDesc::Param_SENSITIVITY, _flag_group);
+	_state_set.add_observer (EventGeneratorDesc::Param_DENSITY, _flag_group);
+	_flag_group.add_observer (_flag_module);
 }
 
-void EventGenerator::set_listener(int index, Listener& listener) noexcept
+void EventGenerator::set_listener (int index, Listener &listener) noexcept
 {
 	if (index >= 0 && index < _max_nbr_listeners)
 	{
-		_listener_arr[std::size_t(index)] = &listener;
+		_listener_arr[std::size_t (index)] = &listener;
 	}
 }
 
-void EventGenerator::clear_listener(int index) noexcept
+void EventGenerator::clear_listener (int index) noexcept
 {
 	if (index >= 0 && index < _max_nbr_listeners)
 	{
-		_listener_arr[std::size_t(index)] = nullptr;
+		_listener_arr[std::size_t (index)] = nullptr;
 	}
 }
 
-double EventGenerator::do_get_param_val(int index) const noexcept
+double EventGenerator::do_get_param_val (int index) const noexcept
 {
-	if (index < 0 || index >= _state_set.get_nbr_param())
+	if (index < 0 || index >= _state_set.get_nbr_param ())
 	{
 		return 0;
 	}
-	return _state_set.use_state(index).get_target();
+	return _state_set.use_state (index).get_target ();
 }
 
-void EventGenerator::do_reset(double sample_freq, int /*max_block_size*/, int& /*latency*/)
+void EventGenerator::do_reset (double sample_freq, int /*max_block_size*/, int & /*latency*/)
 {
-	_sample_freq = float(sample_freq);
-	_follower_fast.set_sample_freq(_sample_freq);
-	_follower_slow.set_sample_freq(_sample_freq);
-	update_params(true);
-	_follower_fast.set_attack(0.015f);
-	_follower_fast.set_hold(0);
-	_follower_fast.set_release(0.015f);
-	_follower_slow.set_attack(0.03f);
-	_follower_slow.set_hold(0);
-	_follower_slow.set_release(0.03f);
-	_follower_fast.clear();
-	_follower_slow.clear();
+	_sample_freq = float (sample_freq);
+	_follower_fast.set_sample_freq (_sample_freq);
+	_follower_slow.set_sample_freq (_sample_freq);
+	update_params (true);
+	_follower_fast.set_attack (0.015f);
+	_follower_fast.set_hold (0);
+	_follower_fast.set_release (0.015f);
+	_follower_slow.set_attack (0.03f);
+	_follower_slow.set_hold (0);
+	_follower_slow.set_release (0.03f);
+	_follower_fast.clear ();
+	_follower_slow.clear ();
 	_detector = 0;
 	_state = 1;
 }
 
-int EventGenerator::do_process_block(const ProcInfo& proc) noexcept
+int EventGenerator::do_process_block (const ProcInfo &proc) noexcept
 {
-	_reader.read_events(proc);
-	_state_set.tick(proc.nbr_spl);
-	update_params(false);
-	if (_reader.has_clear_request())
+	_reader.read_events (proc);
+	_state_set.tick (proc.nbr_spl);
+	update_params (false);
+	if (_reader.has_clear_request ())
 	{
-		_follower_fast.clear();
-		_follower_slow.clear();
+		_follower_fast.clear ();
+		_follower_slow.clear ();
 		_detector = 0;
 		_detect_pos = 0;
 	}
@@ -76,54 +76,52 @@ int EventGenerator::do_process_block(const ProcInfo& proc) noexcept
 	float trigger = 0;
 	if (proc.nbr_chn_in > 0 && proc.src_arr != nullptr && proc.src_arr[0] != nullptr)
 	{
-		trigger = detect(proc.src_arr[0], proc.nbr_spl);
+		trigger = detect (proc.src_arr[0], proc.nbr_spl);
 	}
 
-	for (Listener* listener_ptr : _listener_arr)
+	for (Listener *listener_ptr : _listener_arr)
 	{
 		if (listener_ptr != nullptr)
 		{
-			listener_ptr->on_trigger(trigger);
+			listener_ptr->on_trigger (trigger);
 		}
 	}
 
 	return 0;
 }
 
-void EventGenerator::update_params(bool force_flag) noexcept
+void EventGenerator::update_params (bool force_flag) noexcept
 {
 	_detect_pos = 0;
 	if (! force_flag)
 	{
-		if (! _flag_module.get_state())
+		if (! _flag_module.get_state ())
 		{
 			return;
 		}
-		_flag_module.clear();
-		if (! _flag_group.get_state())
+		_flag_module.clear ();
+		if (! _flag_group.get_state ())
 		{
 			return;
 		}
-		_flag_group.clear();
+		_flag_group.clear ();
 	}
 
-	_sensitivity = float(_state_set.get_nat(EventGeneratorDesc::Param_SENSITIVITY));
-	_density = float(_state_set.get_nat(EventGeneratorDesc::Param_DENSITY));
+	_sensitivity = float (_state_set.get_nat (EventGeneratorDesc::Param_SENSITIVITY));
+	_density = float (_state_set.get_nat (EventGeneratorDesc::Param_DENSITY));
 
 	// One-pole low-pass from 1 Hz (density 0) to 1 kHz (density 1).
-	const double ln_1000 = std::log(1000.0);
-	const double f = 1000 * std::exp((double(_density) - 1) * ln_1000);
-	const double w = 2 - std::cos(2 * M_PI * f / double(_sample_freq));
-	_coef = float(std::sqrt(w * w - 1) + 1 - w);
+	const double ln_1000 = std::log (1000.0);
+	const double f = 1000 * std::exp ((double (_density) - 1) * ln_1000);
+	const double w = 2 - std::cos (2 * M_PI * f / double (_sample_freq));
+	_coef = float (std::sqrt (w * w - 1) + 1 - w);
 }
 
-float EventGenerator::detect(const float src_ptr[], int nbr_spl) noexcept
+float EventGenerator::detect (const float src_ptr[], int nbr_spl) noexcept
 {
 	// The thresholds need testing only outside the inner band.
-	const float skip_bound = std::min(
-		std::min(_thr_onset_on, _thr_onset_off),
-		-std::min(_thr_release_on, _thr_release_off)
-	);
+	const float skip_bound =
+	    std::min (std::min (_thr_onset_on, _thr_onset_off), -std::min (_thr_release_on, _thr_release_off));
 
 	// Local copies of the followers and the detector state stay in
 	// registers for the block instead of going through memory every frame.
@@ -143,12 +141,12 @@ float EventGenerator::detect(const float src_ptr[], int nbr_spl) noexcept
 	for (int pos = 0; pos < nbr_spl; ++pos)
 	{
 		// The offset keeps the followers out of denormals in silence.
-		const float e = std::fabs(src_ptr[pos] + 1e-18f);
-		const float fast = follower_fast.process_sample(e);
-		const float slow = follower_slow.process_sample(e);
+		const float e = std::fabs (src_ptr[pos] + 1e-18f);
+		const float fast = follower_fast.process_sample (e);
+		const float slow = follower_slow.process_sample (e);
 		y += ((fast - slow) * sensitivity - y) * coef;
 
-		if (pos < nbr_spl - 1 && std::fabs(y) < skip_bound)
+		if (pos < nbr_spl - 1 && std::fabs (y) < skip_bound)
 		{
 			continue;
 		}

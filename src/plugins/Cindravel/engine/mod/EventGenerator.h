@@ -25,11 +25,11 @@ public:
 	class Listener
 	{
 	public:
-		virtual ~Listener() = default;
-		void on_trigger(float val) noexcept { do_on_trigger(val); }
+		virtual ~Listener () = default;
+		void on_trigger (float val) noexcept { do_on_trigger (val); }
 
 	protected:
-		virtual void do_on_trigger(float val) noexcept = 0;
+		virtual void do_on_trigger (float val) noexcept = 0;
 	};
 
 	enum DetectState : int
@@ -39,31 +39,31 @@ public:
 		DetectState_BELOW
 	};
 
-	EventGenerator();
+	EventGenerator ();
 
-	ParamStateSet& use_state_set() noexcept { return _state_set; }
-	const ParamStateSet& use_state_set() const noexcept { return _state_set; }
-	const EventGeneratorDesc& use_desc() const noexcept { return _desc; }
+	ParamStateSet &use_state_set () noexcept { return _state_set; }
+	const ParamStateSet &use_state_set () const noexcept { return _state_set; }
+	const EventGeneratorDesc &use_desc () const noexcept { return _desc; }
 
 	// Indexes outside 0...7 are ignored.
-	void set_listener(int index, Listener& listener) noexcept;
-	void clear_listener(int index) noexcept;
+	void set_listener (int index, Listener &listener) noexcept;
+	void clear_listener (int index) noexcept;
 
-	int get_detect_state() const noexcept { return _detect_state; }
-	float get_detector_val() const noexcept { return _detector; }
-	float get_sensitivity() const noexcept { return _sensitivity; }
-	float get_density() const noexcept { return _density; }
+	int get_detect_state () const noexcept { return _detect_state; }
+	float get_detector_val () const noexcept { return _detector; }
+	float get_sensitivity () const noexcept { return _sensitivity; }
+	float get_density () const noexcept { return _density; }
 
 protected:
-	int do_get_state() const noexcept override { return _state; }
-	double do_get_param_val(int index) const noexcept override;
-	void do_reset(double sample_freq, int max_block_size, int& latency) override;
-	void do_clean_quick() noexcept override {}
-	int do_process_block(const ProcInfo& proc) noexcept override;
+	int do_get_state () const noexcept override { return _state; }
+	double do_get_param_val (int index) const noexcept override;
+	void do_reset (double sample_freq, int max_block_size, int &latency) override;
+	void do_clean_quick () noexcept override {}
+	int do_process_block (const ProcInfo &proc) noexcept override;
 
 private:
-	void update_params(bool force_flag) noexcept;
-	float detect(const float src_ptr[], int nbr_spl) noexcept;
+	void update_params (bool force_flag) noexcept;
+	float detect (const float src_ptr[], int nbr_spl) noexcept;
 
 	int _state = 0;
 	EventGeneratorDesc _desc;
@@ -71,7 +71,7 @@ private:
 	ParamEventReader _reader;
 	nuk::util::NotificationFlag _flag_module;
 	nuk::util::NotificationFlagCascadeSingle _flag_group;
-	std::array<Listener*, _max_nbr_listeners> _listener_arr {};
+	std::array<Listener *, _max_nbr_listeners> _listener_arr{};
 	PeakFollower _follower_fast;
 	PeakFollower _follower_slow;
 	int _detect_pos = 0;

@@ -27,60 +27,56 @@ public:
 	static constexpr int _nbr_waveforms = 11;
 	static constexpr int _waveform_step_seq = 10;
 
-	LfoModule();
-	virtual ~LfoModule();
-	LfoModule(const LfoModule&) = delete;
-	LfoModule& operator=(const LfoModule&) = delete;
+	LfoModule ();
+	virtual ~LfoModule ();
+	LfoModule (const LfoModule &) = delete;
+	LfoModule &operator= (const LfoModule &) = delete;
 
 	// Waveforms outside 0...10 are ignored.
-	void select_waveform(int waveform) noexcept;
-	int get_waveform() const noexcept { return _waveform; }
+	void select_waveform (int waveform) noexcept;
+	int get_waveform () const noexcept { return _waveform; }
 
-	void set_sample_freq(double fs) noexcept;
-	void set_period(double per) noexcept;
-	void set_gain(double gain) noexcept;
-	void set_phase(double phase) noexcept;
-	void set_chaos(double chaos) noexcept;
-	void set_phase_dist(double amt) noexcept;
-	void set_phase_dist_offset(double ofs) noexcept;
-	void set_sign(bool inv_flag) noexcept;
-	void set_polarity(bool unipolar_flag) noexcept;
-	void set_variation(int index, double val) noexcept;
-	void set_snh(double amt) noexcept;
-	void set_smooth(double amt) noexcept;
+	void set_sample_freq (double fs) noexcept;
+	void set_period (double per) noexcept;
+	void set_gain (double gain) noexcept;
+	void set_phase (double phase) noexcept;
+	void set_chaos (double chaos) noexcept;
+	void set_phase_dist (double amt) noexcept;
+	void set_phase_dist_offset (double ofs) noexcept;
+	void set_sign (bool inv_flag) noexcept;
+	void set_polarity (bool unipolar_flag) noexcept;
+	void set_variation (int index, double val) noexcept;
+	void set_snh (double amt) noexcept;
+	void set_smooth (double amt) noexcept;
 
-	void tick(int nbr_spl) noexcept;
-	double get_val() const noexcept;
-	double get_phase() const noexcept;
-	void restart() noexcept;
-	void sync_to_position(std::uint32_t pos) noexcept;
-	bool is_using_variation(int index) const noexcept;
-	OscStepSeq& get_step_seq() noexcept { return *_step_seq; }
-	const OscStepSeq& get_step_seq() const noexcept { return *_step_seq; }
+	void tick (int nbr_spl) noexcept;
+	double get_val () const noexcept;
+	double get_phase () const noexcept;
+	void restart () noexcept;
+	void sync_to_position (std::uint32_t pos) noexcept;
+	bool is_using_variation (int index) const noexcept;
+	OscStepSeq &get_step_seq () noexcept { return *_step_seq; }
+	const OscStepSeq &get_step_seq () const noexcept { return *_step_seq; }
 
-	double get_smooth_coef() const noexcept { return _smooth_coef; }
+	double get_smooth_coef () const noexcept { return _smooth_coef; }
 
 private:
-	static constexpr std::size_t _storage_size = std::max({
-		sizeof(OscSine), sizeof(OscTri), sizeof(OscSquare), sizeof(OscSaw),
-		sizeof(OscParabola), sizeof(OscNPhase), sizeof(OscVariSlope),
-		sizeof(OscNoiseFlt<1>), sizeof(OscNoiseFlt<2>)
-	});
-	static constexpr std::size_t _storage_align = std::max({
-		alignof(OscSine), alignof(OscTri), alignof(OscSquare), alignof(OscSaw),
-		alignof(OscParabola), alignof(OscNPhase), alignof(OscVariSlope),
-		alignof(OscNoiseFlt<1>), alignof(OscNoiseFlt<2>)
-	});
+	static constexpr std::size_t _storage_size =
+	    std::max ({ sizeof (OscSine), sizeof (OscTri), sizeof (OscSquare), sizeof (OscSaw), sizeof (OscParabola),
+	                sizeof (OscNPhase), sizeof (OscVariSlope), sizeof (OscNoiseFlt<1>), sizeof (OscNoiseFlt<2>) });
+	static constexpr std::size_t _storage_align =
+	    std::max ({ alignof (OscSine), alignof (OscTri), alignof (OscSquare), alignof (OscSaw), alignof (OscParabola),
+	                alignof (OscNPhase), alignof (OscVariSlope), alignof (OscNoiseFlt<1>), alignof (OscNoiseFlt<2>) });
 
-	void build_osc(int waveform) noexcept;
-	void destroy_in_place_osc() noexcept;
-	void reapply_settings() noexcept;
-	void update_snh() noexcept;
-	void update_smooth() noexcept;
-	void advance(int nbr_spl) noexcept;
-	double get_osc_val() const noexcept { return _osc_ptr->get_val() * _gain; }
+	void build_osc (int waveform) noexcept;
+	void destroy_in_place_osc () noexcept;
+	void reapply_settings () noexcept;
+	void update_snh () noexcept;
+	void update_smooth () noexcept;
+	void advance (int nbr_spl) noexcept;
+	double get_osc_val () const noexcept { return _osc_ptr->get_val () * _gain; }
 
-	alignas(_storage_align) unsigned char _osc_storage[_storage_size];
+	alignas (_storage_align) unsigned char _osc_storage[_storage_size];
 
 	double _sample_freq = 44100;
 	double _period = 1;
@@ -96,7 +92,7 @@ private:
 
 	int _waveform = -1;
 	std::unique_ptr<OscStepSeq> _step_seq;
-	OscInterface* _osc_ptr = nullptr;
+	OscInterface *_osc_ptr = nullptr;
 	bool _in_place_flag = false;
 
 	bool _snh_flag = false;

@@ -6,5 +6,5 @@
 class OscSaw : public OscPhaseCore
 {
 protected:
-	double do_get_val() const noexcept override;
+	double do_get_val () const noexcept override;
 };

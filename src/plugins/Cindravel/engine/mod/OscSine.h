@@ -7,5 +7,5 @@
 class OscSine : public OscPhaseCore
 {
 protected:
-	double do_get_val() const noexcept override;
+	double do_get_val () const noexcept override;
 };

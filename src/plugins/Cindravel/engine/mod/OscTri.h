@@ -6,5 +6,5 @@
 class OscTri : public OscPhaseCore
 {
 protected:
-	double do_get_val() const noexcept override;
+	double do_get_val () const noexcept override;
 };

@@ -8,12 +8,12 @@
 class OscVariSlope : public OscPhaseCore
 {
 protected:
-	void do_set_variation(int index, double val) noexcept override;
-	bool do_is_using_variation(int index) const noexcept override;
-	double do_get_val() const noexcept override;
+	void do_set_variation (int index, double val) noexcept override;
+	bool do_is_using_variation (int index) const noexcept override;
+	double do_get_val () const noexcept override;
 
 private:
-	void update_slopes() noexcept;
+	void update_slopes () noexcept;
 
 	double _time = 0;
 	double _shape = 0;

@@ -7,20 +7,20 @@
 class PeakFollower
 {
 public:
-	PeakFollower() noexcept;
+	PeakFollower () noexcept;
 
-	void set_sample_freq(float fs) noexcept;
-	void set_attack(float t) noexcept;
-	void set_hold(float t) noexcept;
-	void set_release(float t) noexcept;
-	void clear() noexcept;
+	void set_sample_freq (float fs) noexcept;
+	void set_attack (float t) noexcept;
+	void set_hold (float t) noexcept;
+	void set_release (float t) noexcept;
+	void clear () noexcept;
 
 	// Inline: it runs per frame inside the callers' loops.
-	float process_sample(float x) noexcept;
-	float get_val() const noexcept { return _val; }
+	float process_sample (float x) noexcept;
+	float get_val () const noexcept { return _val; }
 
 private:
-	void update_coefs() noexcept;
+	void update_coefs () noexcept;
 
 	float _sample_freq = 44100;
 	float _time_atk = 0.005f;
@@ -33,9 +33,9 @@ private:
 	int _hold_cnt = 0;
 };
 
-inline float PeakFollower::process_sample(float x) noexcept
+inline float PeakFollower::process_sample (float x) noexcept
 {
-	const float d = std::fabs(x) - _val;
+	const float d = std::fabs (x) - _val;
 	if (d > 0)
 	{
 		_hold_cnt = _hold_len;
@@ -47,7 +47,7 @@ inline float PeakFollower::process_sample(float x) noexcept
 	}
 	else
 	{
-		-- _hold_cnt;
+		--_hold_cnt;
 	}
 	return _val;
 }

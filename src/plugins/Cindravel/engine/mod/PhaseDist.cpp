@@ -1,6 +1,6 @@
 #include "engine/mod/PhaseDist.h"
 
-void PhaseDist::set_phase_dist(double amt) noexcept
+void PhaseDist::set_phase_dist (double amt) noexcept
 {
 	if (amt > 0.49995 && amt < 0.50005)
 	{
@@ -31,12 +31,12 @@ void PhaseDist::set_phase_dist(double amt) noexcept
 	}
 }
 
-void PhaseDist::set_phase_dist_offset(double ofs) noexcept
+void PhaseDist::set_phase_dist_offset (double ofs) noexcept
 {
 	_offset = ofs;
 }
 
-double PhaseDist::warp(double phase) const noexcept
+double PhaseDist::warp (double phase) const noexcept
 {
 	if (! _active_flag)
 	{

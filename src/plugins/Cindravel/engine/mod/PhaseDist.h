@@ -6,13 +6,13 @@
 class PhaseDist
 {
 public:
-	PhaseDist() = default;
-	virtual ~PhaseDist() = default;
+	PhaseDist () = default;
+	virtual ~PhaseDist () = default;
 
-	void set_phase_dist(double amt) noexcept;
-	void set_phase_dist_offset(double ofs) noexcept;
-	double warp(double phase) const noexcept;
-	bool is_active() const noexcept { return _active_flag; }
+	void set_phase_dist (double amt) noexcept;
+	void set_phase_dist_offset (double ofs) noexcept;
+	double warp (double phase) const noexcept;
+	bool is_active () const noexcept { return _active_flag; }
 
 private:
 	double _knee = 0.5;

@@ -2,41 +2,41 @@
 
 #include <cmath>
 
-void PhaseGen::set_sample_freq(double fs) noexcept
+void PhaseGen::set_sample_freq (double fs) noexcept
 {
 	_sample_freq = fs;
-	update_step();
+	update_step ();
 }
 
-void PhaseGen::set_period(double per) noexcept
+void PhaseGen::set_period (double per) noexcept
 {
 	_period = per;
-	update_step();
+	update_step ();
 }
 
-void PhaseGen::set_phase(double phase) noexcept
+void PhaseGen::set_phase (double phase) noexcept
 {
 	_phase = phase;
 	_phase_offset = phase;
 }
 
-void PhaseGen::sync_to_position(std::uint32_t pos) noexcept
+void PhaseGen::sync_to_position (std::uint32_t pos) noexcept
 {
 	_phase = _phase_offset;
-	_pending_spl = double(pos);
+	_pending_spl = double (pos);
 }
 
-void PhaseGen::tick(int nbr_spl) noexcept
+void PhaseGen::tick (int nbr_spl) noexcept
 {
-	_phase += (double(nbr_spl) + _pending_spl) * _step;
+	_phase += (double (nbr_spl) + _pending_spl) * _step;
 	_pending_spl = 0;
 	if (_phase >= 1)
 	{
-		_phase -= std::floor(_phase);
+		_phase -= std::floor (_phase);
 	}
 }
 
-void PhaseGen::update_step() noexcept
+void PhaseGen::update_step () noexcept
 {
 	_step = 1.0 / (_sample_freq * _period);
 }

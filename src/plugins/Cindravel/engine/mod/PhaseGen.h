@@ -7,21 +7,21 @@
 class PhaseGen
 {
 public:
-	PhaseGen() = default;
-	virtual ~PhaseGen() = default;
+	PhaseGen () = default;
+	virtual ~PhaseGen () = default;
 
-	void set_sample_freq(double fs) noexcept;
-	void set_period(double per) noexcept;
-	void set_phase(double phase) noexcept;
-	void sync_to_position(std::uint32_t pos) noexcept;
-	void tick(int nbr_spl) noexcept;
+	void set_sample_freq (double fs) noexcept;
+	void set_period (double per) noexcept;
+	void set_phase (double phase) noexcept;
+	void sync_to_position (std::uint32_t pos) noexcept;
+	void tick (int nbr_spl) noexcept;
 
-	double get_phase() const noexcept { return _phase; }
-	double get_sample_freq() const noexcept { return _sample_freq; }
-	double get_period() const noexcept { return _period; }
+	double get_phase () const noexcept { return _phase; }
+	double get_sample_freq () const noexcept { return _sample_freq; }
+	double get_period () const noexcept { return _period; }
 
 private:
-	void update_step() noexcept;
+	void update_step () noexcept;
 
 	double _phase = 0;
 	double _pending_spl = 0;

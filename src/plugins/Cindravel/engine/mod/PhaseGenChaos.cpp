@@ -5,31 +5,31 @@
 #include <algorithm>
 #include <cmath>
 
-void PhaseGenChaos::set_sample_freq(double fs) noexcept
+void PhaseGenChaos::set_sample_freq (double fs) noexcept
 {
-	_phase_gen.set_sample_freq(fs);
-	update_interval();
+	_phase_gen.set_sample_freq (fs);
+	update_interval ();
 }
 
-void PhaseGenChaos::set_period(double per) noexcept
+void PhaseGenChaos::set_period (double per) noexcept
 {
-	_phase_gen.set_period(per);
-	update_interval();
+	_phase_gen.set_period (per);
+	update_interval ();
 }
 
-void PhaseGenChaos::set_phase(double phase) noexcept
+void PhaseGenChaos::set_phase (double phase) noexcept
 {
-	_phase_gen.set_phase(phase);
+	_phase_gen.set_phase (phase);
 }
 
-void PhaseGenChaos::sync_to_position(std::uint32_t pos) noexcept
+void PhaseGenChaos::sync_to_position (std::uint32_t pos) noexcept
 {
-	_phase_gen.sync_to_position(pos);
+	_phase_gen.sync_to_position (pos);
 }
 
-void PhaseGenChaos::set_chaos(double chaos) noexcept
+void PhaseGenChaos::set_chaos (double chaos) noexcept
 {
-	_density = int(std::floor(chaos * 256));
+	_density = int (std::floor (chaos * 256));
 	if (_density <= 0)
 	{
 		_burst_flag = false;
@@ -38,7 +38,7 @@ void PhaseGenChaos::set_chaos(double chaos) noexcept
 	}
 }
 
-void PhaseGenChaos::clear_buffers() noexcept
+void PhaseGenChaos::clear_buffers () noexcept
 {
 	_burst_flag = false;
 	_interval_cnt = 0;
@@ -47,9 +47,9 @@ void PhaseGenChaos::clear_buffers() noexcept
 	_burst_val = 0;
 }
 
-void PhaseGenChaos::tick(int nbr_spl) noexcept
+void PhaseGenChaos::tick (int nbr_spl) noexcept
 {
-	_phase_gen.tick(nbr_spl);
+	_phase_gen.tick (nbr_spl);
 	if (_density <= 0)
 	{
 		return;
@@ -58,13 +58,13 @@ void PhaseGenChaos::tick(int nbr_spl) noexcept
 	int used = 0;
 	while (! _burst_flag && used < nbr_spl)
 	{
-		const int m = std::min(_burst_interval - _interval_cnt, nbr_spl - used);
+		const int m = std::min (_burst_interval - _interval_cnt, nbr_spl - used);
 		_interval_cnt += m;
 		if (_interval_cnt >= _burst_interval)
 		{
 			// The frames that reached the interval already belong to the burst.
 			_interval_cnt = 0;
-			start_burst();
+			start_burst ();
 		}
 		else
 		{
@@ -72,7 +72,7 @@ void PhaseGenChaos::tick(int nbr_spl) noexcept
 		}
 	}
 
-	_burst_pos += double(nbr_spl - used) * _burst_speed;
+	_burst_pos += double (nbr_spl - used) * _burst_speed;
 	if (_burst_pos > 1)
 	{
 		_burst_flag = false;
@@ -85,13 +85,13 @@ void PhaseGenChaos::tick(int nbr_spl) noexcept
 
 	if (_burst_flag)
 	{
-		update_burst_val();
+		update_burst_val ();
 	}
 }
 
-double PhaseGenChaos::get_phase() const noexcept
+double PhaseGenChaos::get_phase () const noexcept
 {
-	double phase = _phase_gen.get_phase();
+	double phase = _phase_gen.get_phase ();
 	if (_density <= 0)
 	{
 		return phase;
@@ -104,31 +104,27 @@ double PhaseGenChaos::get_phase() const noexcept
 	return phase;
 }
 
-void PhaseGenChaos::update_interval() noexcept
+void PhaseGenChaos::update_interval () noexcept
 {
-	const double per = float(_phase_gen.get_period());
-	_burst_interval = int(std::floor(
-		per * _phase_gen.get_sample_freq() * double(0.6666667f) + 0.5
-	));
+	const double per = float (_phase_gen.get_period ());
+	_burst_interval = int (std::floor (per * _phase_gen.get_sample_freq () * double (0.6666667f) + 0.5));
 	_interval_cnt = 0;
 }
 
-void PhaseGenChaos::start_burst() noexcept
+void PhaseGenChaos::start_burst () noexcept
 {
 	constexpr float scale_31 = 1.f / 2147483648.f;
 
-	const float u = float(lfo_math::minstd_next(_rnd_state)) * scale_31;
+	const float u = float (lfo_math::minstd_next (_rnd_state)) * scale_31;
 	const float g = ((2.1875f * u + 1.25f) * u + 0.3125f) * u + 0.25f;
 	_burst_pos = -1;
-	_burst_speed = 2.f / (
-		float(_phase_gen.get_period()) * float(_phase_gen.get_sample_freq()) * g
-	);
+	_burst_speed = 2.f / (float (_phase_gen.get_period ()) * float (_phase_gen.get_sample_freq ()) * g);
 
-	const std::uint32_t r2 = lfo_math::minstd_next(_rnd_state);
-	_burst_type = (int(r2 & 0xFFu) < _density) ? _burst_extra_cycle : _burst_bump;
+	const std::uint32_t r2 = lfo_math::minstd_next (_rnd_state);
+	_burst_type = (int (r2 & 0xFFu) < _density) ? _burst_extra_cycle : _burst_bump;
 	if (_burst_type == _burst_bump)
 	{
-		const float a = float(lfo_math::minstd_next(_rnd_state)) * scale_31;
+		const float a = float (lfo_math::minstd_next (_rnd_state)) * scale_31;
 		_bump_amp = a * a;
 	}
 	if (g < 1 && _burst_type == _burst_extra_cycle)
@@ -138,13 +134,13 @@ void PhaseGenChaos::start_burst() noexcept
 	}
 	else
 	{
-		_burst_sign = int(lfo_math::minstd_next(_rnd_state) & 1u);
+		_burst_sign = int (lfo_math::minstd_next (_rnd_state) & 1u);
 	}
 	_burst_val = 0;
 	_burst_flag = true;
 }
 
-void PhaseGenChaos::update_burst_val() noexcept
+void PhaseGenChaos::update_burst_val () noexcept
 {
 	const double z = _burst_pos;
 	const double z2 = z * z;

@@ -12,30 +12,30 @@
 class PhaseGenChaos
 {
 public:
-	PhaseGenChaos() = default;
-	virtual ~PhaseGenChaos() = default;
+	PhaseGenChaos () = default;
+	virtual ~PhaseGenChaos () = default;
 
-	void set_sample_freq(double fs) noexcept;
-	void set_period(double per) noexcept;
-	void set_phase(double phase) noexcept;
-	void sync_to_position(std::uint32_t pos) noexcept;
-	void set_chaos(double chaos) noexcept;
-	void clear_buffers() noexcept;
-	void tick(int nbr_spl) noexcept;
-	double get_phase() const noexcept;
+	void set_sample_freq (double fs) noexcept;
+	void set_period (double per) noexcept;
+	void set_phase (double phase) noexcept;
+	void sync_to_position (std::uint32_t pos) noexcept;
+	void set_chaos (double chaos) noexcept;
+	void clear_buffers () noexcept;
+	void tick (int nbr_spl) noexcept;
+	double get_phase () const noexcept;
 
-	int get_density() const noexcept { return _density; }
-	bool is_burst_active() const noexcept { return _burst_flag; }
-	int get_burst_type() const noexcept { return _burst_type; }
-	int get_burst_interval() const noexcept { return _burst_interval; }
+	int get_density () const noexcept { return _density; }
+	bool is_burst_active () const noexcept { return _burst_flag; }
+	int get_burst_type () const noexcept { return _burst_type; }
+	int get_burst_interval () const noexcept { return _burst_interval; }
 
 	static constexpr int _burst_bump = 0;
 	static constexpr int _burst_extra_cycle = 1;
 
 private:
-	void update_interval() noexcept;
-	void start_burst() noexcept;
-	void update_burst_val() noexcept;
+	void update_interval () noexcept;
+	void start_burst () noexcept;
+	void update_burst_val () noexcept;
 
 	int _burst_interval = 256;
 	int _interval_cnt = 0;

@@ -18,7 +18,7 @@ namespace
 using Desc = LfoModuleDesc;
 
 constexpr int nbr_outputs = 2;
-constexpr int monitor_phase_ofs = 15;   // output 1: monitor 30 + 74 m
+constexpr int monitor_phase_ofs = 15; // output 1: monitor 30 + 74 m
 
 struct ParamDef
 {
@@ -28,226 +28,215 @@ struct ParamDef
 };
 
 // The LFO's own entries; the envelopes enter theirs (17...41).
-constexpr ParamDef lfo_params[] =
-{
-	{ Desc::Param_LFO_GAIN,      1,   0 },
-	{ Desc::Param_PERIOD_S,      1,   0 },
-	{ Desc::Param_PERIOD_BEATS,  14,  0 },
-	{ Desc::Param_PERIOD_SWITCH, 1,   0 },
-	{ Desc::Param_UNUSED,        120, 0 },
-	{ Desc::Param_WAVEFORM,      0,   4 },
-	{ Desc::Param_SNH,           0,   3 },
-	{ Desc::Param_SMOOTH,        0,   3 },
-	{ Desc::Param_CHAOS,         0,   1 },
-	{ Desc::Param_PH_DIST_AMT,   0.5, 1 },
-	{ Desc::Param_PH_DIST_OFS,   0,   1 },
-	{ Desc::Param_SIGN,          0,   3 },
-	{ Desc::Param_POLARITY,      0,   3 },
-	{ Desc::Param_VAR_TIME,      0,   4 },
-	{ Desc::Param_VAR_SHAPE,     0,   4 },
-	{ Desc::Param_PHASE_OFS,     0,   2 },   // and G5
-	{ Desc::Param_NBR_STEPS,     2,   5 },
+constexpr ParamDef lfo_params[] = {
+	{ Desc::Param_LFO_GAIN, 1, 0 },      { Desc::Param_PERIOD_S, 1, 0 },    { Desc::Param_PERIOD_BEATS, 14, 0 },
+	{ Desc::Param_PERIOD_SWITCH, 1, 0 }, { Desc::Param_UNUSED, 120, 0 },    { Desc::Param_WAVEFORM, 0, 4 },
+	{ Desc::Param_SNH, 0, 3 },           { Desc::Param_SMOOTH, 0, 3 },      { Desc::Param_CHAOS, 0, 1 },
+	{ Desc::Param_PH_DIST_AMT, 0.5, 1 }, { Desc::Param_PH_DIST_OFS, 0, 1 }, { Desc::Param_SIGN, 0, 3 },
+	{ Desc::Param_POLARITY, 0, 3 },      { Desc::Param_VAR_TIME, 0, 4 },    { Desc::Param_VAR_SHAPE, 0, 4 },
+	{ Desc::Param_PHASE_OFS, 0, 2 }, // and G5
+	{ Desc::Param_NBR_STEPS, 2, 5 },
 };
 
 } // namespace
 
-PluginModulator::PluginModulator(ModulatorHostInterface& host, int mod_index)
-:	Processor(0, nbr_outputs, true)
-,	_host_ptr(&host)
-,	_mod_index(mod_index)
-,	_desc_ptr(&host.use_modulator_desc())
-,	_state_set_ptr(&init_shared_set(host))
-,	_env_adsr(host, mod_index)
-,	_env_follower(host, mod_index)
+PluginModulator::PluginModulator (ModulatorHostInterface &host, int mod_index)
+: Processor (0, nbr_outputs, true)
+, _host_ptr (&host)
+, _mod_index (mod_index)
+, _desc_ptr (&host.use_modulator_desc ())
+, _state_set_ptr (&init_shared_set (host))
+, _env_adsr (host, mod_index)
+, _env_follower (host, mod_index)
 {
-	nuk::dsp::BasicMixing::setup();
-	setup_params();
+	nuk::dsp::BasicMixing::setup ();
+	setup_params ();
 
-	const int id = ParamIds::mod_id(mod_index, 0);
-	host.register_monitor_output(id, *get_output(0));
-	host.register_mod_source(id, *get_output(0));
-	host.register_monitor_output(id + monitor_phase_ofs, *get_output(1));
+	const int id = ParamIds::mod_id (mod_index, 0);
+	host.register_monitor_output (id, *get_output (0));
+	host.register_mod_source (id, *get_output (0));
+	host.register_monitor_output (id + monitor_phase_ofs, *get_output (1));
 }
 
-void PluginModulator::set_position(std::uint32_t pos) noexcept
+void PluginModulator::set_position (std::uint32_t pos) noexcept
 {
-	_lfo.sync_to_position(pos);
+	_lfo.sync_to_position (pos);
 }
 
-double PluginModulator::do_get_param_val(int index) const noexcept
+double PluginModulator::do_get_param_val (int index) const noexcept
 {
-	if (index < 0 || index >= _state_set_ptr->get_nbr_param())
+	if (index < 0 || index >= _state_set_ptr->get_nbr_param ())
 	{
 		return 0;
 	}
-	return _state_set_ptr->use_state(index).get_target();
+	return _state_set_ptr->use_state (index).get_target ();
 }
 
-void PluginModulator::do_reset(double sample_freq, int max_block_size, int& latency)
+void PluginModulator::do_reset (double sample_freq, int max_block_size, int &latency)
 {
 	latency = 0;
-	_sample_freq = float(sample_freq);
-	_inv_fs = float(1 / sample_freq);
-	_state_set_ptr->set_sample_freq(sample_freq);
-	_state_set_ptr->clean();
-	_lfo.set_sample_freq(sample_freq);
-	_env_adsr.reset(sample_freq, max_block_size, latency);
-	_env_follower.reset(sample_freq, max_block_size, latency);
-	for (auto& flag : _flag_group_arr)
+	_sample_freq = float (sample_freq);
+	_inv_fs = float (1 / sample_freq);
+	_state_set_ptr->set_sample_freq (sample_freq);
+	_state_set_ptr->clean ();
+	_lfo.set_sample_freq (sample_freq);
+	_env_adsr.reset (sample_freq, max_block_size, latency);
+	_env_follower.reset (sample_freq, max_block_size, latency);
+	for (auto &flag : _flag_group_arr)
 	{
-		flag.set();
+		flag.set ();
 	}
-	update_params(true);
+	update_params (true);
 	_state = 1;
 }
 
-int PluginModulator::do_process_block(const ProcInfo& proc) noexcept
+int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 {
 	for (int i = 0; i < proc.nbr_evt; ++i)
 	{
-		const ParamEvent& evt = *proc.evt_arr[i];
+		const ParamEvent &evt = *proc.evt_arr[i];
 		if (evt.type == ParamEvent::Type_SET_PARAM)
 		{
-			_state_set_ptr->set_nrm(evt.index, evt.val);
+			_state_set_ptr->set_nrm (evt.index, evt.val);
 		}
 	}
-	_state_set_ptr->tick(proc.nbr_spl);
-	update_params(false);
-	_lfo.tick(proc.nbr_spl);
-	_env_adsr.process_block(proc);
-	_env_follower.process_block(proc);
+	_state_set_ptr->tick (proc.nbr_spl);
+	update_params (false);
+	_lfo.tick (proc.nbr_spl);
+	_env_adsr.process_block (proc);
+	_env_follower.process_block (proc);
 
 	double val = 0;
 	switch (_waveform)
 	{
 	case Desc::Waveform_ENV_FOLLOWER:
 		// No clamp: a loud input may take the output above 1.
-		val = double(_env_follower.get_val()) + 0.5;
+		val = double (_env_follower.get_val ()) + 0.5;
 		break;
 	case Desc::Waveform_ADSR:
-		val = double(_env_adsr.get_val()) * 0.5 + 0.5;
+		val = double (_env_adsr.get_val ()) * 0.5 + 0.5;
 		break;
 	default:
-		val = (_lfo.get_val() + 1) * 0.5;
+		val = (_lfo.get_val () + 1) * 0.5;
 		break;
 	}
-	get_output(0)->write(val);
-	get_output(1)->write(_lfo.get_phase());
+	get_output (0)->write (val);
+	get_output (1)->write (_lfo.get_phase ());
 
 	return 0;
 }
 
-ParamStateSet& PluginModulator::init_shared_set(ModulatorHostInterface& host)
+ParamStateSet &PluginModulator::init_shared_set (ModulatorHostInterface &host)
 {
-	ParamStateSet& set = host.use_modulator_state_set();
-	set.init(0, host.use_modulator_desc().use_desc_set());
+	ParamStateSet &set = host.use_modulator_state_set ();
+	set.init (0, host.use_modulator_desc ().use_desc_set ());
 	return set;
 }
 
-void PluginModulator::setup_params()
+void PluginModulator::setup_params ()
 {
-	const ParamDescSet& desc_set = _desc_ptr->use_desc_set();
+	const ParamDescSet &desc_set = _desc_ptr->use_desc_set ();
 	const int base = _mod_index * ParamIds::_mod_nbr_param;
-	for (const auto& p : lfo_params)
+	for (const auto &p : lfo_params)
 	{
-		_state_set_ptr->set_nat(desc_set, base + p.k, p.val);
-		_state_set_ptr->add_observer(base + p.k, _flag_group_arr[std::size_t(p.grp)]);
+		_state_set_ptr->set_nat (desc_set, base + p.k, p.val);
+		_state_set_ptr->add_observer (base + p.k, _flag_group_arr[std::size_t (p.grp)]);
 	}
 	// The phase offset also moves the step sequencer's group.
-	_state_set_ptr->add_observer(base + Desc::Param_PHASE_OFS, _flag_group_arr[Group_STEPS]);
+	_state_set_ptr->add_observer (base + Desc::Param_PHASE_OFS, _flag_group_arr[Group_STEPS]);
 	for (int i = 0; i < Desc::Param_NBR_STEPS_MAX; ++i)
 	{
 		const int index = base + Desc::Param_STEP_BEG + i;
-		_state_set_ptr->set_nat(desc_set, index, 0);
-		_state_set_ptr->add_observer(index, _flag_group_arr[Group_STEPS]);
+		_state_set_ptr->set_nat (desc_set, index, 0);
+		_state_set_ptr->add_observer (index, _flag_group_arr[Group_STEPS]);
 	}
-	for (auto& flag : _flag_group_arr)
+	for (auto &flag : _flag_group_arr)
 	{
-		flag.add_observer(_flag_aggregate);
+		flag.add_observer (_flag_aggregate);
 	}
-	_flag_aggregate.add_observer(_flag_module);
+	_flag_aggregate.add_observer (_flag_module);
 }
 
-double PluginModulator::get_param(int k) const noexcept
+double PluginModulator::get_param (int k) const noexcept
 {
-	return _state_set_ptr->get_nat_target(_mod_index * ParamIds::_mod_nbr_param + k);
+	return _state_set_ptr->get_nat_target (_mod_index * ParamIds::_mod_nbr_param + k);
 }
 
-bool PluginModulator::take_group(Group grp, bool force_flag) noexcept
+bool PluginModulator::take_group (Group grp, bool force_flag) noexcept
 {
-	auto& flag = _flag_group_arr[std::size_t(grp)];
-	const bool set_flag = flag.get_state();
+	auto &flag = _flag_group_arr[std::size_t (grp)];
+	const bool set_flag = flag.get_state ();
 	if (set_flag)
 	{
-		flag.clear();
+		flag.clear ();
 	}
 	return set_flag || force_flag;
 }
 
-void PluginModulator::update_params(bool force_flag) noexcept
+void PluginModulator::update_params (bool force_flag) noexcept
 {
 	if (! force_flag)
 	{
-		if (! _flag_module.get_state())
+		if (! _flag_module.get_state ())
 		{
 			return;
 		}
-		_flag_module.clear();
-		if (! _flag_aggregate.get_state())
+		_flag_module.clear ();
+		if (! _flag_aggregate.get_state ())
 		{
 			return;
 		}
-		_flag_aggregate.clear();
+		_flag_aggregate.clear ();
 	}
 
-	if (take_group(Group_TIMING, force_flag))
+	if (take_group (Group_TIMING, force_flag))
 	{
 		// The beats (k2), their switch (k3) and k4 are not used: the host
 		// binding keeps the period in seconds in step with the tempo.
-		_lfo.set_period(get_param(Desc::Param_PERIOD_S));
-		_lfo.set_gain(get_param(Desc::Param_LFO_GAIN));
+		_lfo.set_period (get_param (Desc::Param_PERIOD_S));
+		_lfo.set_gain (get_param (Desc::Param_LFO_GAIN));
 	}
-	if (take_group(Group_SHAPING, force_flag))
+	if (take_group (Group_SHAPING, force_flag))
 	{
-		_lfo.set_chaos(get_param(Desc::Param_CHAOS));
-		_lfo.set_phase_dist(get_param(Desc::Param_PH_DIST_AMT));
-		_lfo.set_phase_dist_offset(get_param(Desc::Param_PH_DIST_OFS));
+		_lfo.set_chaos (get_param (Desc::Param_CHAOS));
+		_lfo.set_phase_dist (get_param (Desc::Param_PH_DIST_AMT));
+		_lfo.set_phase_dist_offset (get_param (Desc::Param_PH_DIST_OFS));
 	}
-	if (take_group(Group_PHASE, force_flag))
+	if (take_group (Group_PHASE, force_flag))
 	{
-		double phase = get_param(Desc::Param_PHASE_OFS);
+		double phase = get_param (Desc::Param_PHASE_OFS);
 		if (phase >= 1)
 		{
 			phase = 0;
 		}
-		_lfo.set_phase(phase);
+		_lfo.set_phase (phase);
 	}
-	if (take_group(Group_OUTPUT, force_flag))
+	if (take_group (Group_OUTPUT, force_flag))
 	{
-		_lfo.set_snh(get_param(Desc::Param_SNH));
-		_lfo.set_smooth(get_param(Desc::Param_SMOOTH));
-		_lfo.set_sign(get_param(Desc::Param_SIGN) >= 0.5);
-		_lfo.set_polarity(get_param(Desc::Param_POLARITY) >= 0.5);
+		_lfo.set_snh (get_param (Desc::Param_SNH));
+		_lfo.set_smooth (get_param (Desc::Param_SMOOTH));
+		_lfo.set_sign (get_param (Desc::Param_SIGN) >= 0.5);
+		_lfo.set_polarity (get_param (Desc::Param_POLARITY) >= 0.5);
 	}
-	if (take_group(Group_WAVEFORM, force_flag))
+	if (take_group (Group_WAVEFORM, force_flag))
 	{
-		_waveform = int(std::floor(get_param(Desc::Param_WAVEFORM) + 0.5));
+		_waveform = int (std::floor (get_param (Desc::Param_WAVEFORM) + 0.5));
 		if (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER)
 		{
 			// The steps wait until the next update that gets this far.
 			return;
 		}
-		_lfo.select_waveform(_waveform);
-		_lfo.set_variation(0, get_param(Desc::Param_VAR_TIME));
-		_lfo.set_variation(1, get_param(Desc::Param_VAR_SHAPE));
+		_lfo.select_waveform (_waveform);
+		_lfo.set_variation (0, get_param (Desc::Param_VAR_TIME));
+		_lfo.set_variation (1, get_param (Desc::Param_VAR_SHAPE));
 	}
-	if (take_group(Group_STEPS, force_flag))
+	if (take_group (Group_STEPS, force_flag))
 	{
-		OscStepSeq& seq = _lfo.get_step_seq();
-		seq.set_nbr_steps(int(get_param(Desc::Param_NBR_STEPS)));
+		OscStepSeq &seq = _lfo.get_step_seq ();
+		seq.set_nbr_steps (int (get_param (Desc::Param_NBR_STEPS)));
 		for (int i = 0; i < Desc::Param_NBR_STEPS_MAX; ++i)
 		{
-			seq.set_step(i, float(get_param(Desc::Param_STEP_BEG + i)));
+			seq.set_step (i, float (get_param (Desc::Param_STEP_BEG + i)));
 		}
 	}
 }

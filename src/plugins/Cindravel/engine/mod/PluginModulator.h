@@ -23,31 +23,31 @@ class ParamStateSet;
 // enters the defaults and registers output 0 as monitor and modulation
 // source 15 + 74 m and output 1 as monitor 30 + 74 m.
 class PluginModulator
-:	public PluginInterface
-,	public Processor
+: public PluginInterface
+, public Processor
 {
 public:
-	PluginModulator(ModulatorHostInterface& host, int mod_index);
+	PluginModulator (ModulatorHostInterface &host, int mod_index);
 
 	// Host transport position in frames; moves the LFO.
-	void set_position(std::uint32_t pos) noexcept;
+	void set_position (std::uint32_t pos) noexcept;
 
-	ParamStateSet& use_state_set() noexcept { return *_state_set_ptr; }
-	int get_waveform() const noexcept { return _waveform; }
-	const LfoModule& use_lfo() const noexcept { return _lfo; }
-	const EnvAdsr& use_env_adsr() const noexcept { return _env_adsr; }
-	const EnvFollower& use_env_follower() const noexcept { return _env_follower; }
+	ParamStateSet &use_state_set () noexcept { return *_state_set_ptr; }
+	int get_waveform () const noexcept { return _waveform; }
+	const LfoModule &use_lfo () const noexcept { return _lfo; }
+	const EnvAdsr &use_env_adsr () const noexcept { return _env_adsr; }
+	const EnvFollower &use_env_follower () const noexcept { return _env_follower; }
 
 protected:
 	// PluginInterface
-	int do_get_state() const noexcept override { return _state; }
-	double do_get_param_val(int index) const noexcept override;
-	void do_reset(double sample_freq, int max_block_size, int& latency) override;
-	void do_clean_quick() noexcept override {}
-	int do_process_block(const ProcInfo& proc) noexcept override;
+	int do_get_state () const noexcept override { return _state; }
+	double do_get_param_val (int index) const noexcept override;
+	void do_reset (double sample_freq, int max_block_size, int &latency) override;
+	void do_clean_quick () noexcept override {}
+	int do_process_block (const ProcInfo &proc) noexcept override;
 
 	// Processor: everything happens in process_block.
-	void do_process() noexcept override {}
+	void do_process () noexcept override {}
 
 private:
 	enum Group : int
@@ -62,19 +62,19 @@ private:
 		Group_NBR_ELT
 	};
 
-	static ParamStateSet& init_shared_set(ModulatorHostInterface& host);
-	void setup_params();
-	void update_params(bool force_flag) noexcept;
-	double get_param(int k) const noexcept;
-	bool take_group(Group grp, bool force_flag) noexcept;
+	static ParamStateSet &init_shared_set (ModulatorHostInterface &host);
+	void setup_params ();
+	void update_params (bool force_flag) noexcept;
+	double get_param (int k) const noexcept;
+	bool take_group (Group grp, bool force_flag) noexcept;
 
-	ModulatorHostInterface* _host_ptr = nullptr;
+	ModulatorHostInterface *_host_ptr = nullptr;
 	int _mod_index = 0;
 	int _state = 0;
 	int _waveform = 0;
 	// The shared set is sized before the envelopes enter their defaults.
-	const LfoModuleDesc* _desc_ptr = nullptr;
-	ParamStateSet* _state_set_ptr = nullptr;
+	const LfoModuleDesc *_desc_ptr = nullptr;
+	ParamStateSet *_state_set_ptr = nullptr;
 	LfoModule _lfo;
 	EnvAdsr _env_adsr;
 	EnvFollower _env_follower;

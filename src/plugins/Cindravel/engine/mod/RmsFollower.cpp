@@ -4,46 +4,46 @@
 
 #include <cmath>
 
-#if defined (__SSE2__) || defined (_M_X64)
-	#include <xmmintrin.h>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <xmmintrin.h>
 #endif
 
-RmsFollower::RmsFollower() noexcept
+RmsFollower::RmsFollower () noexcept
 {
-	update_coefs();
+	update_coefs ();
 }
 
-void RmsFollower::set_sample_freq(float fs) noexcept
+void RmsFollower::set_sample_freq (float fs) noexcept
 {
 	_sample_freq = fs;
-	update_coefs();
+	update_coefs ();
 }
 
-void RmsFollower::set_attack(float t) noexcept
+void RmsFollower::set_attack (float t) noexcept
 {
 	_time_atk = t;
-	update_coefs();
+	update_coefs ();
 }
 
-void RmsFollower::set_hold(float t) noexcept
+void RmsFollower::set_hold (float t) noexcept
 {
 	_time_hold = t;
-	update_coefs();
+	update_coefs ();
 }
 
-void RmsFollower::set_release(float t) noexcept
+void RmsFollower::set_release (float t) noexcept
 {
 	_time_rls = t;
-	update_coefs();
+	update_coefs ();
 }
 
-void RmsFollower::clear() noexcept
+void RmsFollower::clear () noexcept
 {
 	_val = 0;
 	_hold_cnt = _hold_len;
 }
 
-float RmsFollower::process(const float src_ptr[], int nbr_spl) noexcept
+float RmsFollower::process (const float src_ptr[], int nbr_spl) noexcept
 {
 	if (nbr_spl > 0)
 	{
@@ -52,7 +52,7 @@ float RmsFollower::process(const float src_ptr[], int nbr_spl) noexcept
 		// frame.
 		float val = _val;
 		int hold_cnt = _hold_cnt;
-		const auto step = [&](float x) noexcept
+		const auto step = [&] (float x) noexcept
 		{
 			const float d = x * x - val;
 			if (d > 0)
@@ -66,27 +66,27 @@ float RmsFollower::process(const float src_ptr[], int nbr_spl) noexcept
 			}
 			else
 			{
-				-- hold_cnt;
+				--hold_cnt;
 			}
 		};
 		const int end = nbr_spl - 1;
 		int pos = 0;
-#if defined (__SSE2__) || defined (_M_X64)
+#if defined(__SSE2__) || defined(_M_X64)
 		// While the hold lasts the value stands still, so four frames at a
 		// time are only searched for the next rise: each lane computes the
 		// d the scalar step computes. A rise is left to the scalar step.
-		const __m128 zero = _mm_setzero_ps();
+		const __m128 zero = _mm_setzero_ps ();
 		while (pos + 4 <= end)
 		{
 			if (hold_cnt < 4)
 			{
-				step(src_ptr[pos]);
-				++ pos;
+				step (src_ptr[pos]);
+				++pos;
 				continue;
 			}
-			const __m128 x = _mm_loadu_ps(src_ptr + pos);
-			const __m128 d = _mm_sub_ps(_mm_mul_ps(x, x), _mm_set1_ps(val));
-			const int rise_mask = _mm_movemask_ps(_mm_cmpgt_ps(d, zero));
+			const __m128 x = _mm_loadu_ps (src_ptr + pos);
+			const __m128 d = _mm_sub_ps (_mm_mul_ps (x, x), _mm_set1_ps (val));
+			const int rise_mask = _mm_movemask_ps (_mm_cmpgt_ps (d, zero));
 			if (rise_mask == 0)
 			{
 				hold_cnt -= 4;
@@ -96,32 +96,32 @@ float RmsFollower::process(const float src_ptr[], int nbr_spl) noexcept
 			int nbr_held = 0;
 			while ((rise_mask & (1 << nbr_held)) == 0)
 			{
-				++ nbr_held;
+				++nbr_held;
 			}
 			hold_cnt -= nbr_held;
 			pos += nbr_held;
-			step(src_ptr[pos]);
-			++ pos;
+			step (src_ptr[pos]);
+			++pos;
 		}
 #endif
-		for ( ; pos < end; ++pos)
+		for (; pos < end; ++pos)
 		{
-			step(src_ptr[pos]);
+			step (src_ptr[pos]);
 		}
-		if (std::fpclassify(val) == FP_SUBNORMAL)
+		if (std::fpclassify (val) == FP_SUBNORMAL)
 		{
 			val = 0;
 		}
-		step(src_ptr[nbr_spl - 1]);
+		step (src_ptr[nbr_spl - 1]);
 		_val = val;
 		_hold_cnt = hold_cnt;
 	}
-	return std::sqrt(_val);
+	return std::sqrt (_val);
 }
 
-void RmsFollower::update_coefs() noexcept
+void RmsFollower::update_coefs () noexcept
 {
-	_coef_atk = follower_coefs::compute_coef(_time_atk, _sample_freq);
-	_coef_rls = follower_coefs::compute_coef(_time_rls, _sample_freq);
-	_hold_len = follower_coefs::compute_len(_time_hold, _sample_freq);
+	_coef_atk = follower_coefs::compute_coef (_time_atk, _sample_freq);
+	_coef_rls = follower_coefs::compute_coef (_time_rls, _sample_freq);
+	_hold_len = follower_coefs::compute_len (_time_hold, _sample_freq);
 }

@@ -5,19 +5,19 @@
 class RmsFollower
 {
 public:
-	RmsFollower() noexcept;
+	RmsFollower () noexcept;
 
-	void set_sample_freq(float fs) noexcept;
-	void set_attack(float t) noexcept;
-	void set_hold(float t) noexcept;
-	void set_release(float t) noexcept;
-	void clear() noexcept;
+	void set_sample_freq (float fs) noexcept;
+	void set_attack (float t) noexcept;
+	void set_hold (float t) noexcept;
+	void set_release (float t) noexcept;
+	void clear () noexcept;
 
 	// Runs the block and returns the root of the last mean square.
-	float process(const float src_ptr[], int nbr_spl) noexcept;
+	float process (const float src_ptr[], int nbr_spl) noexcept;
 
 private:
-	void update_coefs() noexcept;
+	void update_coefs () noexcept;
 
 	float _sample_freq = 44100;
 	float _time_atk = 0.005f;

@@ -4,8 +4,8 @@
 
 void MapLog::config (double val_min, double val_max) noexcept
 {
-	_b     = std::log (val_min);
-	_a     = std::log (val_max) - _b;
+	_b = std::log (val_min);
+	_a = std::log (val_max) - _b;
 	_a_inv = (_a != 0) ? 1 / _a : 0;
 }
 

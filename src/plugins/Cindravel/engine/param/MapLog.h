@@ -5,14 +5,14 @@
 class MapLog
 {
 public:
-	virtual        ~MapLog () = default;
+	virtual ~MapLog () = default;
 
-	void           config (double val_min, double val_max) noexcept;
-	double         conv_norm_to_nat (double nrm) const noexcept;
-	double         conv_nat_to_norm (double nat) const noexcept;
+	void config (double val_min, double val_max) noexcept;
+	double conv_norm_to_nat (double nrm) const noexcept;
+	double conv_nat_to_norm (double nat) const noexcept;
 
 private:
-	double         _a     = 1; // ln (max) - ln (min)
-	double         _b     = 0; // ln (min)
-	double         _a_inv = 1;
+	double _a = 1; // ln (max) - ln (min)
+	double _b = 0; // ln (min)
+	double _a_inv = 1;
 };

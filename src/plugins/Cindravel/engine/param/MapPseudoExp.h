@@ -5,9 +5,9 @@
 class MapPseudoExp
 {
 public:
-	virtual        ~MapPseudoExp () = default;
+	virtual ~MapPseudoExp () = default;
 
-	void           config (double val_min, double val_max) noexcept;
-	double         conv_norm_to_nat (double nrm) const noexcept;
-	double         conv_nat_to_norm (double nat) const noexcept;
+	void config (double val_min, double val_max) noexcept;
+	double conv_norm_to_nat (double nrm) const noexcept;
+	double conv_nat_to_norm (double nat) const noexcept;
 };

@@ -10,16 +10,16 @@ namespace
 // A name is a format whose only conversion is "%d". It is expanded by hand
 // rather than through printf, so a name with several "%d" (or a stray "%")
 // can never read arguments that were not passed.
-std::string    format_name (const char name_0 [], int number)
+std::string format_name (const char name_0[], int number)
 {
 	const std::string num_txt = std::to_string (number);
-	std::string    result;
+	std::string result;
 	for (const char *p = name_0; *p != '\0'; ++p)
 	{
-		if (p [0] == '%' && p [1] == 'd')
+		if (p[0] == '%' && p[1] == 'd')
 		{
 			result += num_txt;
-			++ p;
+			++p;
 		}
 		else
 		{
@@ -33,10 +33,10 @@ std::string    format_name (const char name_0 [], int number)
 
 } // namespace
 
-ParamDescBase::ParamDescBase (const char name_0 [], const char unit_0 [], int number)
-:	_name (format_name (name_0 != nullptr ? name_0 : "", number))
-,	_unit (unit_0 != nullptr ? unit_0 : "")
-,	_number (number)
+ParamDescBase::ParamDescBase (const char name_0[], const char unit_0[], int number)
+: _name (format_name (name_0 != nullptr ? name_0 : "", number))
+, _unit (unit_0 != nullptr ? unit_0 : "")
+, _number (number)
 {
 	nuk::txt::utf8::cut_str_bound (_unit, 1024);
 }

@@ -6,17 +6,17 @@
 
 void ParamEventReader::init (ParamStateSet &state_set) noexcept
 {
-	_state_set_ptr      = &state_set;
-	_clean_flag         = false;
-	_clear_flag         = false;
+	_state_set_ptr = &state_set;
+	_clean_flag = false;
+	_clear_flag = false;
 	_clean_pending_flag = false;
 	_clear_pending_flag = false;
 }
 
 void ParamEventReader::read_events (const ProcInfo &proc) noexcept
 {
-	_clean_flag         = _clean_pending_flag;
-	_clear_flag         = _clear_pending_flag;
+	_clean_flag = _clean_pending_flag;
+	_clear_flag = _clear_pending_flag;
 	_clean_pending_flag = false;
 	_clear_pending_flag = false;
 
@@ -24,7 +24,7 @@ void ParamEventReader::read_events (const ProcInfo &proc) noexcept
 	{
 		for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
 		{
-			const ParamEvent *   evt_ptr = proc.evt_arr [evt_idx];
+			const ParamEvent *evt_ptr = proc.evt_arr[evt_idx];
 			if (evt_ptr == nullptr)
 			{
 				continue;

@@ -9,26 +9,25 @@ class ParamEventReader
 {
 public:
 	// Binds the reader; no requests.
-	void           init (ParamStateSet &state_set) noexcept;
+	void init (ParamStateSet &state_set) noexcept;
 
 	// The pending requests become the block's; type-2 events set their
 	// state (indexes outside the set are ignored), type-4 events add their
 	// requests, other types are ignored. A clean request then settles the
 	// whole set at once.
-	void           read_events (const ProcInfo &proc) noexcept;
+	void read_events (const ProcInfo &proc) noexcept;
 
-	bool           has_clean_request () const noexcept { return _clean_flag; }
-	bool           has_clear_request () const noexcept { return _clear_flag; }
+	bool has_clean_request () const noexcept { return _clean_flag; }
+	bool has_clear_request () const noexcept { return _clear_flag; }
 
 	// For the next block.
-	void           request_clean () noexcept { _clean_pending_flag = true; }
-	void           request_clean_and_clear () noexcept;
+	void request_clean () noexcept { _clean_pending_flag = true; }
+	void request_clean_and_clear () noexcept;
 
 private:
-	ParamStateSet *
-	               _state_set_ptr      = nullptr;
-	bool           _clean_flag         = false;
-	bool           _clear_flag         = false;
-	bool           _clean_pending_flag = false;
-	bool           _clear_pending_flag = false;
+	ParamStateSet *_state_set_ptr = nullptr;
+	bool _clean_flag = false;
+	bool _clear_flag = false;
+	bool _clean_pending_flag = false;
+	bool _clear_pending_flag = false;
 };

@@ -17,7 +17,7 @@ void ParamState::tick (int nbr_spl) noexcept
 	}
 	else
 	{
-		const double   target = _smoother.get_target ();
+		const double target = _smoother.get_target ();
 		_cur = target;
 		if (_prev != target)
 		{
@@ -31,6 +31,6 @@ void ParamState::jump_to_target () noexcept
 {
 	_smoother.jump_to_target ();
 	_prev = _smoother.get_target ();
-	_cur  = _prev;
+	_cur = _prev;
 	notify ();
 }

@@ -13,46 +13,41 @@ class ParamDescInterface;
 class ParamState
 {
 public:
-	               ParamState () = default;
-	               ParamState (const ParamState &other) = delete;
-	ParamState &   operator = (const ParamState &other) = delete;
+	ParamState () = default;
+	ParamState (const ParamState &other) = delete;
+	ParamState &operator= (const ParamState &other) = delete;
 
 	// A new normalised target; with a smoothing time of 0 (always, in this
 	// engine) the next tick delivers it. Tells the observers.
-	void           set_target (double val) noexcept;
+	void set_target (double val) noexcept;
 
 	// Advances the value; tells the observers when previous or current
 	// changed.
-	void           tick (int nbr_spl) noexcept;
+	void tick (int nbr_spl) noexcept;
 
 	// Ends any movement at the target and tells the observers, also when
 	// nothing changed.
-	void           jump_to_target () noexcept;
+	void jump_to_target () noexcept;
 
-	bool           is_changing () const noexcept { return _cur != _prev; }
-	double         get_previous () const noexcept { return _prev; }
-	double         get_current () const noexcept { return _cur; }
-	double         get_target () const noexcept { return _smoother.get_target (); }
+	bool is_changing () const noexcept { return _cur != _prev; }
+	double get_previous () const noexcept { return _prev; }
+	double get_current () const noexcept { return _cur; }
+	double get_target () const noexcept { return _smoother.get_target (); }
 
-	const ParamDescInterface *
-	               use_desc () const noexcept { return _desc_ptr; }
-	void           set_desc (const ParamDescInterface *desc_ptr) noexcept { _desc_ptr = desc_ptr; }
+	const ParamDescInterface *use_desc () const noexcept { return _desc_ptr; }
+	void set_desc (const ParamDescInterface *desc_ptr) noexcept { _desc_ptr = desc_ptr; }
 
-	void           set_sample_freq (double sample_freq) noexcept { _smoother.set_sample_freq (sample_freq); }
-	void           set_time (double t) noexcept { _smoother.set_inertia_time (t); }
+	void set_sample_freq (double sample_freq) noexcept { _smoother.set_sample_freq (sample_freq); }
+	void set_time (double t) noexcept { _smoother.set_inertia_time (t); }
 
-	nuk::util::ObservableInterface &
-	               use_change_flag () noexcept { return _change_flag; }
+	nuk::util::ObservableInterface &use_change_flag () noexcept { return _change_flag; }
 
 private:
-	void           notify () noexcept { _change_flag.notify_observers (); }
+	void notify () noexcept { _change_flag.notify_observers (); }
 
-	double         _prev = 0;
-	double         _cur  = 0;
-	nuk::dsp::InertiaLin
-	               _smoother;
-	nuk::util::NotificationFlagCascadeMulti
-	               _change_flag;
-	const ParamDescInterface *
-	               _desc_ptr = nullptr;
+	double _prev = 0;
+	double _cur = 0;
+	nuk::dsp::InertiaLin _smoother;
+	nuk::util::NotificationFlagCascadeMulti _change_flag;
+	const ParamDescInterface *_desc_ptr = nullptr;
 };

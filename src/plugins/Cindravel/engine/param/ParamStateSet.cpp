@@ -8,7 +8,7 @@
 void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 {
 	_row = row;
-	const int      nbr_param = desc_set.get_nbr_desc (row);
+	const int nbr_param = desc_set.get_nbr_desc (row);
 
 	if (nbr_param < int (_state_arr.size ()))
 	{
@@ -16,7 +16,7 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 	}
 	while (int (_state_arr.size ()) < nbr_param)
 	{
-		_state_arr.push_back (std::make_unique <ParamState> ());
+		_state_arr.push_back (std::make_unique<ParamState> ());
 	}
 
 	// Pending deliveries of states still in the set are kept; no bit is left
@@ -29,9 +29,7 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 
 	for (int index = 0; index < nbr_param; ++index)
 	{
-		_state_arr [index]->set_desc (
-			desc_set.has_desc (row, index) ? &desc_set.use_desc (row, index) : nullptr
-		);
+		_state_arr[index]->set_desc (desc_set.has_desc (row, index) ? &desc_set.use_desc (row, index) : nullptr);
 	}
 }
 
@@ -39,7 +37,7 @@ void ParamStateSet::set_nrm (int index, double val) noexcept
 {
 	if (is_valid (index))
 	{
-		_state_arr [index]->set_target (val);
+		_state_arr[index]->set_target (val);
 		mark_changing (index);
 	}
 }
@@ -58,7 +56,7 @@ void ParamStateSet::tick (int nbr_spl) noexcept
 	// mark a later state, which this tick then visits.
 	for (int index = find_changing (0); index >= 0; index = find_changing (index + 1))
 	{
-		ParamState &   state = *_state_arr [index];
+		ParamState &state = *_state_arr[index];
 		state.tick (nbr_spl);
 		if (! state.is_changing ())
 		{
@@ -69,16 +67,16 @@ void ParamStateSet::tick (int nbr_spl) noexcept
 
 double ParamStateSet::get_nat (int index) const noexcept
 {
-	const ParamState &   state = *_state_arr [index];
-	const ParamDescInterface * desc_ptr = state.use_desc ();
+	const ParamState &state = *_state_arr[index];
+	const ParamDescInterface *desc_ptr = state.use_desc ();
 
 	return (desc_ptr != nullptr) ? desc_ptr->conv_nrm_to_nat (state.get_current ()) : state.get_current ();
 }
 
 double ParamStateSet::get_nat_target (int index) const noexcept
 {
-	const ParamState &   state = *_state_arr [index];
-	const ParamDescInterface * desc_ptr = state.use_desc ();
+	const ParamState &state = *_state_arr[index];
+	const ParamDescInterface *desc_ptr = state.use_desc ();
 
 	return (desc_ptr != nullptr) ? desc_ptr->conv_nrm_to_nat (state.get_target ()) : state.get_target ();
 }
@@ -87,7 +85,7 @@ void ParamStateSet::add_observer (int index, nuk::util::ObserverInterface &obser
 {
 	if (is_valid (index))
 	{
-		_state_arr [index]->use_change_flag ().add_observer (observer);
+		_state_arr[index]->use_change_flag ().add_observer (observer);
 	}
 }
 
@@ -126,14 +124,14 @@ void ParamStateSet::set_time (int index, double t) noexcept
 {
 	if (is_valid (index))
 	{
-		_state_arr [index]->set_time (t);
+		_state_arr[index]->set_time (t);
 	}
 }
 
 void ParamStateSet::mark_all_changing () noexcept
 {
 	std::fill (_changing.begin (), _changing.end (), ~std::uint64_t (0));
-	const int      nbr_param = int (_state_arr.size ());
+	const int nbr_param = int (_state_arr.size ());
 	if ((nbr_param & 63) != 0)
 	{
 		_changing.back () &= (std::uint64_t (1) << (nbr_param & 63)) - 1;
@@ -143,31 +141,28 @@ void ParamStateSet::mark_all_changing () noexcept
 // Lowest marked index >= start, or -1.
 int ParamStateSet::find_changing (int start) const noexcept
 {
-	const int      nbr_words = int (_changing.size ());
-	int            w = start >> 6;
+	const int nbr_words = int (_changing.size ());
+	int w = start >> 6;
 	if (w >= nbr_words)
 	{
 		return -1;
 	}
-	std::uint64_t  bits = _changing [w] & (~std::uint64_t (0) << (start & 63));
+	std::uint64_t bits = _changing[w] & (~std::uint64_t (0) << (start & 63));
 	while (bits == 0)
 	{
-		++ w;
+		++w;
 		if (w >= nbr_words)
 		{
 			return -1;
 		}
-		bits = _changing [w];
+		bits = _changing[w];
 	}
 	// Index of the lowest set bit by de Bruijn multiplication: portable and
 	// branch-free.
-	static constexpr int debruijn_pos [64] =
-	{
-		 0,  1, 48,  2, 57, 49, 28,  3, 61, 58, 50, 42, 38, 29, 17,  4,
-		62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12,  5,
-		63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
-		46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19,  9, 13,  8,  7,  6
-	};
+	static constexpr int debruijn_pos[64] = { 0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,
+		                                      62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12, 5,
+		                                      63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
+		                                      46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6 };
 	const std::uint64_t lowest = bits & (~bits + 1);
-	return (w << 6) + debruijn_pos [(lowest * 0x03F79D71B4CB0A89ull) >> 58];
+	return (w << 6) + debruijn_pos[(lowest * 0x03F79D71B4CB0A89ull) >> 58];
 }

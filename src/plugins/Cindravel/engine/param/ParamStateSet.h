@@ -20,70 +20,66 @@ class ObserverInterface;
 class ParamStateSet
 {
 public:
-	               ParamStateSet () = default;
-	virtual        ~ParamStateSet () = default;
-	               ParamStateSet (const ParamStateSet &other) = delete;
-	ParamStateSet &
-	               operator = (const ParamStateSet &other) = delete;
+	ParamStateSet () = default;
+	virtual ~ParamStateSet () = default;
+	ParamStateSet (const ParamStateSet &other) = delete;
+	ParamStateSet &operator= (const ParamStateSet &other) = delete;
 
 	// Mirrors row of desc_set. States already there keep their values,
 	// targets, observers and pending deliveries, so several modules may init
 	// one shared set.
-	void           init (int row, const ParamDescSet &desc_set);
-	int            get_row () const noexcept { return _row; }
-	int            get_nbr_param () const noexcept { return int (_state_arr.size ()); }
+	void init (int row, const ParamDescSet &desc_set);
+	int get_row () const noexcept { return _row; }
+	int get_nbr_param () const noexcept { return int (_state_arr.size ()); }
 
 	// Indexes outside the set are ignored.
-	void           set_nrm (int index, double val) noexcept;
-	void           set_nat (const ParamDescSet &desc_set, int index, double val) noexcept;
+	void set_nrm (int index, double val) noexcept;
+	void set_nat (const ParamDescSet &desc_set, int index, double val) noexcept;
 
 	// Delivers the pending states, in ascending index order.
-	void           tick (int nbr_spl) noexcept;
+	void tick (int nbr_spl) noexcept;
 
 	// Native value of the current / target normalised value.
-	double         get_nat (int index) const noexcept;
-	double         get_nat_target (int index) const noexcept;
+	double get_nat (int index) const noexcept;
+	double get_nat_target (int index) const noexcept;
 
-	ParamState &   use_state (int index) noexcept { return *_state_arr [index]; }
-	const ParamState &
-	               use_state (int index) const noexcept { return *_state_arr [index]; }
+	ParamState &use_state (int index) noexcept { return *_state_arr[index]; }
+	const ParamState &use_state (int index) const noexcept { return *_state_arr[index]; }
 
 	// observer hears every change of state [index]. Never removed.
-	void           add_observer (int index, nuk::util::ObserverInterface &observer);
+	void add_observer (int index, nuk::util::ObserverInterface &observer);
 
 	// Every state settles at its target and tells its observers; the next
 	// tick visits every state once.
-	void           clean () noexcept;
+	void clean () noexcept;
 
 	// As clean, after giving every smoother the new rate.
-	void           set_sample_freq (double sample_freq) noexcept;
+	void set_sample_freq (double sample_freq) noexcept;
 
 	// Tells the observers of every moving state, then settles every state at
 	// its target (telling them all); the pending set is left as it is.
-	void           apply_clean_request () noexcept;
+	void apply_clean_request () noexcept;
 
-	void           set_time (int index, double t) noexcept;
+	void set_time (int index, double t) noexcept;
 
 private:
-	bool           is_valid (int index) const noexcept
-	               { return index >= 0 && index < int (_state_arr.size ()); }
+	bool is_valid (int index) const noexcept { return index >= 0 && index < int (_state_arr.size ()); }
 
-	void           mark_changing (int index) noexcept
-	               { _changing [size_t (index) >> 6] |= std::uint64_t (1) << (index & 63); }
-	void           unmark_changing (int index) noexcept
-	               { _changing [size_t (index) >> 6] &= ~(std::uint64_t (1) << (index & 63)); }
-	void           mark_all_changing () noexcept;
-	int            find_changing (int start) const noexcept;
+	void mark_changing (int index) noexcept { _changing[size_t (index) >> 6] |= std::uint64_t (1) << (index & 63); }
+	void unmark_changing (int index) noexcept
+	{
+		_changing[size_t (index) >> 6] &= ~(std::uint64_t (1) << (index & 63));
+	}
+	void mark_all_changing () noexcept;
+	int find_changing (int start) const noexcept;
 
-	int            _row = -1;
+	int _row = -1;
 	// Held by pointer: observers are wired to the states' change flags,
 	// which must not move when a later init grows the set.
-	std::vector <std::unique_ptr <ParamState> >
-	               _state_arr;
+	std::vector<std::unique_ptr<ParamState>> _state_arr;
 	// One bit per state, the states still to be delivered. A plain word
 	// array: the modulators' shared set has some 600 states and is ticked
 	// many times per sub-block, so a scan of ten words beats a sparse
 	// structure's bookkeeping.
-	std::vector <std::uint64_t>
-	               _changing;
+	std::vector<std::uint64_t> _changing;
 };

@@ -6,5 +6,5 @@
 class Simple : public TplLin
 {
 public:
-	explicit       Simple (const char name_0 []);
+	explicit Simple (const char name_0[]);
 };

@@ -40,40 +40,38 @@ class ConnectionStore
 public:
 	using Record = typename K::Record;
 	using Change = typename K::Change;
-	using Extra  = typename K::Extra;
+	using Extra = typename K::Extra;
 
 	// Magnitudes below this mean "no connection" (the spacing of floats at 1).
 	static constexpr double _threshold = 1.0 / 8388608.0;
 
 	enum class Result
 	{
-		NONE,    // nothing changed, nothing queued
-		LIVE,    // the record is live with the new amount
-		REMOVED  // the record left the live set and went back to the pool
+		NONE,   // nothing changed, nothing queued
+		LIVE,   // the record is live with the new amount
+		REMOVED // the record left the live set and went back to the pool
 	};
 
 	// capacity: changes that may wait in the queue without it growing.
-	explicit       ConnectionStore (int capacity)
-	:	_queue (std::size_t (capacity), 1, 0)
-	,	_token (_queue)
+	explicit ConnectionStore (int capacity)
+	: _queue (std::size_t (capacity), 1, 0)
+	, _token (_queue)
 	{
 		// Both made up front: the token's producer and its block index would
 		// otherwise be allocated by the first enqueue.
 	}
 
 	ConnectionStore (const ConnectionStore &other) = delete;
-	ConnectionStore &
-	               operator = (const ConnectionStore &other) = delete;
-
+	ConnectionStore &operator= (const ConnectionStore &other) = delete;
 
 	// Creates, changes or removes the connection of the pair. removed_fnc
 	// (int dst_id, double amount) runs when a connection is removed, under the store's lock.
 	template <class F>
-	Result         set (int src_id, int dst_id, double amount, const Extra &extra, F removed_fnc)
+	Result set (int src_id, int dst_id, double amount, const Extra &extra, F removed_fnc)
 	{
 		nuk::sys::CritSec cs (_mutex, true);
-		Record *       rec_ptr = find_unlocked (src_id, dst_id);
-		Result         ret     = Result::NONE;
+		Record *rec_ptr = find_unlocked (src_id, dst_id);
+		Result ret = Result::NONE;
 		if (rec_ptr != nullptr)
 		{
 			ret = update_unlocked (*rec_ptr, amount, extra, removed_fnc);
@@ -92,7 +90,7 @@ public:
 	// Changes a live record. A record that is free (a second disconnection,
 	// a stale pointer) is ignored.
 	template <class F>
-	Result         update (Record &rec, double amount, const Extra &extra, F removed_fnc)
+	Result update (Record &rec, double amount, const Extra &extra, F removed_fnc)
 	{
 		nuk::sys::CritSec cs (_mutex, true);
 		if (_live_set.find (&rec) == _live_set.end ())
@@ -104,7 +102,7 @@ public:
 
 	// Removes every live connection; each leaves a removal in the queue.
 	template <class F>
-	void           clear (F removed_fnc)
+	void clear (F removed_fnc)
 	{
 		nuk::sys::CritSec cs (_mutex, true);
 		while (! _live_set.empty ())
@@ -113,7 +111,7 @@ public:
 		}
 	}
 
-	void           refill_pool ()
+	void refill_pool ()
 	{
 		nuk::sys::CritSec cs (_mutex, true);
 		_pool.refill ();
@@ -121,44 +119,38 @@ public:
 
 	// The live record of the pair, or nullptr. Its fields are the editing
 	// side's: read them through the copies below.
-	Record *       find (int src_id, int dst_id)
+	Record *find (int src_id, int dst_id)
 	{
 		nuk::sys::CritSec cs (_mutex, true);
 		return find_unlocked (src_id, dst_id);
 	}
 
 	// Copies of the live records, in set order.
-	std::vector <Record>
-	               list_all ()
+	std::vector<Record> list_all ()
 	{
 		return collect ([] (const Record &) { return true; });
 	}
-	std::vector <Record>
-	               list_to (int dst_id)
+	std::vector<Record> list_to (int dst_id)
 	{
 		return collect ([dst_id] (const Record &r) { return r.dst_id == dst_id; });
 	}
-	std::vector <Record>
-	               list_from (int src_id)
+	std::vector<Record> list_from (int src_id)
 	{
 		return collect ([src_id] (const Record &r) { return r.src_id == src_id; });
 	}
-	int            count_to (int dst_id)
-	{
-		return int (list_to (dst_id).size ());
-	}
+	int count_to (int dst_id) { return int (list_to (dst_id).size ()); }
 
-	int            get_nbr_created ()
+	int get_nbr_created ()
 	{
 		nuk::sys::CritSec cs (_mutex, true);
 		return _pool.get_nbr_created ();
 	}
-	int            get_nbr_free ()
+	int get_nbr_free ()
 	{
 		nuk::sys::CritSec cs (_mutex, true);
 		return _pool.get_nbr_free ();
 	}
-	bool           is_free (const Record &rec)
+	bool is_free (const Record &rec)
 	{
 		nuk::sys::CritSec cs (_mutex, true);
 		return _pool.is_free (rec);
@@ -168,16 +160,16 @@ public:
 	// the order they were made. Neither locks nor allocates. Returns the
 	// number of changes.
 	template <class F>
-	int            drain (F fnc) noexcept
+	int drain (F fnc) noexcept
 	{
-		int            nbr = 0;
-		Change         chg_arr [_drain_chunk];
-		std::size_t    nbr_chunk = 0;
+		int nbr = 0;
+		Change chg_arr[_drain_chunk];
+		std::size_t nbr_chunk = 0;
 		while ((nbr_chunk = _queue.try_dequeue_bulk (chg_arr, _drain_chunk)) > 0)
 		{
 			for (std::size_t i = 0; i < nbr_chunk; ++i)
 			{
-				fnc (chg_arr [i]);
+				fnc (chg_arr[i]);
 			}
 			nbr += int (nbr_chunk);
 		}
@@ -187,7 +179,7 @@ public:
 private:
 	static constexpr std::size_t _drain_chunk = 64;
 
-	Record *       find_unlocked (int src_id, int dst_id) const
+	Record *find_unlocked (int src_id, int dst_id) const
 	{
 		for (Record *rec_ptr : _live_set)
 		{
@@ -201,14 +193,14 @@ private:
 
 	// rec is live, or has just been taken from the pool.
 	template <class F>
-	Result         update_unlocked (Record &rec, double amount, const Extra &extra, F removed_fnc)
+	Result update_unlocked (Record &rec, double amount, const Extra &extra, F removed_fnc)
 	{
 		if (! _pool.owns (rec) || _pool.is_free (rec))
 		{
 			return Result::NONE;
 		}
-		Result         ret = Result::LIVE;
-		const bool     live_flag = (_live_set.find (&rec) != _live_set.end ());
+		Result ret = Result::LIVE;
+		const bool live_flag = (_live_set.find (&rec) != _live_set.end ());
 		if (std::fabs (amount) < _threshold)
 		{
 			if (! live_flag)
@@ -230,11 +222,11 @@ private:
 		rec.amount = amount;
 		K::write_extra (rec, extra);
 
-		Change         chg;
+		Change chg;
 		chg.cnx_ptr = &rec;
-		chg.src_id  = rec.src_id;
-		chg.dst_id  = rec.dst_id;
-		chg.amount  = amount;
+		chg.src_id = rec.src_id;
+		chg.dst_id = rec.dst_id;
+		chg.amount = amount;
 		K::write_extra (chg, extra);
 		_queue.enqueue (_token, chg);
 
@@ -242,11 +234,10 @@ private:
 	}
 
 	template <class P>
-	std::vector <Record>
-	               collect (P pred)
+	std::vector<Record> collect (P pred)
 	{
 		nuk::sys::CritSec cs (_mutex, true);
-		std::vector <Record> rec_list;
+		std::vector<Record> rec_list;
 		for (const Record *rec_ptr : _live_set)
 		{
 			if (pred (*rec_ptr))
@@ -257,14 +248,9 @@ private:
 		return rec_list;
 	}
 
-	nuk::sys::Mutex
-	               _mutex;
-	ConnectionPool <Record>
-	               _pool;
-	std::set <Record *>
-	               _live_set;
-	moodycamel::ConcurrentQueue <Change>
-	               _queue;
-	moodycamel::ProducerToken
-	               _token;
+	nuk::sys::Mutex _mutex;
+	ConnectionPool<Record> _pool;
+	std::set<Record *> _live_set;
+	moodycamel::ConcurrentQueue<Change> _queue;
+	moodycamel::ProducerToken _token;
 };

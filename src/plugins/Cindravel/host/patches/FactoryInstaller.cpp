@@ -7,13 +7,13 @@
 namespace
 {
 
-const juce::Identifier   key_dsp_version ("dsp_version");
+const juce::Identifier key_dsp_version ("dsp_version");
 
 // The patch files that an installation copies: those of the source's
 // sub-folders, at any depth.
-juce::Array <juce::File>	find_source_patches (const juce::File &source)
+juce::Array<juce::File> find_source_patches (const juce::File &source)
 {
-	juce::Array <juce::File> result;
+	juce::Array<juce::File> result;
 	for (const auto &folder : source.findChildFiles (juce::File::findDirectories, false, "*"))
 	{
 		result.addArray (PatchTree::find_patch_files_recursive (folder));
@@ -21,12 +21,12 @@ juce::Array <juce::File>	find_source_patches (const juce::File &source)
 	return result;
 }
 
-bool	copy_into (const juce::File &file, const juce::File &dest)
+bool copy_into (const juce::File &file, const juce::File &dest)
 {
 	return dest.getParentDirectory ().createDirectory () && file.copyFileTo (dest);
 }
 
-bool	fill_new_bank (const juce::File &source, const juce::File &bank, const juce::Array <juce::File> &patches)
+bool fill_new_bank (const juce::File &source, const juce::File &bank, const juce::Array<juce::File> &patches)
 {
 	if (! bank.deleteRecursively () || ! bank.createDirectory ())
 	{
@@ -51,22 +51,22 @@ bool	fill_new_bank (const juce::File &source, const juce::File &bank, const juce
 
 } // namespace
 
-bool	FactoryInstaller::needs_factory_install ()
+bool FactoryInstaller::needs_factory_install ()
 {
-	const juce::var   settings = SettingsFile::read_settings ();
+	const juce::var settings = SettingsFile::read_settings ();
 	if (! PatchDocument::is_object (settings) || ! settings.hasProperty (key_dsp_version))
 	{
 		return true;
 	}
-	const juce::File  shared = PatchTree::get_common_product_folder ();
+	const juce::File shared = PatchTree::get_common_product_folder ();
 	if (PatchTree::find_patch_files_recursive (shared).isEmpty ())
 	{
 		return true;
 	}
-	return PatchDocument::compare_versions (settings [key_dsp_version].toString (), PatchDocument::_dsp_version) < 0;
+	return PatchDocument::compare_versions (settings[key_dsp_version].toString (), PatchDocument::_dsp_version) < 0;
 }
 
-bool	FactoryInstaller::bootstrap_patch_folders ()
+bool FactoryInstaller::bootstrap_patch_folders ()
 {
 	PatchTree::get_user_bank_folder ();
 	if (! needs_factory_install ())
@@ -76,7 +76,7 @@ bool	FactoryInstaller::bootstrap_patch_folders ()
 
 	// Without a usable source nothing is installed and the version stays
 	// unwritten, so that the installation happens once patches are there.
-	const bool     installed_flag = install_factory_patches ();
+	const bool installed_flag = install_factory_patches ();
 	upgrade_user_patches ();
 	if (installed_flag)
 	{
@@ -86,19 +86,19 @@ bool	FactoryInstaller::bootstrap_patch_folders ()
 	return installed_flag;
 }
 
-bool	FactoryInstaller::install_factory_patches ()
+bool FactoryInstaller::install_factory_patches ()
 {
-	const juce::File  source  = PatchTree::get_factory_source_folder ();
-	const juce::Array <juce::File> patches = find_source_patches (source);
+	const juce::File source = PatchTree::get_factory_source_folder ();
+	const juce::Array<juce::File> patches = find_source_patches (source);
 	if (patches.isEmpty ())
 	{
 		return false;
 	}
 
-	const juce::File  root     = PatchTree::get_patch_root_folder ();
-	const juce::File  bank     = root.getChildFile ("Factory");
-	const juce::File  new_bank = root.getChildFile (_temp_new_name);
-	const juce::File  old_bank = root.getChildFile (_temp_old_name);
+	const juce::File root = PatchTree::get_patch_root_folder ();
+	const juce::File bank = root.getChildFile ("Factory");
+	const juce::File new_bank = root.getChildFile (_temp_new_name);
+	const juce::File old_bank = root.getChildFile (_temp_old_name);
 
 	// An installation cut short between its two renames left the bank aside.
 	if (! bank.exists () && old_bank.isDirectory ())
@@ -128,21 +128,21 @@ bool	FactoryInstaller::install_factory_patches ()
 	return true;
 }
 
-void	FactoryInstaller::upgrade_user_patches ()
+void FactoryInstaller::upgrade_user_patches ()
 {
-	const juce::File  root = PatchTree::get_patch_root_folder ();
+	const juce::File root = PatchTree::get_patch_root_folder ();
 	for (const auto &bank : root.findChildFiles (juce::File::findDirectories, false, "*"))
 	{
-		const juce::Array <juce::File> files = PatchTree::find_patch_files_recursive (bank);
-		if (files.isEmpty ()
-		||  files.getFirst ().getParentDirectory ().getParentDirectory () != bank)
+		const juce::Array<juce::File> files = PatchTree::find_patch_files_recursive (bank);
+		if (files.isEmpty () || files.getFirst ().getParentDirectory ().getParentDirectory () != bank)
 		{
 			continue;
 		}
 		for (const auto &file : files)
 		{
-			juce::var      doc;
-			if (PatchDocument::read_json_file (file, doc) && PatchDocument::is_object (doc) && PatchDocument::upgrade_patch (doc))
+			juce::var doc;
+			if (PatchDocument::read_json_file (file, doc) && PatchDocument::is_object (doc) &&
+			    PatchDocument::upgrade_patch (doc))
 			{
 				PatchDocument::replace_file_text (file, PatchDocument::to_text (doc, PatchDocument::LineEnd::LF));
 			}

@@ -7,11 +7,11 @@
 namespace
 {
 
-const juce::String   factory_name ("Factory");
+const juce::String factory_name ("Factory");
 
-juce::File	get_created_child (const juce::File &parent, const char *name)
+juce::File get_created_child (const juce::File &parent, const char *name)
 {
-	const juce::File  folder = parent.getChildFile (name);
+	const juce::File folder = parent.getChildFile (name);
 	if (! folder.isDirectory ())
 	{
 		folder.createDirectory ();
@@ -19,14 +19,14 @@ juce::File	get_created_child (const juce::File &parent, const char *name)
 	return folder;
 }
 
-void	sort_tree (juce::Array <juce::File> &files)
+void sort_tree (juce::Array<juce::File> &files)
 {
 	std::sort (files.begin (), files.end (), &PatchTree::compare_tree_entries);
 }
 
-juce::Array <juce::File>	list_folders_of_all (const juce::Array <juce::File> &parents)
+juce::Array<juce::File> list_folders_of_all (const juce::Array<juce::File> &parents)
 {
-	juce::Array <juce::File> result;
+	juce::Array<juce::File> result;
 	for (const auto &parent : parents)
 	{
 		result.addArray (PatchTree::list_sub_folders (parent));
@@ -34,9 +34,9 @@ juce::Array <juce::File>	list_folders_of_all (const juce::Array <juce::File> &pa
 	return result;
 }
 
-juce::Array <juce::File>	list_patches_of_all (const juce::Array <juce::File> &folders)
+juce::Array<juce::File> list_patches_of_all (const juce::Array<juce::File> &folders)
 {
-	juce::Array <juce::File> result;
+	juce::Array<juce::File> result;
 	for (const auto &folder : folders)
 	{
 		result.addArray (PatchTree::list_patch_files (folder));
@@ -46,20 +46,20 @@ juce::Array <juce::File>	list_patches_of_all (const juce::Array <juce::File> &fo
 
 // Keeps every entry for a negative index, else the entry at the index
 // clamped to the list.
-juce::Array <juce::File>	select (const juce::Array <juce::File> &list, int index)
+juce::Array<juce::File> select (const juce::Array<juce::File> &list, int index)
 {
 	if (index < 0 || list.isEmpty ())
 	{
 		return list;
 	}
-	return { list [std::min (index, list.size () - 1)] };
+	return { list[std::min (index, list.size () - 1)] };
 }
 
 } // namespace
 
-juce::File	PatchTree::get_patch_root_folder ()
+juce::File PatchTree::get_patch_root_folder ()
 {
-	const juce::File  root = PlatformFolders::get_roots ().patch_root;
+	const juce::File root = PlatformFolders::get_roots ().patch_root;
 	if (! root.isDirectory ())
 	{
 		root.createDirectory ();
@@ -67,49 +67,49 @@ juce::File	PatchTree::get_patch_root_folder ()
 	return root;
 }
 
-juce::File	PatchTree::get_factory_bank_folder ()
+juce::File PatchTree::get_factory_bank_folder ()
 {
 	return get_created_child (get_patch_root_folder (), "Factory");
 }
 
-juce::File	PatchTree::get_user_bank_folder ()
+juce::File PatchTree::get_user_bank_folder ()
 {
 	return get_created_child (get_patch_root_folder (), "User");
 }
 
-juce::File	PatchTree::get_common_product_folder ()
+juce::File PatchTree::get_common_product_folder ()
 {
 	return PlatformFolders::get_roots ().common_product;
 }
 
-juce::File	PatchTree::get_factory_source_folder ()
+juce::File PatchTree::get_factory_source_folder ()
 {
 	return get_common_product_folder ().getChildFile ("Factory");
 }
 
-bool	PatchTree::is_patch_file (const juce::File &file)
+bool PatchTree::is_patch_file (const juce::File &file)
 {
 	// The extension matches in any letter case, as on Windows.
 	return file.getFileExtension ().equalsIgnoreCase (juce::String (".") + _patch_ext);
 }
 
-bool	PatchTree::is_factory_patch (const juce::File &file)
+bool PatchTree::is_factory_patch (const juce::File &file)
 {
 	return file.isAChildOf (get_factory_bank_folder ());
 }
 
-bool	PatchTree::compare_tree_entries (const juce::File &a, const juce::File &b)
+bool PatchTree::compare_tree_entries (const juce::File &a, const juce::File &b)
 {
-	const bool     a_factory = (a.getFileName () == factory_name);
-	const bool     b_factory = (b.getFileName () == factory_name);
+	const bool a_factory = (a.getFileName () == factory_name);
+	const bool b_factory = (b.getFileName () == factory_name);
 	if (a_factory != b_factory)
 	{
 		return a_factory;
 	}
 
-	const juce::String   a_path = a.getFullPathName ();
-	const juce::String   b_path = b.getFullPathName ();
-	const int      cmp_lower = a_path.toLowerCase ().compare (b_path.toLowerCase ());
+	const juce::String a_path = a.getFullPathName ();
+	const juce::String b_path = b.getFullPathName ();
+	const int cmp_lower = a_path.toLowerCase ().compare (b_path.toLowerCase ());
 	if (cmp_lower != 0)
 	{
 		return cmp_lower < 0;
@@ -119,17 +119,16 @@ bool	PatchTree::compare_tree_entries (const juce::File &a, const juce::File &b)
 	return a_path.compare (b_path) < 0;
 }
 
-juce::Array <juce::File>	PatchTree::list_sub_folders (const juce::File &folder)
+juce::Array<juce::File> PatchTree::list_sub_folders (const juce::File &folder)
 {
-	juce::Array <juce::File> result =
-		folder.findChildFiles (juce::File::findDirectories, false, "*");
+	juce::Array<juce::File> result = folder.findChildFiles (juce::File::findDirectories, false, "*");
 	sort_tree (result);
 	return result;
 }
 
-juce::Array <juce::File>	PatchTree::list_patch_files (const juce::File &folder)
+juce::Array<juce::File> PatchTree::list_patch_files (const juce::File &folder)
 {
-	juce::Array <juce::File> result;
+	juce::Array<juce::File> result;
 	for (const auto &file : folder.findChildFiles (juce::File::findFiles, false, "*"))
 	{
 		if (is_patch_file (file))
@@ -141,11 +140,11 @@ juce::Array <juce::File>	PatchTree::list_patch_files (const juce::File &folder)
 	return result;
 }
 
-juce::Array <juce::File>	PatchTree::find_patch_files_recursive (const juce::File &folder)
+juce::Array<juce::File> PatchTree::find_patch_files_recursive (const juce::File &folder)
 {
-	juce::Array <juce::File> result;
-	for (const auto &file : folder.findChildFiles (
-		juce::File::findFiles, true, "*", juce::File::FollowSymlinks::noCycles))
+	juce::Array<juce::File> result;
+	for (const auto &file :
+	     folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::noCycles))
 	{
 		if (is_patch_file (file))
 		{
@@ -155,10 +154,9 @@ juce::Array <juce::File>	PatchTree::find_patch_files_recursive (const juce::File
 	return result;
 }
 
-juce::Array <juce::File>	PatchTree::list_programs ()
+juce::Array<juce::File> PatchTree::list_programs ()
 {
-	const juce::Array <juce::File> folders =
-		list_folders_of_all (list_sub_folders (get_patch_root_folder ()));
+	const juce::Array<juce::File> folders = list_folders_of_all (list_sub_folders (get_patch_root_folder ()));
 	if (folders.isEmpty ())
 	{
 		return { juce::File () };
@@ -166,17 +164,17 @@ juce::Array <juce::File>	PatchTree::list_programs ()
 	return list_patches_of_all (folders);
 }
 
-int	PatchTree::count_patch_files ()
+int PatchTree::count_patch_files ()
 {
 	return find_patch_files_recursive (get_patch_root_folder ()).size ();
 }
 
-bool	PatchTree::find_default_program (int &index)
+bool PatchTree::find_default_program (int &index)
 {
-	const juce::Array <juce::File> programs = list_programs ();
+	const juce::Array<juce::File> programs = list_programs ();
 	for (int pos = 0; pos < programs.size (); ++pos)
 	{
-		if (programs [pos].getFileName ().contains (_default_patch))
+		if (programs[pos].getFileName ().contains (_default_patch))
 		{
 			index = pos;
 			return true;
@@ -185,28 +183,27 @@ bool	PatchTree::find_default_program (int &index)
 	return false;
 }
 
-juce::File	PatchTree::resolve_program (int bank, int folder, int program)
+juce::File PatchTree::resolve_program (int bank, int folder, int program)
 {
-	const juce::Array <juce::File> banks =
-		select (list_sub_folders (get_patch_root_folder ()), bank);
+	const juce::Array<juce::File> banks = select (list_sub_folders (get_patch_root_folder ()), bank);
 	if (banks.isEmpty ())
 	{
 		return {};
 	}
-	const juce::Array <juce::File> folders = select (list_folders_of_all (banks), folder);
+	const juce::Array<juce::File> folders = select (list_folders_of_all (banks), folder);
 	if (folders.isEmpty ())
 	{
 		return {};
 	}
-	const juce::Array <juce::File> files = list_patches_of_all (folders);
+	const juce::Array<juce::File> files = list_patches_of_all (folders);
 	if (files.isEmpty () || program < 0)
 	{
 		return {};
 	}
-	return files [std::min (program, files.size () - 1)];
+	return files[std::min (program, files.size () - 1)];
 }
 
-bool	PatchTree::is_legal_patch_name (const juce::String &name)
+bool PatchTree::is_legal_patch_name (const juce::String &name)
 {
 	if (name.isEmpty () || name == "." || name == "..")
 	{
@@ -231,13 +228,10 @@ bool	PatchTree::is_legal_patch_name (const juce::String &name)
 	}
 
 	// Windows reserves these device names, with any extension.
-	const juce::String   stem = name.upToFirstOccurrenceOf (".", false, false).trimEnd ();
-	static const char * const reserved [] =
-	{
-		"CON", "PRN", "AUX", "NUL",
-		"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
-		"LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"
-	};
+	const juce::String stem = name.upToFirstOccurrenceOf (".", false, false).trimEnd ();
+	static const char *const reserved[] = { "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+		                                    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+		                                    "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
 	for (const char *device : reserved)
 	{
 		if (stem.equalsIgnoreCase (device))
@@ -249,18 +243,18 @@ bool	PatchTree::is_legal_patch_name (const juce::String &name)
 	return true;
 }
 
-bool	PatchTree::rename_program (const juce::Array <juce::File> &program_list, int index, const juce::String &name)
+bool PatchTree::rename_program (const juce::Array<juce::File> &program_list, int index, const juce::String &name)
 {
 	if (index < 0 || index >= program_list.size () || ! is_legal_patch_name (name))
 	{
 		return false;
 	}
-	const juce::File  source = program_list [index];
+	const juce::File source = program_list[index];
 	if (source == juce::File () || ! source.existsAsFile ())
 	{
 		return false;
 	}
-	const juce::File  target = source.getSiblingFile (name + "." + _patch_ext);
+	const juce::File target = source.getSiblingFile (name + "." + _patch_ext);
 	if (target.getFullPathName () == source.getFullPathName ())
 	{
 		return true;

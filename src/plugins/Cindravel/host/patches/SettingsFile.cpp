@@ -6,18 +6,18 @@
 namespace
 {
 
-const juce::Identifier   key_dsp_version ("dsp_version");
-const juce::Identifier   key_window_size ("window_size");
-const juce::Identifier   key_animate     ("animate_widgets");
+const juce::Identifier key_dsp_version ("dsp_version");
+const juce::Identifier key_window_size ("window_size");
+const juce::Identifier key_animate ("animate_widgets");
 
-bool	is_shared_folder_present ()
+bool is_shared_folder_present ()
 {
 	return PlatformFolders::get_roots ().common_product.isDirectory ();
 }
 
 // A file with text in it that is not JSON: the user's data, not ours to
 // overwrite. An empty file holds nothing to keep.
-bool	is_unreadable (const juce::File &file)
+bool is_unreadable (const juce::File &file)
 {
 	if (! file.existsAsFile ())
 	{
@@ -27,29 +27,28 @@ bool	is_unreadable (const juce::File &file)
 	{
 		return true;
 	}
-	juce::var      dummy;
-	const juce::String   text = file.loadFileAsString ();
+	juce::var dummy;
+	const juce::String text = file.loadFileAsString ();
 	return text.trim ().isNotEmpty () && ! PatchDocument::parse_json (text, dummy);
 }
 
-bool	keep_aside (const juce::File &file)
+bool keep_aside (const juce::File &file)
 {
-	const juce::File  aside =
-		juce::File (file.getFullPathName () + SettingsFile::_unreadable_suffix)
-			.getNonexistentSibling (false);
+	const juce::File aside =
+	    juce::File (file.getFullPathName () + SettingsFile::_unreadable_suffix).getNonexistentSibling (false);
 	return file.moveFileTo (aside);
 }
 
 } // namespace
 
-juce::File	SettingsFile::get_settings_file ()
+juce::File SettingsFile::get_settings_file ()
 {
 	return PlatformFolders::get_roots ().settings_file;
 }
 
-juce::var	SettingsFile::read_settings ()
+juce::var SettingsFile::read_settings ()
 {
-	juce::var      json;
+	juce::var json;
 	if (PatchDocument::read_json_file (get_settings_file (), json) && PatchDocument::is_object (json))
 	{
 		return json;
@@ -57,65 +56,65 @@ juce::var	SettingsFile::read_settings ()
 	return {};
 }
 
-bool	SettingsFile::write_settings (const juce::var &settings)
+bool SettingsFile::write_settings (const juce::var &settings)
 {
 	if (! is_shared_folder_present ())
 	{
 		return false;
 	}
-	const juce::File  file = get_settings_file ();
+	const juce::File file = get_settings_file ();
 	if (is_unreadable (file) && ! keep_aside (file))
 	{
 		return false;
 	}
-	return file.getParentDirectory ().createDirectory ()
-		&& PatchDocument::replace_file_text (file, PatchDocument::to_text (settings, PatchDocument::LineEnd::CRLF));
+	return file.getParentDirectory ().createDirectory () &&
+	       PatchDocument::replace_file_text (file, PatchDocument::to_text (settings, PatchDocument::LineEnd::CRLF));
 }
 
-bool	SettingsFile::write_key (const juce::Identifier &key, const juce::var &value)
+bool SettingsFile::write_key (const juce::Identifier &key, const juce::var &value)
 {
 	return modify_key (key, [&value] (const juce::var &) { return value; });
 }
 
-bool	SettingsFile::modify_key (const juce::Identifier &key, const std::function <juce::var (const juce::var &)> &modify)
+bool SettingsFile::modify_key (const juce::Identifier &key, const std::function<juce::var (const juce::var &)> &modify)
 {
 	if (! is_shared_folder_present ())
 	{
 		return false;
 	}
 
-	juce::var      settings = read_settings ();
+	juce::var settings = read_settings ();
 	if (! PatchDocument::is_object (settings))
 	{
 		settings = juce::var (new juce::DynamicObject);
 	}
-	auto *         obj = settings.getDynamicObject ();
+	auto *obj = settings.getDynamicObject ();
 	obj->setProperty (key, modify (obj->getProperty (key)));
 
 	return write_settings (settings);
 }
 
-bool	SettingsFile::write_dsp_version ()
+bool SettingsFile::write_dsp_version ()
 {
 	return write_key (key_dsp_version, juce::String (PatchDocument::_dsp_version));
 }
 
-float	SettingsFile::read_window_size ()
+float SettingsFile::read_window_size ()
 {
-	const juce::var   settings = read_settings ();
+	const juce::var settings = read_settings ();
 	if (PatchDocument::is_object (settings) && settings.hasProperty (key_window_size))
 	{
-		return float (double (settings [key_window_size]));
+		return float (double (settings[key_window_size]));
 	}
 	return 1.0f;
 }
 
-bool	SettingsFile::read_animate_widgets ()
+bool SettingsFile::read_animate_widgets ()
 {
-	const juce::var   settings = read_settings ();
+	const juce::var settings = read_settings ();
 	if (PatchDocument::is_object (settings) && settings.hasProperty (key_animate))
 	{
-		return bool (settings [key_animate]);
+		return bool (settings[key_animate]);
 	}
 	return true;
 }

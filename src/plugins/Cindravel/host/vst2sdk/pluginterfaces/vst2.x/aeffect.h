@@ -7,8 +7,8 @@
 // flexible one. Keep theirs under another name and declare the classic one.
 // The framework's host declares "struct AEffect" before it includes this:
 // the effect record must carry that name, not only a typedef of it.
-#if ! defined (FST2VST)
-	#define FST2VST
+#if ! defined(FST2VST)
+#define FST2VST
 #endif
 #define VstSpeakerArrangement FstFlexibleSpeakerArrangement
 #include <pluginterfaces/fst/fst.h>
@@ -16,7 +16,7 @@
 
 struct VstSpeakerArrangement
 {
-  VstInt32 type;
-  VstInt32 numChannels;
-  VstSpeakerProperties speakers[8];
+	VstInt32 type;
+	VstInt32 numChannels;
+	VstSpeakerProperties speakers[8];
 };

@@ -9,21 +9,21 @@
 
 struct fxBank
 {
-  int chunkMagic;
-  int byteSize;
-  int fxMagic;
-  int version;
-  int fxID;
-  int fxVersion;
-  int numPrograms;
-  char future[128];
+	int chunkMagic;
+	int byteSize;
+	int fxMagic;
+	int version;
+	int fxID;
+	int fxVersion;
+	int numPrograms;
+	char future[128];
 
-  union
-  {
-    struct
-    {
-      int size;
-      char chunk[8];
-    } data;
-  } content;
+	union
+	{
+		struct
+		{
+			int size;
+			char chunk[8];
+		} data;
+	} content;
 };
