@@ -30,6 +30,18 @@ constexpr int _tempo = 619;
 
 constexpr int _nbr_registered = 614;
 
+// Tables indexed by id cover 0 ... _tempo.
+constexpr int _id_table_size = _tempo + 1;
+
+// Ids below the modulators (the filter and the event generator) reach the
+// engine through their host parameter; the others are set directly.
+constexpr int _host_road_end = _mod_beg;
+
+constexpr bool is_host_road (int id) noexcept
+{
+	return id >= 0 && id < _host_road_end;
+}
+
 constexpr int mod_id (int m, int k) noexcept
 {
 	return _mod_beg + _mod_nbr_param * m + k;
@@ -41,6 +53,17 @@ constexpr int macro_val_id (int k) noexcept
 constexpr int macro_curve_id (int k) noexcept
 {
 	return macro_val_id (k) + 1;
+}
+
+// A modulation connection's source is its modulator's first id, a macro
+// connection's the macro's value id.
+constexpr int mod_source_id (int m) noexcept
+{
+	return mod_id (m, 0);
+}
+constexpr int macro_source_id (int k) noexcept
+{
+	return macro_val_id (k);
 }
 
 constexpr bool is_dsp (int id) noexcept
@@ -62,6 +85,41 @@ constexpr bool is_macro_val (int id) noexcept
 constexpr bool is_macro_curve (int id) noexcept
 {
 	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 1;
+}
+
+// For a modulator id: which modulator (0 ... 7) and which entry (0 ... 73).
+constexpr int mod_index_of (int id) noexcept
+{
+	return (id - _mod_beg) / _mod_nbr_param;
+}
+constexpr int mod_entry_of (int id) noexcept
+{
+	return (id - _mod_beg) % _mod_nbr_param;
+}
+
+// For a macro value or curve id: which macro (0 ... 3).
+constexpr int macro_index_of (int id) noexcept
+{
+	return (id - _macro_beg) / _macro_stride;
+}
+
+// A tempo-syncable time takes three consecutive ids: the time in seconds,
+// the same time in beats, and its "Time\nTempo" switch.
+constexpr int time_beat_id (int time_id) noexcept
+{
+	return time_id + 1;
+}
+constexpr int time_switch_id (int time_id) noexcept
+{
+	return time_id + 2;
+}
+constexpr int beat_time_id (int beat_id) noexcept
+{
+	return beat_id - 1;
+}
+constexpr int beat_switch_id (int beat_id) noexcept
+{
+	return beat_id + 1;
 }
 
 // Ids that modulation and macro connections may target.
