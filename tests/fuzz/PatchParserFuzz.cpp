@@ -2,8 +2,8 @@
 // the capped parser, the checked reader, the upgrade, the version functions
 // and the writer.
 
-#include "host/PatchContent.h"
-#include "host/PatchDocument.h"
+#include "host/patches/PatchContent.h"
+#include "host/patches/PatchDocument.h"
 
 #include <cmath>
 #include <cstddef>
@@ -17,20 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data_ptr, std::size_t
 		return 0;
 	}
 	juce::String raw;
-	if (PatchDocument::decode_text (data_ptr, size, raw))
+	if (PatchText::decode_text (data_ptr, size, raw))
 	{
-		PatchDocument::compare_versions (raw, "1.0.0");
-		PatchDocument::version_to_int (raw);
+		PatchText::compare_versions (raw, "1.0.0");
+		PatchText::version_to_int (raw);
 	}
 
 	juce::var doc;
-	if (! PatchDocument::parse_state (data_ptr, int (size), doc))
+	if (! PatchText::parse_state (data_ptr, int (size), doc))
 	{
 		return 0;
 	}
 
 	PatchContent content;
-	if (content.read (doc) != PatchDocument::is_object (doc))
+	if (content.read (doc) != PatchText::is_object (doc))
 	{
 		std::abort ();
 	}
@@ -57,14 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t *data_ptr, std::size_t
 		}
 	}
 
-	PatchDocument::upgrade_patch (doc);
-	PatchDocument::read_patch_author (doc);
-	PatchDocument::read_patch_info_text (doc);
+	PatchText::upgrade_patch (doc);
+	PatchText::read_patch_author (doc);
+	PatchText::read_patch_info_text (doc);
 
 	// What the writer makes of it parses again.
 	juce::var again;
-	const juce::String text = PatchDocument::to_text (doc, PatchDocument::LineEnd::LF);
-	if (! PatchDocument::parse_json (text, again) && text.getNumBytesAsUTF8 () <= PatchDocument::_max_text_bytes)
+	const juce::String text = PatchText::to_text (doc, PatchText::LineEnd::LF);
+	if (! PatchText::parse_json (text, again) && text.getNumBytesAsUTF8 () <= PatchText::_max_text_bytes)
 	{
 		// Only nesting the cap refuses may fail: the writer adds none.
 	}

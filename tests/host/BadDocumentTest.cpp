@@ -1,6 +1,6 @@
 #include "HostFixture.h"
 
-#include "host/PatchDocument.h"
+#include "host/patches/PatchDocument.h"
 
 #include "engine/graph/Value.h"
 
@@ -98,25 +98,25 @@ TEST (BadDocument, LoadsWithoutHarmAndTheEngineRendersFiniteAudio)
 TEST (BadDocument, OversizeAndDeepTextIsNotParsed)
 {
 	juce::var doc;
-	EXPECT_FALSE (PatchDocument::parse_json (nested (PatchDocument::_max_depth + 1), doc));
-	EXPECT_TRUE (PatchDocument::parse_json (nested (PatchDocument::_max_depth), doc));
+	EXPECT_FALSE (PatchText::parse_json (nested (PatchText::_max_depth + 1), doc));
+	EXPECT_TRUE (PatchText::parse_json (nested (PatchText::_max_depth), doc));
 	// Brackets inside strings are text, not nesting.
-	EXPECT_TRUE (PatchDocument::parse_json ("{\"a\": \"" + std::string (1000, '[') + "\\\"\"}", doc));
-	EXPECT_FALSE (PatchDocument::parse_json (
-	    juce::String::repeatedString (" ", int (PatchDocument::_max_text_bytes) + 1) + "{}", doc));
+	EXPECT_TRUE (PatchText::parse_json ("{\"a\": \"" + std::string (1000, '[') + "\\\"\"}", doc));
+	EXPECT_FALSE (
+	    PatchText::parse_json (juce::String::repeatedString (" ", int (PatchText::_max_text_bytes) + 1) + "{}", doc));
 	EXPECT_TRUE (doc.isVoid ());
 
 	// Number parts the parser would overflow; ordinary numbers pass.
-	EXPECT_FALSE (PatchDocument::parse_json ("[1234567890123456789]", doc));
-	EXPECT_FALSE (PatchDocument::parse_json ("[1e123456]", doc));
-	EXPECT_TRUE (PatchDocument::parse_json (
+	EXPECT_FALSE (PatchText::parse_json ("[1234567890123456789]", doc));
+	EXPECT_FALSE (PatchText::parse_json ("[1e123456]", doc));
+	EXPECT_TRUE (PatchText::parse_json (
 	    "[-123456789012345678, 0.12345678901234567890123, 1.5e-300, \"12345678901234567890\"]", doc));
 
 	// Invalid UTF-8 is refused; a byte-order mark and the closing zero byte
 	// are not part of the text.
 	juce::String text;
-	EXPECT_FALSE (PatchDocument::decode_text ("{\"a\": \"\xc3\x28\"}", 12, text));
-	EXPECT_TRUE (PatchDocument::decode_text ("\xef\xbb\xbf{}\0junk", 10, text));
+	EXPECT_FALSE (PatchText::decode_text ("{\"a\": \"\xc3\x28\"}", 12, text));
+	EXPECT_TRUE (PatchText::decode_text ("\xef\xbb\xbf{}\0junk", 10, text));
 	EXPECT_EQ (text, "{}");
 }
 

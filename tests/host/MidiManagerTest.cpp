@@ -1,8 +1,8 @@
 #include "HostFixture.h"
-#include "host/patches/TempRoots.h"
+#include "host/TempRoots.h"
 
 #include "host/MidiManager.h"
-#include "host/PatchDocument.h"
+#include "host/patches/PatchDocument.h"
 
 #include "engine/graph/Value.h"
 
@@ -27,7 +27,7 @@ protected:
 	juce::var read_midi_learn ()
 	{
 		juce::var settings;
-		PatchDocument::read_json_file (_roots.settings (), settings);
+		PatchText::read_json_file (_roots.settings (), settings);
 		return settings["midi_learn"];
 	}
 
@@ -84,7 +84,7 @@ TEST_F (MidiManagerFixture, ArmedLearnAssignsSavesAndMovesInOneEvent)
 
 	// The rest of the file stays.
 	juce::var settings;
-	PatchDocument::read_json_file (_roots.settings (), settings);
+	PatchText::read_json_file (_roots.settings (), settings);
 	EXPECT_EQ (settings["dsp_version"].toString (), "1.0.0");
 	EXPECT_EQ (double (settings["window_size"]), 1.5);
 }

@@ -1,5 +1,5 @@
 #include "HostFixture.h"
-#include "host/patches/TempRoots.h"
+#include "host/TempRoots.h"
 
 #include "host/MidiManager.h"
 

@@ -1,7 +1,7 @@
 #include "HostFixture.h"
 
-#include "host/PatchDocument.h"
 #include "host/PluginProcessor.h"
+#include "host/patches/PatchDocument.h"
 
 #include "engine/desc/ParamIds.h"
 #include "engine/graph/Value.h"
@@ -20,7 +20,7 @@ namespace
 juce::var parse (const juce::String &text)
 {
 	juce::var doc;
-	EXPECT_TRUE (PatchDocument::parse_json (text, doc)) << text;
+	EXPECT_TRUE (PatchText::parse_json (text, doc)) << text;
 	return doc;
 }
 
@@ -55,7 +55,7 @@ void expect_same_document (const juce::var &a, const juce::var &b, const juce::S
 		EXPECT_EQ (sorted (a), sorted (b));
 		return;
 	}
-	if (PatchDocument::is_object (a) && PatchDocument::is_object (b))
+	if (PatchText::is_object (a) && PatchText::is_object (b))
 	{
 		const auto &pa = a.getDynamicObject ()->getProperties ();
 		const auto &pb = b.getDynamicObject ()->getProperties ();
@@ -122,7 +122,7 @@ TEST (PatchDocument, TextIsMultiLineWithAtMost15Decimals)
 	TestDsp dsp;
 	dsp.use_engine ().find_value (7)->set_val (1.0 / 3.0);
 	dsp.use_engine ().find_value (4)->set_val (1234.56789012345678);
-	const juce::String text = PatchDocument::to_text (dsp.build_patch ("", ""), PatchDocument::LineEnd::LF);
+	const juce::String text = PatchText::to_text (dsp.build_patch ("", ""), PatchText::LineEnd::LF);
 	EXPECT_GT (text.indexOf ("\n"), 0);
 	EXPECT_LT (text.indexOf ("\r"), 0);
 
@@ -216,7 +216,7 @@ TEST (PatchDocument, HostStateUpgradesAnOlderVersion)
 	{
 		SCOPED_TRACE (c.version_json);
 		juce::var root = parse (juce::String ("{") + c.version_json + R"("settings": {}})");
-		EXPECT_EQ (PatchDocument::upgrade_patch (root), c.changed);
+		EXPECT_EQ (PatchText::upgrade_patch (root), c.changed);
 		EXPECT_EQ (root["dsp_version"].toString (), c.after);
 	}
 
@@ -242,8 +242,8 @@ TEST (PatchDocument, VersionFunctions)
 		                     { "1..2", "1.0.2", 0 } };
 	for (const auto &c : cmp_arr)
 	{
-		EXPECT_EQ (PatchDocument::compare_versions (c.a, c.b), c.cmp) << '"' << c.a << "\" vs \"" << c.b << '"';
-		EXPECT_EQ (PatchDocument::compare_versions (c.b, c.a), -c.cmp) << '"' << c.b << "\" vs \"" << c.a << '"';
+		EXPECT_EQ (PatchText::compare_versions (c.a, c.b), c.cmp) << '"' << c.a << "\" vs \"" << c.b << '"';
+		EXPECT_EQ (PatchText::compare_versions (c.b, c.a), -c.cmp) << '"' << c.b << "\" vs \"" << c.a << '"';
 	}
 
 	struct IntCase
@@ -255,13 +255,13 @@ TEST (PatchDocument, VersionFunctions)
 		                        { "1.10.0", 2000 }, { " 2.1 ", 21 }, { "1.a.3", 103 } };
 	for (const auto &c : int_arr)
 	{
-		EXPECT_EQ (PatchDocument::version_to_int (c.v), c.n) << '"' << c.v << '"';
+		EXPECT_EQ (PatchText::version_to_int (c.v), c.n) << '"' << c.v << '"';
 	}
 
 	// Long inputs are capped, never recursed into or overflowed.
 	const juce::String long_v = juce::String::repeatedString ("9.", 100000);
-	EXPECT_GE (PatchDocument::version_to_int (long_v), 0);
-	EXPECT_EQ (PatchDocument::compare_versions (long_v, long_v), 0);
+	EXPECT_GE (PatchText::version_to_int (long_v), 0);
+	EXPECT_EQ (PatchText::compare_versions (long_v, long_v), 0);
 }
 
 TEST (PatchDocument, BuildApplyBuildGivesTheSameDocument)
@@ -283,7 +283,7 @@ TEST (PatchDocument, BuildApplyBuildGivesTheSameDocument)
 
 	TestDsp dst;
 	juce::var parsed;
-	ASSERT_TRUE (PatchDocument::parse_json (PatchDocument::to_text (doc1, PatchDocument::LineEnd::CRLF), parsed));
+	ASSERT_TRUE (PatchText::parse_json (PatchText::to_text (doc1, PatchText::LineEnd::CRLF), parsed));
 	PatchDocument::apply_patch (dst, parsed, true);
 	dst.set_patch_info ("info", "text"); // never loaded
 	const juce::var doc2 = dst.build_patch ("me", "text");
@@ -322,7 +322,7 @@ TEST (PatchDocument, ConnectionOrderSurvivesSaveAndLoad)
 	TestDsp fresh;
 	for (TestDsp *dst_ptr : { &fresh, &busy })
 	{
-		PatchDocument::apply_patch (*dst_ptr, parse (PatchDocument::to_text (doc, PatchDocument::LineEnd::LF)), true);
+		PatchDocument::apply_patch (*dst_ptr, parse (PatchText::to_text (doc, PatchText::LineEnd::LF)), true);
 		EXPECT_EQ (connections (*dst_ptr), connections (src))
 		    << ((dst_ptr == &busy) ? "after other connections" : "fresh");
 	}
@@ -352,11 +352,11 @@ TEST (PatchDocument, WritePatchInfoReplacesOnlyTheInfo)
 	ASSERT_TRUE (
 	    file.replaceWithText (R"({"dsp_version": "1.0.0", "info": "a rather long text", "settings": {"4": 100}})"));
 
-	EXPECT_TRUE (PatchDocument::write_patch_info (file, "short"));
+	EXPECT_TRUE (PatchText::write_patch_info (file, "short"));
 	const juce::String text = file.loadFileAsString ();
 	EXPECT_TRUE (text.trimEnd ().endsWith ("}"));
 	const juce::var doc = parse (text);
-	EXPECT_EQ (PatchDocument::read_patch_info_text (doc), "short");
+	EXPECT_EQ (PatchText::read_patch_info_text (doc), "short");
 	EXPECT_EQ (doc.getDynamicObject ()->getProperties ().getName (1).toString (), "info");
 	EXPECT_EQ (int (doc["settings"]["4"]), 100);
 
@@ -364,8 +364,8 @@ TEST (PatchDocument, WritePatchInfoReplacesOnlyTheInfo)
 	for (const char *bad : { "[1, 2]", "{ not json" })
 	{
 		ASSERT_TRUE (file.replaceWithText (bad));
-		EXPECT_FALSE (PatchDocument::write_patch_info (file, "x"));
+		EXPECT_FALSE (PatchText::write_patch_info (file, "x"));
 		EXPECT_EQ (file.loadFileAsString (), bad);
 	}
-	EXPECT_EQ (PatchDocument::read_patch_author (juce::var ("str")), "");
+	EXPECT_EQ (PatchText::read_patch_author (juce::var ("str")), "");
 }

@@ -1,4 +1,4 @@
-#include "host/patches/TempRoots.h"
+#include "host/TempRoots.h"
 
 #include "host/PluginProcessor.h"
 

@@ -1,6 +1,6 @@
 #include "host/UpdateMemory.h"
-#include "host/Platform.h"
 #include "host/WebLinks.h"
+#include "host/platform/Platform.h"
 
 #include "nuk/sys/Clock.h"
 

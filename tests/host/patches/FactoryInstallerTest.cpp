@@ -1,8 +1,8 @@
 #include "host/patches/FactoryInstaller.h"
-#include "host/PatchDocument.h"
+#include "host/TempRoots.h"
+#include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
-#include "host/patches/SettingsFile.h"
-#include "host/patches/TempRoots.h"
+#include "host/settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -197,19 +197,19 @@ TEST (PatchDocumentFile, WritePatchInfoWithAShorterTextLeavesAFileThatParses)
 	                    "{\"dsp_version\": \"1.0.0\", \"info\": \"" + juce::String::repeatedString ("long text ", 200) +
 	                        "\", \"author\": \"Me\"}");
 
-	ASSERT_TRUE (PatchDocument::write_patch_info (patch, "short"));
+	ASSERT_TRUE (PatchText::write_patch_info (patch, "short"));
 	const juce::String text = patch.loadFileAsString ();
 	EXPECT_TRUE (text.trimEnd ().endsWithChar ('}'));
 	juce::var doc;
-	ASSERT_TRUE (PatchDocument::parse_json (text, doc));
+	ASSERT_TRUE (PatchText::parse_json (text, doc));
 	EXPECT_EQ (juce::JSON::toString (doc, true),
 	           "{\"dsp_version\": \"1.0.0\", \"info\": \"short\", \"author\": \"Me\"}");
 
 	const juce::File no_info = TempRoots::put (tmp.root ().getChildFile ("User/F/Q.cvp"), "{\"a\": 1}");
-	ASSERT_TRUE (PatchDocument::write_patch_info (no_info, "new"));
+	ASSERT_TRUE (PatchText::write_patch_info (no_info, "new"));
 	EXPECT_EQ (juce::JSON::toString (juce::JSON::parse (no_info), true), "{\"a\": 1, \"info\": \"new\"}");
 
 	const juce::File broken = TempRoots::put (tmp.root ().getChildFile ("User/F/R.cvp"), "{\"a\": ");
-	EXPECT_FALSE (PatchDocument::write_patch_info (broken, "x"));
+	EXPECT_FALSE (PatchText::write_patch_info (broken, "x"));
 	EXPECT_EQ (broken.loadFileAsString (), "{\"a\": ");
 }

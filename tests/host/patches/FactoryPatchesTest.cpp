@@ -4,10 +4,10 @@
 #include "engine/desc/ParamTable.h"
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
-#include "host/PatchDocument.h"
+#include "host/TempRoots.h"
 #include "host/patches/FactoryInstaller.h"
+#include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
-#include "host/patches/TempRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ juce::StringArray check_document (const juce::var &doc, const ParamTable &table)
 	}
 
 	const juce::var settings = doc["settings"];
-	if (! PatchDocument::is_object (settings))
+	if (! PatchText::is_object (settings))
 	{
 		issues.add ("no settings object");
 		return issues;
@@ -231,10 +231,10 @@ TEST (FactoryPatches, EveryCommittedPatchIsCompleteAndInRange)
 			++nbr_patches;
 			const juce::String where = name + "/" + file.getFileName ();
 			juce::var doc;
-			ASSERT_TRUE (PatchDocument::read_json_file (file, doc) && PatchDocument::is_object (doc)) << where;
+			ASSERT_TRUE (PatchText::read_json_file (file, doc) && PatchText::is_object (doc)) << where;
 
 			// Exactly the plug-in's own document text: multi-line, CRLF.
-			EXPECT_EQ (PatchDocument::to_text (doc, PatchDocument::LineEnd::CRLF), file.loadFileAsString ()) << where;
+			EXPECT_EQ (PatchText::to_text (doc, PatchText::LineEnd::CRLF), file.loadFileAsString ()) << where;
 
 			const juce::StringArray issues = check_document (doc, table);
 			EXPECT_TRUE (issues.isEmpty ()) << where << ": " << issues.joinIntoString ("; ");
@@ -268,7 +268,7 @@ TEST (FactoryPatches, EveryCommittedPatchLoadsWithNothingDropped)
 	{
 		const juce::String where = file.getFileName ();
 		juce::var doc;
-		ASSERT_TRUE (PatchDocument::read_json_file (file, doc)) << where;
+		ASSERT_TRUE (PatchText::read_json_file (file, doc)) << where;
 
 		// What the plug-in holds after the load, written out again.
 		TestDsp dsp;
@@ -306,7 +306,7 @@ TEST (FactoryPatches, EveryCommittedPatchSoundsWithItsMacrosAnywhere)
 	for (const auto &file : PatchTree::find_patch_files_recursive (get_committed_factory ()))
 	{
 		juce::var doc;
-		ASSERT_TRUE (PatchDocument::read_json_file (file, doc));
+		ASSERT_TRUE (PatchText::read_json_file (file, doc));
 		for (const double macro_pos : { 0.0, 1.0 })
 		{
 			TestDsp dsp;

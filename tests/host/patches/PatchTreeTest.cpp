@@ -1,5 +1,5 @@
 #include "host/patches/PatchTree.h"
-#include "host/patches/TempRoots.h"
+#include "host/TempRoots.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine_rt/RtScope.h"
 
 #include "host/PluginProcessor.h"
-#include "host/patches/PlatformFolders.h"
+#include "host/platform/PlatformFolders.h"
 
 #include "engine/desc/ParamIds.h"
 

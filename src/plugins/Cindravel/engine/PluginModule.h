@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/ConnectionEntry.h"
-#include "engine/ConnectionSet.h"
 #include "engine/ParamRecord.h"
 #include "engine/connect/ConnectionChange.h"
+#include "engine/connect/ConnectionEntry.h"
+#include "engine/connect/ConnectionSet.h"
 
 #include <cstdint>
 #include <map>

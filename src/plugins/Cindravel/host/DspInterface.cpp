@@ -1,8 +1,8 @@
 #include "host/DspInterface.h"
 
 #include "host/GuiInterface.h"
-#include "host/PatchDocument.h"
 #include "host/patches/FactoryInstaller.h"
+#include "host/patches/PatchDocument.h"
 
 #include "engine/HostBuffer.h"
 #include "engine/desc/ParamIds.h"

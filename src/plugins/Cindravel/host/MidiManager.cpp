@@ -1,6 +1,6 @@
 #include "host/MidiManager.h"
 
-#include "host/ProgramLoader.h"
+#include "host/patches/ProgramLoader.h"
 
 #include "engine/desc/ParamIds.h"
 

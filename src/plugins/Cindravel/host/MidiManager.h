@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/patches/MidiLearnSettings.h"
+#include "host/settings/MidiLearnSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_devices/juce_audio_devices.h>

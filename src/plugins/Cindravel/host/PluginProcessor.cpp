@@ -1,10 +1,10 @@
 #include "host/PluginProcessor.h"
 
 #include "host/GuiInterface.h"
-#include "host/PatchDocument.h"
-#include "host/ProgramLoader.h"
 #include "host/TempoValueBridge.h"
+#include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
+#include "host/patches/ProgramLoader.h"
 
 #include "engine/desc/ParamIds.h"
 #include "engine/graph/Value.h"
@@ -153,7 +153,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
 	try
 	{
 		const juce::String text =
-		    PatchDocument::to_text (PatchDocument::build_patch_json (*this), PatchDocument::LineEnd::CRLF);
+		    PatchText::to_text (PatchDocument::build_patch_json (*this), PatchText::LineEnd::CRLF);
 		juce::MemoryOutputStream stream (dest, true);
 		stream.writeString (text); // UTF-8 and one zero byte
 	}

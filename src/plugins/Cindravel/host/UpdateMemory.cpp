@@ -1,8 +1,8 @@
 #include "host/UpdateMemory.h"
 
-#include "host/PatchDocument.h"
-#include "host/Platform.h"
 #include "host/WebLinks.h"
+#include "host/patches/PatchDocument.h"
+#include "host/platform/Platform.h"
 
 #include "nuk/sys/Clock.h"
 
@@ -59,7 +59,7 @@ UpdateMemory::UpdateMemory ()
 		if (version.isNotEmpty ())
 		{
 			_latest_version = version;
-			_update_available_flag = (PatchDocument::compare_versions (own_version, version) < 0);
+			_update_available_flag = (PatchText::compare_versions (own_version, version) < 0);
 		}
 	}
 	catch (...)
@@ -70,7 +70,7 @@ UpdateMemory::UpdateMemory ()
 
 juce::String UpdateMemory::get_download_url () const
 {
-	return WebLinks::get_download_url (juce::String (PatchDocument::version_to_int (_latest_version)));
+	return WebLinks::get_download_url (juce::String (PatchText::version_to_int (_latest_version)));
 }
 
 juce::String UpdateMemory::extract_version (const juce::String &text)

@@ -1,8 +1,8 @@
 #include "host/patches/FactoryInstaller.h"
 
-#include "host/PatchDocument.h"
+#include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
-#include "host/patches/SettingsFile.h"
+#include "host/settings/SettingsFile.h"
 
 namespace
 {
@@ -54,7 +54,7 @@ bool fill_new_bank (const juce::File &source, const juce::File &bank, const juce
 bool FactoryInstaller::needs_factory_install ()
 {
 	const juce::var settings = SettingsFile::read_settings ();
-	if (! PatchDocument::is_object (settings) || ! settings.hasProperty (key_dsp_version))
+	if (! PatchText::is_object (settings) || ! settings.hasProperty (key_dsp_version))
 	{
 		return true;
 	}
@@ -63,7 +63,7 @@ bool FactoryInstaller::needs_factory_install ()
 	{
 		return true;
 	}
-	return PatchDocument::compare_versions (settings[key_dsp_version].toString (), PatchDocument::_dsp_version) < 0;
+	return PatchText::compare_versions (settings[key_dsp_version].toString (), PatchText::_dsp_version) < 0;
 }
 
 bool FactoryInstaller::bootstrap_patch_folders ()
@@ -141,10 +141,9 @@ void FactoryInstaller::upgrade_user_patches ()
 		for (const auto &file : files)
 		{
 			juce::var doc;
-			if (PatchDocument::read_json_file (file, doc) && PatchDocument::is_object (doc) &&
-			    PatchDocument::upgrade_patch (doc))
+			if (PatchText::read_json_file (file, doc) && PatchText::is_object (doc) && PatchText::upgrade_patch (doc))
 			{
-				PatchDocument::replace_file_text (file, PatchDocument::to_text (doc, PatchDocument::LineEnd::LF));
+				PatchText::replace_file_text (file, PatchText::to_text (doc, PatchText::LineEnd::LF));
 			}
 		}
 	}

@@ -1,6 +1,6 @@
 #include "host/patches/PatchTree.h"
 
-#include "host/patches/PlatformFolders.h"
+#include "host/platform/PlatformFolders.h"
 
 #include <algorithm>
 

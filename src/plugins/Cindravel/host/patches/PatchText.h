@@ -4,18 +4,11 @@
 
 #include <cstddef>
 
-class DspInterface;
-
-// The JSON document that describes a whole sound: every engine value, the
-// modulation and macro connections, the macro names and the patch metadata.
-// The same document is the host state and the content of every patch file.
-//
-// Everything read from outside goes through parse_json (size and nesting
-// capped before the parser sees it), and apply_patch keeps only what it can
-// trust: finite numbers, registered ids, known connection sources and curve
-// types; a (source, destination) pair listed twice is loaded once (the first
-// time). Anything else is dropped, and a dropped value takes its default.
-namespace PatchDocument
+// The text side of patch documents: parsing what comes from outside
+// (size and nesting capped before the parser sees it), writing, format
+// versions, and the files that hold documents. It needs only the
+// framework's core module, so the parser can be fuzzed on its own.
+namespace PatchText
 {
 
 // The format version this build writes.
@@ -53,20 +46,6 @@ bool parse_state (const void *data_ptr, int size, juce::var &result);
 // Multi-line JSON with at most 15 decimals.
 juce::String to_text (const juce::var &doc, LineEnd line_end);
 
-// The document of the current state. Metadata keys the interface lacks are
-// created there, empty.
-juce::var build_patch_json (DspInterface &dsp);
-
-// Applies a parsed document; nothing happens unless it is an object. full:
-// the host state (also restores the gains and the event generator's
-// sensitivity and density). Connection changes reach the engine at the
-// audio thread's next drain.
-void apply_patch (DspInterface &dsp, const juce::var &doc, bool full);
-
-// A host state restore: the text parsed, an older version upgraded, the
-// document applied with full on. false when nothing was applied.
-bool apply_state (DspInterface &dsp, const void *data_ptr, int size);
-
 // Brings an older document to the current version; true when it changed
 // something.
 bool upgrade_patch (juce::var &root);
@@ -95,4 +74,4 @@ bool read_json_file (const juce::File &file, juce::var &result);
 // Writes text through a temporary sibling renamed over the file.
 bool replace_file_text (const juce::File &file, const juce::String &text);
 
-} // namespace PatchDocument
+} // namespace PatchText

@@ -1,6 +1,6 @@
-#include "host/PatchContent.h"
+#include "host/patches/PatchContent.h"
 
-#include "host/PatchDocument.h"
+#include "host/patches/PatchDocument.h"
 
 #include "engine/desc/ParamIds.h"
 
@@ -55,7 +55,7 @@ bool is_mod_source (int id)
 
 const juce::Array<juce::var> *use_array (const juce::var &obj, const char *key)
 {
-	return PatchDocument::is_object (obj) ? obj[key].getArray () : nullptr;
+	return PatchText::is_object (obj) ? obj[key].getArray () : nullptr;
 }
 
 double clamp_amount (double a)
@@ -79,7 +79,7 @@ int read_id_key (const juce::String &key)
 bool PatchContent::read (const juce::var &doc)
 {
 	*this = PatchContent ();
-	if (! PatchDocument::is_object (doc))
+	if (! PatchText::is_object (doc))
 	{
 		return false;
 	}
@@ -105,7 +105,7 @@ bool PatchContent::read (const juce::var &doc)
 		for (const juce::var &elt : *arr_ptr)
 		{
 			Macro m;
-			if (PatchDocument::is_object (elt) && read_int (elt, "source", m.src_id) &&
+			if (PatchText::is_object (elt) && read_int (elt, "source", m.src_id) &&
 			    read_int (elt, "destination", m.dst_id) && read_int (elt, "curve_type", m.curve_type) &&
 			    read_number (elt, "curve_min", m.curve_min) && read_number (elt, "curve_max", m.curve_max) &&
 			    read_number (elt, "amount", m.amount) && ParamIds::is_macro_val (m.src_id) &&
@@ -124,7 +124,7 @@ bool PatchContent::read (const juce::var &doc)
 		for (const juce::var &elt : *arr_ptr)
 		{
 			Modulation m;
-			if (PatchDocument::is_object (elt) && read_int (elt, "source", m.src_id) &&
+			if (PatchText::is_object (elt) && read_int (elt, "source", m.src_id) &&
 			    read_int (elt, "destination", m.dst_id) && read_number (elt, "amount", m.amount) &&
 			    is_mod_source (m.src_id) && ParamIds::is_modulatable (m.dst_id) &&
 			    pair_set.insert ({ m.src_id, m.dst_id }).second)

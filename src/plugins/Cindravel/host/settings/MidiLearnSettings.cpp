@@ -1,8 +1,8 @@
-#include "host/patches/MidiLearnSettings.h"
+#include "host/settings/MidiLearnSettings.h"
 
 #include "engine/desc/ParamIds.h"
-#include "host/PatchDocument.h"
-#include "host/patches/SettingsFile.h"
+#include "host/patches/PatchDocument.h"
+#include "host/settings/SettingsFile.h"
 
 #include <cmath>
 #include <functional>
@@ -117,7 +117,7 @@ void MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 	for (const auto &entry : *arr_ptr)
 	{
 		int controller = -1;
-		if (! PatchDocument::is_object (entry) || ! read_int (entry[key_source], controller) ||
+		if (! PatchText::is_object (entry) || ! read_int (entry[key_source], controller) ||
 		    ! is_valid_controller (controller))
 		{
 			continue;
@@ -129,7 +129,7 @@ void MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 			{
 				int dest_id = -1;
 				Range range;
-				if (PatchDocument::is_object (dest) && read_int (dest[key_destination], dest_id) &&
+				if (PatchText::is_object (dest) && read_int (dest[key_destination], dest_id) &&
 				    ParamIds::is_registered (dest_id) && read_range_member (dest, key_min_range, range.min_val) &&
 				    read_range_member (dest, key_max_range, range.max_val))
 				{
@@ -152,7 +152,7 @@ void MidiLearnSettings::merge_json (Table &table, const juce::var &midi_learn, b
 bool MidiLearnSettings::load (Table &table)
 {
 	const juce::var settings = SettingsFile::read_settings ();
-	if (! PatchDocument::is_object (settings) || ! settings.hasProperty (key_midi_learn))
+	if (! PatchText::is_object (settings) || ! settings.hasProperty (key_midi_learn))
 	{
 		return false;
 	}

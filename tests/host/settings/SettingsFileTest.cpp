@@ -1,7 +1,7 @@
-#include "host/patches/SettingsFile.h"
-#include "host/PatchDocument.h"
-#include "host/patches/MidiLearnSettings.h"
-#include "host/patches/TempRoots.h"
+#include "host/settings/SettingsFile.h"
+#include "host/TempRoots.h"
+#include "host/patches/PatchDocument.h"
+#include "host/settings/MidiLearnSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST (SettingsFile, WritingOneKeyKeepsEveryOtherKeyInPlace)
 
 	const juce::String text = read_text (tmp.settings ());
 	const juce::var json = juce::JSON::parse (text);
-	ASSERT_TRUE (PatchDocument::is_object (json));
+	ASSERT_TRUE (PatchText::is_object (json));
 	const auto &props = json.getDynamicObject ()->getProperties ();
 	ASSERT_EQ (props.size (), 5);
 	EXPECT_EQ (props.getName (0).toString (), "zeta");
@@ -87,13 +87,13 @@ TEST (SettingsFile, ContentsThatAreNotAnObjectReadAsNoSettings)
 		{
 			TempRoots::put (tmp.settings (), c.text);
 		}
-		EXPECT_FALSE (PatchDocument::is_object (SettingsFile::read_settings ()));
+		EXPECT_FALSE (PatchText::is_object (SettingsFile::read_settings ()));
 		EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f);
 		EXPECT_TRUE (SettingsFile::read_animate_widgets ());
 
 		ASSERT_TRUE (SettingsFile::write_dsp_version ());
 		const juce::var json = SettingsFile::read_settings ();
-		ASSERT_TRUE (PatchDocument::is_object (json)) << (c.text ? c.text : "(none)");
+		ASSERT_TRUE (PatchText::is_object (json)) << (c.text ? c.text : "(none)");
 		EXPECT_EQ (json.getDynamicObject ()->getProperties ().size (), 1);
 		EXPECT_EQ (json["dsp_version"].toString (), "1.0.0");
 
@@ -111,7 +111,7 @@ TEST (SettingsFile, NestingBeyondTheCapDoesNotParse)
 	TempRoots tmp;
 	TempRoots::put (tmp.settings (), "{\"a\": " + juce::String::repeatedString ("[", 5000) +
 	                                     juce::String::repeatedString ("]", 5000) + "}");
-	EXPECT_FALSE (PatchDocument::is_object (SettingsFile::read_settings ()));
+	EXPECT_FALSE (PatchText::is_object (SettingsFile::read_settings ()));
 }
 
 TEST (MidiLearnSettings, ChangesApplyToTheTableReadFromTheFile)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/patches/PlatformFolders.h"
+#include "host/platform/PlatformFolders.h"
 
 #include <juce_core/juce_core.h>
 

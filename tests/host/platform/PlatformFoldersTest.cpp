@@ -1,5 +1,5 @@
-#include "host/patches/PlatformFolders.h"
-#include "host/patches/TempRoots.h"
+#include "host/platform/PlatformFolders.h"
+#include "host/TempRoots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,10 @@
-#include "host/PatchDocument.h"
+#include "host/patches/PatchText.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-// The document's text side: parsing from outside, writing, versions and the
-// in-place rewrite of patch files. Only the framework's core module is
-// needed here, so the parser can be fuzzed on its own.
-
-namespace PatchDocument
+namespace PatchText
 {
 
 const char *const _dsp_version = "1.0.0";
@@ -344,4 +340,4 @@ bool write_patch_info (const juce::File &file, const juce::String &text)
 	return replace_file_text (file, to_text (root, LineEnd::LF));
 }
 
-} // namespace PatchDocument
+} // namespace PatchText

@@ -1,7 +1,7 @@
-#include "host/ProgramLoader.h"
+#include "host/patches/ProgramLoader.h"
 
 #include "host/DspInterface.h"
-#include "host/PatchDocument.h"
+#include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
 
 namespace ProgramLoader
@@ -14,7 +14,7 @@ bool load_patch_file (const juce::File &file, DspInterface &dsp)
 		return false;
 	}
 	juce::var doc;
-	if (! PatchDocument::read_json_file (file, doc) || ! PatchDocument::is_object (doc))
+	if (! PatchText::read_json_file (file, doc) || ! PatchText::is_object (doc))
 	{
 		return false;
 	}

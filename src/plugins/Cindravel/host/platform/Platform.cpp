@@ -1,4 +1,4 @@
-#include "host/Platform.h"
+#include "host/platform/Platform.h"
 
 namespace
 {

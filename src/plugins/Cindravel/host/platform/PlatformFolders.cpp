@@ -1,4 +1,4 @@
-#include "host/patches/PlatformFolders.h"
+#include "host/platform/PlatformFolders.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "host/PatchDocument.h"
+#include "host/patches/PatchDocument.h"
 
 #include "host/DspInterface.h"
-#include "host/PatchContent.h"
+#include "host/patches/PatchContent.h"
 
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
@@ -144,7 +144,7 @@ juce::var build_patch_json (DspInterface &dsp)
 	settings_ptr->setProperty ("macros", macro_arr);
 
 	auto root_ptr = std::make_unique<juce::DynamicObject> ();
-	root_ptr->setProperty ("dsp_version", juce::String (_dsp_version));
+	root_ptr->setProperty ("dsp_version", juce::String (PatchText::_dsp_version));
 	root_ptr->setProperty ("patch_name", dsp.get_patch_info ("patch_name"));
 	root_ptr->setProperty ("folder_name", dsp.get_patch_info ("folder_name"));
 	for (int k = 1; k <= 4; ++k)
@@ -175,13 +175,13 @@ void apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 bool apply_state (DspInterface &dsp, const void *data_ptr, int size)
 {
 	juce::var root;
-	if (! parse_state (data_ptr, size, root) || ! is_object (root))
+	if (! PatchText::parse_state (data_ptr, size, root) || ! PatchText::is_object (root))
 	{
 		return false;
 	}
-	if (compare_versions (root["dsp_version"].toString (), _dsp_version) != 0)
+	if (PatchText::compare_versions (root["dsp_version"].toString (), PatchText::_dsp_version) != 0)
 	{
-		upgrade_patch (root);
+		PatchText::upgrade_patch (root);
 	}
 	apply_patch (dsp, root, true);
 

@@ -1,7 +1,7 @@
-#include "host/patches/SettingsFile.h"
+#include "host/settings/SettingsFile.h"
 
-#include "host/PatchDocument.h"
-#include "host/patches/PlatformFolders.h"
+#include "host/patches/PatchDocument.h"
+#include "host/platform/PlatformFolders.h"
 
 namespace
 {
@@ -23,13 +23,13 @@ bool is_unreadable (const juce::File &file)
 	{
 		return false;
 	}
-	if (file.getSize () > juce::int64 (PatchDocument::_max_text_bytes))
+	if (file.getSize () > juce::int64 (PatchText::_max_text_bytes))
 	{
 		return true;
 	}
 	juce::var dummy;
 	const juce::String text = file.loadFileAsString ();
-	return text.trim ().isNotEmpty () && ! PatchDocument::parse_json (text, dummy);
+	return text.trim ().isNotEmpty () && ! PatchText::parse_json (text, dummy);
 }
 
 bool keep_aside (const juce::File &file)
@@ -49,7 +49,7 @@ juce::File SettingsFile::get_settings_file ()
 juce::var SettingsFile::read_settings ()
 {
 	juce::var json;
-	if (PatchDocument::read_json_file (get_settings_file (), json) && PatchDocument::is_object (json))
+	if (PatchText::read_json_file (get_settings_file (), json) && PatchText::is_object (json))
 	{
 		return json;
 	}
@@ -68,7 +68,7 @@ bool SettingsFile::write_settings (const juce::var &settings)
 		return false;
 	}
 	return file.getParentDirectory ().createDirectory () &&
-	       PatchDocument::replace_file_text (file, PatchDocument::to_text (settings, PatchDocument::LineEnd::CRLF));
+	       PatchText::replace_file_text (file, PatchText::to_text (settings, PatchText::LineEnd::CRLF));
 }
 
 bool SettingsFile::write_key (const juce::Identifier &key, const juce::var &value)
@@ -84,7 +84,7 @@ bool SettingsFile::modify_key (const juce::Identifier &key, const std::function<
 	}
 
 	juce::var settings = read_settings ();
-	if (! PatchDocument::is_object (settings))
+	if (! PatchText::is_object (settings))
 	{
 		settings = juce::var (new juce::DynamicObject);
 	}
@@ -96,13 +96,13 @@ bool SettingsFile::modify_key (const juce::Identifier &key, const std::function<
 
 bool SettingsFile::write_dsp_version ()
 {
-	return write_key (key_dsp_version, juce::String (PatchDocument::_dsp_version));
+	return write_key (key_dsp_version, juce::String (PatchText::_dsp_version));
 }
 
 float SettingsFile::read_window_size ()
 {
 	const juce::var settings = read_settings ();
-	if (PatchDocument::is_object (settings) && settings.hasProperty (key_window_size))
+	if (PatchText::is_object (settings) && settings.hasProperty (key_window_size))
 	{
 		return float (double (settings[key_window_size]));
 	}
@@ -112,7 +112,7 @@ float SettingsFile::read_window_size ()
 bool SettingsFile::read_animate_widgets ()
 {
 	const juce::var settings = read_settings ();
-	if (PatchDocument::is_object (settings) && settings.hasProperty (key_animate))
+	if (PatchText::is_object (settings) && settings.hasProperty (key_animate))
 	{
 		return bool (settings[key_animate]);
 	}
