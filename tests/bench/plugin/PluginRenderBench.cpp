@@ -1,7 +1,10 @@
-// The built plug-in rendering host blocks of 512 frames at 48 kHz stereo
-// through JUCE's hosting code, in the engine benchmark's three patches. The
+// The built plug-in rendering host blocks at 48 kHz stereo through JUCE's
+// hosting code, in the engine benchmark's three patches; the block size is
+// the test host's --block-size option (512 frames by default). The
 // "x_realtime" counter is the real-time factor: seconds of audio rendered per
 // second of processing; the engine's own figure is cindravel_bench's.
+
+#include "PluginRenderBench.h"
 
 #include "PluginUnderTest.h"
 #include "StateHelpers.h"
@@ -12,11 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace
 {
 
 constexpr double fs = 48000;
-constexpr int block_len = 512;
+int block_len = 512;
 
 enum class Patch
 {
@@ -108,6 +113,11 @@ void render (benchmark::State &state, Patch patch_type)
 }
 
 } // namespace
+
+void PluginRenderBench::set_block_size (int nbr_spl)
+{
+	block_len = std::max (nbr_spl, 1);
+}
 
 BENCHMARK_CAPTURE (render, plugin_defaults, Patch::DEFAULTS);
 BENCHMARK_CAPTURE (render, plugin_bands16_delay_post_8mods, Patch::HEAVY);

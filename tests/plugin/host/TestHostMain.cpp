@@ -3,7 +3,8 @@
 // --benchmark) the render benchmarks.
 //
 //   cindravel_test_host --format=VST3|VST2 --plugin=<file> [gtest options]
-//   cindravel_test_host --format=... --plugin=... --benchmark [benchmark options]
+//   cindravel_test_host --format=... --plugin=... --benchmark [--block-size=<frames>]
+//                       [benchmark options]
 //   cindravel_test_host --format=... --plugin=... --exchange-out=<base>
 //                       (--exchange-patch=<patch file> | --exchange-state=<chunk file>)
 
@@ -13,6 +14,8 @@
 #include <juce_events/juce_events.h>
 
 #if defined(CINDRAVEL_TEST_HOST_BENCHMARKS)
+#include "../../bench/plugin/PluginRenderBench.h"
+
 #include <benchmark/benchmark.h>
 #endif
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@ int main (int argc, char *argv[])
 
 	std::vector<char *> arg_arr;
 	bool bench_flag = false;
+	int block_size = 512;
 	juce::File exchange_patch;
 	juce::File exchange_state;
 	juce::File exchange_out;
@@ -55,6 +59,10 @@ int main (int argc, char *argv[])
 		{
 			exchange_out = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
 		}
+		else if (arg.startsWith ("--block-size="))
+		{
+			block_size = arg.fromFirstOccurrenceOf ("=", false, false).getIntValue ();
+		}
 		else if (arg == "--benchmark")
 		{
 			bench_flag = true;
@@ -76,6 +84,7 @@ int main (int argc, char *argv[])
 	if (bench_flag)
 	{
 #if defined(CINDRAVEL_TEST_HOST_BENCHMARKS)
+		PluginRenderBench::set_block_size (block_size);
 		benchmark::Initialize (&nbr_arg, arg_arr.data ());
 		benchmark::RunSpecifiedBenchmarks ();
 		benchmark::Shutdown ();
