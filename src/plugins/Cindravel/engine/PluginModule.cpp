@@ -36,10 +36,6 @@ cr::Value &PluginModule::add_param (int id, const ParamRecord &rec)
 		_value_arr[id] = &val;
 		_desc_arr[id] = reg.desc_ptr;
 	}
-	else if (ins.second)
-	{
-		++_nbr_ids_off_table;
-	}
 
 	return val;
 }
@@ -105,31 +101,32 @@ const ParamDescInterface *PluginModule::find_desc (int id) const noexcept
 
 void PluginModule::process_values () noexcept
 {
-	// A control-rate value's output 0 already holds its base value (set_val
-	// writes it), so only the sums can need clearing: most values have none
-	// and are skipped.
-	auto proc_fnc = [] (cr::Value &val)
+	// Only the stages write the sums, and only into the destinations of the
+	// connections held; a destination whose connection went away is in the
+	// repost list until the next stage 1 (the binding may have written its
+	// displayed sum too). Those are all the values that can need clearing;
+	// every value's output 0 already holds its base value (set_val writes
+	// it).
+	const auto proc_fnc = [] (cr::Value &val)
 	{
 		if (val.has_sums ())
 		{
 			val.process ();
 		}
 	};
-	for (cr::Value *val_ptr : _value_arr)
+	for (const auto &entry : _mod_set)
 	{
-		if (val_ptr != nullptr)
+		proc_fnc (*entry.dst_ptr);
+	}
+	for (const auto &entry : _macro_set)
+	{
+		proc_fnc (*entry.dst_ptr);
+	}
+	for (const int id : _repost_list)
+	{
+		if (cr::Value *val_ptr = _value_arr[id])
 		{
 			proc_fnc (*val_ptr);
-		}
-	}
-	if (_nbr_ids_off_table > 0)
-	{
-		for (const auto &node : _value_map)
-		{
-			if (! is_in_table (node.first))
-			{
-				proc_fnc (*node.second);
-			}
 		}
 	}
 }

@@ -81,9 +81,11 @@ public:
 	cr::Value *find_value (int id) const noexcept;
 	const ParamDescInterface *find_desc (int id) const noexcept;
 
-	// Processes every registered value: the modulation and macro sums go
-	// back to 0 and output 0 holds the base value. Once per sub-block, before
-	// the stages.
+	// Processes the values: the modulation and macro sums go back to 0 and
+	// output 0 holds the base value. Once per sub-block, before the stages.
+	// Only the values the stages can have written are visited: the
+	// destinations of the connections held and of those removed since the
+	// last stage 1.
 	void process_values () noexcept;
 
 	// Connection sets. Audio thread, or processing stopped; never allocate.
@@ -158,8 +160,6 @@ private:
 	std::vector<const ParamDescInterface *> _desc_arr;
 	std::vector<const Output *> _mod_source_arr;
 	std::vector<const Output *> _macro_output_arr;
-
-	int _nbr_ids_off_table = 0;
 
 	std::vector<std::uint8_t> _repost_flag_arr;
 	std::vector<int> _repost_list;
