@@ -44,7 +44,8 @@ enum class Patch
 	DEFAULTS,
 	HEAVY,
 	HEAVY_MACROS,
-	HEAVY_AUTOMATED
+	HEAVY_AUTOMATED,
+	MODULATORS_AUTOMATED
 };
 
 std::uint64_t render_hash (Patch patch_type)
@@ -81,6 +82,17 @@ std::uint64_t render_hash (Patch patch_type)
 			rig.set_param (CindraveDesc::Param_CUTOFF, 200 + 37 * (k % 97));
 			rig.set_param (ParamIds::mod_id ((k / 40) % 8, LfoModuleDesc::Param_WAVEFORM), (k / 40) % 13);
 		}
+		if (patch_type == Patch::MODULATORS_AUTOMATED && k % 40 == 10)
+		{
+			// Single moves of the modulators' own settings: phase, chaos,
+			// period, sample and hold, an envelope time.
+			const int m = (k / 40) % 8;
+			rig.set_param (ParamIds::mod_id (m, LfoModuleDesc::Param_PHASE_OFS), 0.125 * ((k / 40) % 8));
+			rig.set_param (ParamIds::mod_id (m, LfoModuleDesc::Param_CHAOS), 0.2 * ((k / 80) % 5));
+			rig.set_param (ParamIds::mod_id ((m + 3) % 8, LfoModuleDesc::Param_PERIOD_S), 0.05 + 0.03 * m);
+			rig.set_param (ParamIds::mod_id ((m + 5) % 8, LfoModuleDesc::Param_SNH), 0.1 * (m % 4));
+			rig.set_param (ParamIds::mod_id (6, LfoModuleDesc::Param_ADSR_ATK_S), 0.001 + 0.01 * m);
+		}
 		rig.render (len);
 		hash.add (rig.chn (0), len);
 		hash.add (rig.chn (1), len);
@@ -103,10 +115,9 @@ TEST (RenderIdentity, EveryBenchmarkPatchRendersTheRecordedBits)
 		Patch patch;
 		std::uint64_t hash;
 	} case_arr[] = {
-		{ Patch::DEFAULTS, 0xf5e19336a99e6b26ull },
-		{ Patch::HEAVY, 0x8af78fcb25c8c28dull },
-		{ Patch::HEAVY_MACROS, 0x83837fff1da5c42dull },
-		{ Patch::HEAVY_AUTOMATED, 0x8b3434a6e51655e3ull },
+		{ Patch::DEFAULTS, 0xf5e19336a99e6b26ull },     { Patch::HEAVY, 0x8af78fcb25c8c28dull },
+		{ Patch::HEAVY_MACROS, 0x83837fff1da5c42dull }, { Patch::HEAVY_AUTOMATED, 0x8b3434a6e51655e3ull },
+		{ Patch::MODULATORS_AUTOMATED, 0x7579bc9312ff8a6aull },
 	};
 	for (const auto &c : case_arr)
 	{
