@@ -1,6 +1,7 @@
 #include "engine/PluginEngine.h"
 #include "engine/desc/EngineParamDesc.h"
 #include "engine/graph/Value.h"
+#include "engine/module/ParamEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,12 +196,55 @@ void PluginEngine::process_modulation (const float *const chn_arr[], int nbr_chn
 
 	ProcInfo &mod_proc = _router.use_modulator_list ().use_proc_info ();
 	mod_proc.nbr_spl = nbr_spl;
-	for (auto &mod_uptr : _mod_list)
+	if (apply_modulator_events (mod_proc))
 	{
-		mod_uptr->process_block (mod_proc);
+		ProcInfo quiet_proc = mod_proc;
+		quiet_proc.evt_arr = nullptr;
+		quiet_proc.nbr_evt = 0;
+		for (auto &mod_uptr : _mod_list)
+		{
+			mod_uptr->process_block (quiet_proc);
+		}
+		// The modulators and envelopes after each modulator's update told
+		// its groups of the events again, and it read them again at its
+		// next update: so it still does.
+		for (int evt_idx = 0; evt_idx < mod_proc.nbr_evt; ++evt_idx)
+		{
+			_mod_state_set.notify (mod_proc.evt_arr[evt_idx]->index);
+		}
+	}
+	else
+	{
+		for (auto &mod_uptr : _mod_list)
+		{
+			mod_uptr->process_block (mod_proc);
+		}
 	}
 
 	_router.apply_modulations_to_dsp ();
+}
+
+// Each of the eight modulators and their sixteen envelopes applies every
+// modulator event to the shared set and ticks it, and only the first of
+// those 24 rounds changes anything: one round here does the same, and the
+// modules then find nothing left to apply. Events other than plain sets
+// (requests) leave the modules to it.
+bool PluginEngine::apply_modulator_events (const ProcInfo &proc) noexcept
+{
+	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
+	{
+		if (proc.evt_arr[evt_idx]->type != ParamEvent::Type_SET_PARAM)
+		{
+			return false;
+		}
+	}
+	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
+	{
+		const ParamEvent &evt = *proc.evt_arr[evt_idx];
+		_mod_state_set.set_nrm (evt.index, evt.val);
+	}
+	_mod_state_set.tick (proc.nbr_spl);
+	return true;
 }
 
 void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept

@@ -110,6 +110,7 @@ protected:
 private:
 	static constexpr int _max_nbr_buf = 4;
 
+	bool apply_modulator_events (const ProcInfo &proc) noexcept;
 	void set_level (int dir, int chn, float val) noexcept;
 	static float compute_rms (const float src_ptr[], int nbr_spl) noexcept;
 

@@ -26,6 +26,7 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 	{
 		_changing.back () &= (std::uint64_t (1) << (nbr_param & 63)) - 1;
 	}
+	_any_changing_flag = true;
 
 	for (int index = 0; index < nbr_param; ++index)
 	{
@@ -52,16 +53,34 @@ void ParamStateSet::set_nat (const ParamDescSet &desc_set, int index, double val
 
 void ParamStateSet::tick (int nbr_spl) noexcept
 {
+	if (! _any_changing_flag)
+	{
+		return;
+	}
+	_any_changing_flag = false;
 	// The next one is searched after each state is ticked: an observer may
-	// mark a later state, which this tick then visits.
+	// mark a later state, which this tick then visits (an earlier one waits
+	// for the next tick: marking raises the flag again).
 	for (int index = find_changing (0); index >= 0; index = find_changing (index + 1))
 	{
 		ParamState &state = *_state_arr[index];
 		state.tick (nbr_spl);
-		if (! state.is_changing ())
+		if (state.is_changing ())
+		{
+			_any_changing_flag = true;
+		}
+		else
 		{
 			unmark_changing (index);
 		}
+	}
+}
+
+void ParamStateSet::notify (int index) noexcept
+{
+	if (is_valid (index))
+	{
+		_state_arr[index]->use_change_flag ().notify_observers ();
 	}
 }
 
@@ -130,6 +149,7 @@ void ParamStateSet::set_time (int index, double t) noexcept
 
 void ParamStateSet::mark_all_changing () noexcept
 {
+	_any_changing_flag = true;
 	std::fill (_changing.begin (), _changing.end (), ~std::uint64_t (0));
 	const int nbr_param = int (_state_arr.size ());
 	if ((nbr_param & 63) != 0)

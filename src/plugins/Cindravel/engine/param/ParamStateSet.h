@@ -39,6 +39,11 @@ public:
 	// Delivers the pending states, in ascending index order.
 	void tick (int nbr_spl) noexcept;
 
+	// Tells the observers of state [index] again, as setting the same target
+	// again would (the state itself does not change). Indexes outside the
+	// set are ignored.
+	void notify (int index) noexcept;
+
 	// Native value of the current / target normalised value.
 	double get_nat (int index) const noexcept;
 	double get_nat_target (int index) const noexcept;
@@ -65,7 +70,11 @@ public:
 private:
 	bool is_valid (int index) const noexcept { return index >= 0 && index < int (_state_arr.size ()); }
 
-	void mark_changing (int index) noexcept { _changing[size_t (index) >> 6] |= std::uint64_t (1) << (index & 63); }
+	void mark_changing (int index) noexcept
+	{
+		_changing[size_t (index) >> 6] |= std::uint64_t (1) << (index & 63);
+		_any_changing_flag = true;
+	}
 	void unmark_changing (int index) noexcept
 	{
 		_changing[size_t (index) >> 6] &= ~(std::uint64_t (1) << (index & 63));
@@ -82,4 +91,7 @@ private:
 	// many times per sub-block, so a scan of ten words beats a sparse
 	// structure's bookkeeping.
 	std::vector<std::uint64_t> _changing;
+	// false when no bit is set: the shared set is ticked once per modulator
+	// and envelope, and all but the first tick find nothing.
+	bool _any_changing_flag = false;
 };
