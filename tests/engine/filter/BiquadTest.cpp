@@ -239,66 +239,88 @@ TEST (Biquad, PairedProcessingMatchesSingleFilters)
 	EXPECT_EQ (ya, yb);
 }
 
-// Two stereo pairs at once give exactly what the pairs give one after the
-// other: first pair written (or added), second pair added.
-TEST (Biquad, TwoPairsAtOnceMatchSequentialPairs)
+// A bank gives exactly what its filters give one after the other (the
+// first writing or adding, the others adding), on one channel or two, for
+// any number of filters up to eight, lengths with and without a tail of
+// lone frames, and histories in either ring phase; the histories it leaves
+// go on alike.
+TEST (Biquad, BankMatchesFiltersOneAfterTheOther)
 {
+	constexpr int max_nbr = 2 * Biquad::_max_bank;
 	std::mt19937 rnd (3);
 	std::uniform_real_distribution<float> dist (-1, 1);
-	const int len = 77;
-	std::vector<float> src[4];
+	std::vector<float> src[max_nbr];
 	for (auto &s : src)
 	{
-		s.resize (len);
+		s.resize (100);
 		for (auto &x : s)
 		{
 			x = dist (rnd);
 		}
 	}
-	for (bool add_flag : { false, true })
+	for (const int nbr_chn : { 1, 2 })
 	{
-		Biquad ref[4];
-		Biquad quad[4];
-		for (int k = 0; k < 4; ++k)
+		for (const int nbr_filters : { 1, 3, 4, 5, 8 })
 		{
-			ref[k].set_type (Biquad::Type_BANDPASS);
-			ref[k].set_freq (700.0f * float (k + 1));
-			ref[k].set_q (float (k + 1));
-			ref[k].update_design ();
-			quad[k].copy_design (ref[k]);
-			// Different histories and ring phases
-			float x = float (k) * 0.25f;
-			float y = 0;
-			for (int n = 0; n <= k; ++n)
+			for (const int len : { 1, 3, 64, 77 })
 			{
-				ref[k].process (&y, &x, 1);
-				quad[k].process (&y, &x, 1);
+				for (const bool add_flag : { false, true })
+				{
+					const int nbr = nbr_chn * nbr_filters;
+					Biquad ref[max_nbr];
+					Biquad bank[max_nbr];
+					Biquad *f_ptr_arr[max_nbr];
+					const float *src_ptr_arr[max_nbr];
+					for (int k = 0; k < nbr; ++k)
+					{
+						ref[k].set_type (Biquad::Type_BANDPASS);
+						ref[k].set_freq (300.0f * float (k + 1));
+						ref[k].set_q (float (k % 8 + 1));
+						ref[k].update_design ();
+						bank[k].copy_design (ref[k]);
+						float x = float (k) * 0.25f;
+						float y = 0;
+						for (int n = 0; n <= k % 3; ++n)
+						{
+							ref[k].process (&y, &x, 1);
+							bank[k].process (&y, &x, 1);
+						}
+						f_ptr_arr[k] = &bank[k];
+						src_ptr_arr[k] = src[k].data () + k;
+					}
+					std::vector<float> ref_dst[2] = { std::vector<float> (len, 0.5f), std::vector<float> (len, -0.5f) };
+					std::vector<float> bank_dst[2] = { ref_dst[0], ref_dst[1] };
+					for (int k = 0; k < nbr; ++k)
+					{
+						float *dst_ptr = ref_dst[k / nbr_filters].data ();
+						if (k % nbr_filters == 0 && ! add_flag)
+						{
+							ref[k].process (dst_ptr, src_ptr_arr[k], len);
+						}
+						else
+						{
+							ref[k].process_add (dst_ptr, src_ptr_arr[k], len);
+						}
+					}
+					float *const dst_ptr_arr[2] = { bank_dst[0].data (), bank_dst[1].data () };
+					Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, len, add_flag);
+
+					for (int chn = 0; chn < nbr_chn; ++chn)
+					{
+						EXPECT_EQ (ref_dst[chn], bank_dst[chn])
+						    << nbr_chn << " channels, " << nbr_filters << " filters, " << len << " frames";
+					}
+					for (int k = 0; k < nbr; ++k)
+					{
+						float x[3] = { 1, -0.5f, 0.25f };
+						float ya[3];
+						float yb[3];
+						ref[k].process (ya, x, 3);
+						bank[k].process (yb, x, 3);
+						EXPECT_EQ (ya[2], yb[2]) << "filter " << k;
+					}
+				}
 			}
-		}
-		std::vector<float> ref_d0 (len, 0.5f);
-		std::vector<float> ref_d1 (len, -0.5f);
-		std::vector<float> quad_d0 = ref_d0;
-		std::vector<float> quad_d1 = ref_d1;
-
-		Biquad::process_2 (ref[0], ref[1], ref_d0.data (), ref_d1.data (), src[0].data (), src[1].data (), len,
-		                   add_flag);
-		Biquad::process_2 (ref[2], ref[3], ref_d0.data (), ref_d1.data (), src[2].data (), src[3].data (), len, true);
-
-		Biquad *const f_ptr_arr[4] = { &quad[0], &quad[1], &quad[2], &quad[3] };
-		float *const dst_ptr_arr[2] = { quad_d0.data (), quad_d1.data () };
-		const float *const src_ptr_arr[4] = { src[0].data (), src[1].data (), src[2].data (), src[3].data () };
-		Biquad::process_2x2 (f_ptr_arr, dst_ptr_arr, src_ptr_arr, len, add_flag);
-
-		EXPECT_EQ (ref_d0, quad_d0);
-		EXPECT_EQ (ref_d1, quad_d1);
-		for (int k = 0; k < 4; ++k)
-		{
-			float x = 1;
-			float ya = 0;
-			float yb = 0;
-			ref[k].process (&ya, &x, 1);
-			quad[k].process (&yb, &x, 1);
-			EXPECT_EQ (ya, yb) << "filter " << k;
 		}
 	}
 }

@@ -1,5 +1,6 @@
 #include "engine/filter/Biquad.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -202,17 +203,54 @@ void Biquad::process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr[], float
 	store (fb, cb);
 }
 
-void Biquad::process_2x2 (Biquad *const f_ptr_arr[4], float *const dst_ptr_arr[2], const float *const src_ptr_arr[4],
-                          int nbr_spl, bool add_flag) noexcept
+void Biquad::process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
+                           float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag) noexcept
 {
-	if (add_flag)
+	if (nbr_filters <= 0 || nbr_spl <= 0)
 	{
-		process_2x2_impl<true> (f_ptr_arr, dst_ptr_arr, src_ptr_arr, nbr_spl);
+		return;
+	}
+#if defined(__SSE2__) || defined(_M_X64)
+	// Both channels in one pass when there are two: twice the independent
+	// recursions in flight.
+	const bool two_flag = (nbr_filters > 4);
+	if (nbr_chn == 2)
+	{
+		if (two_flag)
+		{
+			process_bank_impl<2, 2> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag);
+		}
+		else
+		{
+			process_bank_impl<2, 1> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag);
+		}
+	}
+	else if (two_flag)
+	{
+		process_bank_impl<1, 2> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag);
 	}
 	else
 	{
-		process_2x2_impl<false> (f_ptr_arr, dst_ptr_arr, src_ptr_arr, nbr_spl);
+		process_bank_impl<1, 1> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag);
 	}
+#else
+	for (int chn = 0; chn < nbr_chn; ++chn)
+	{
+		for (int k = 0; k < nbr_filters; ++k)
+		{
+			Biquad &f = *f_ptr_arr[chn * nbr_filters + k];
+			const float *src_ptr = src_ptr_arr[chn * nbr_filters + k];
+			if (k == 0 && ! add_flag)
+			{
+				f.process (dst_ptr_arr[chn], src_ptr, nbr_spl);
+			}
+			else
+			{
+				f.process_add (dst_ptr_arr[chn], src_ptr, nbr_spl);
+			}
+		}
+	}
+#endif
 }
 
 void Biquad::clear_states () noexcept
@@ -366,47 +404,20 @@ void Biquad::process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr[], float ds
 	store (fb, bx1, bx2, by1, by2);
 }
 
-template <bool ADD_FLAG>
-void Biquad::process_2x2_impl (Biquad *const f_ptr_arr[4], float *const dst_ptr_arr[2],
-                               const float *const src_ptr_arr[4], int nbr_spl) noexcept
-{
 #if defined(__SSE2__) || defined(_M_X64)
-	// One filter per lane, each lane computing exactly what the scalar
-	// loop computes, in the same order.
-	alignas (16) float coef[5][4];
-	alignas (16) float mem[4][4];
-	for (int k = 0; k < 4; ++k)
-	{
-		const Biquad &f = *f_ptr_arr[k];
-		coef[0][k] = f._b0;
-		coef[1][k] = f._b1;
-		coef[2][k] = f._b2;
-		coef[3][k] = f._a1;
-		coef[4][k] = f._a2;
-		mem[0][k] = f._mem_x[f._newest];
-		mem[1][k] = f._mem_x[1 - f._newest];
-		mem[2][k] = f._mem_y[f._newest];
-		mem[3][k] = f._mem_y[1 - f._newest];
-	}
-	const __m128 b0 = _mm_load_ps (coef[0]);
-	const __m128 b1 = _mm_load_ps (coef[1]);
-	const __m128 b2 = _mm_load_ps (coef[2]);
-	const __m128 a1 = _mm_load_ps (coef[3]);
-	const __m128 a2 = _mm_load_ps (coef[4]);
-	__m128 x1 = _mm_load_ps (mem[0]);
-	__m128 x2 = _mm_load_ps (mem[1]);
-	__m128 y1 = _mm_load_ps (mem[2]);
-	__m128 y2 = _mm_load_ps (mem[3]);
-	const float *s0_ptr = src_ptr_arr[0];
-	const float *s1_ptr = src_ptr_arr[1];
-	const float *s2_ptr = src_ptr_arr[2];
-	const float *s3_ptr = src_ptr_arr[3];
-	float *const d0_ptr = dst_ptr_arr[0];
-	float *const d1_ptr = dst_ptr_arr[1];
 
-	for (int pos = 0; pos < nbr_spl; ++pos)
+namespace
+{
+
+// Four filters, one per lane, each lane computing exactly what the scalar
+// loop computes, in the same order.
+struct Lanes4
+{
+	__m128 b0, b1, b2, a1, a2;
+	__m128 x1, x2, y1, y2;
+
+	inline __m128 step (__m128 x) noexcept
 	{
-		const __m128 x = _mm_setr_ps (s0_ptr[pos], s1_ptr[pos], s2_ptr[pos], s3_ptr[pos]);
 		const __m128 ff = _mm_add_ps (_mm_add_ps (_mm_mul_ps (b0, x), _mm_mul_ps (b1, x1)), _mm_mul_ps (b2, x2));
 		const __m128 fb = _mm_add_ps (_mm_mul_ps (a1, y1), _mm_mul_ps (a2, y2));
 		const __m128 y = _mm_sub_ps (ff, fb);
@@ -414,37 +425,149 @@ void Biquad::process_2x2_impl (Biquad *const f_ptr_arr[4], float *const dst_ptr_
 		x1 = x;
 		y2 = y1;
 		y1 = y;
-
-		// Lanes 0 and 1: channel 0 and 1 of the first band; lanes 2 and 3
-		// the second band, added after it.
-		__m128 sum = y;
-		if (ADD_FLAG)
-		{
-			const __m128 d = _mm_setr_ps (d0_ptr[pos], d1_ptr[pos], 0, 0);
-			sum = _mm_add_ps (d, y);
-		}
-		sum = _mm_add_ps (sum, _mm_movehl_ps (y, y));
-		_mm_store_ss (d0_ptr + pos, sum);
-		_mm_store_ss (d1_ptr + pos, _mm_shuffle_ps (sum, sum, _MM_SHUFFLE (1, 1, 1, 1)));
+		return y;
 	}
+};
 
-	_mm_store_ps (mem[0], x1);
-	_mm_store_ps (mem[1], x2);
-	_mm_store_ps (mem[2], y1);
-	_mm_store_ps (mem[3], y2);
-	for (int k = 0; k < 4; ++k)
+// Adds the first nbr bands of b (1 to 4) to sum, one after the other; with
+// first_flag the first band is the sum.
+inline __m128 add_bands (__m128 sum, const __m128 b[4], int nbr, bool first_flag) noexcept
+{
+	sum = first_flag ? b[0] : _mm_add_ps (sum, b[0]);
+	if (nbr > 1)
 	{
-		Biquad &f = *f_ptr_arr[k];
-		f._newest = (f._newest + nbr_spl) & 1;
-		f._mem_x[f._newest] = mem[0][k];
-		f._mem_x[1 - f._newest] = mem[1][k];
-		f._mem_y[f._newest] = mem[2][k];
-		f._mem_y[1 - f._newest] = mem[3][k];
+		sum = _mm_add_ps (sum, b[1]);
+		if (nbr > 2)
+		{
+			sum = _mm_add_ps (sum, b[2]);
+			if (nbr > 3)
+			{
+				sum = _mm_add_ps (sum, b[3]);
+			}
+		}
 	}
-#else
-	process_2_impl<ADD_FLAG> (*f_ptr_arr[0], *f_ptr_arr[1], dst_ptr_arr[0], dst_ptr_arr[1], src_ptr_arr[0],
-	                          src_ptr_arr[1], nbr_spl);
-	process_2_impl<true> (*f_ptr_arr[2], *f_ptr_arr[3], dst_ptr_arr[0], dst_ptr_arr[1], src_ptr_arr[2], src_ptr_arr[3],
-	                      nbr_spl);
-#endif
+	return sum;
 }
+
+inline float add_bands (float sum, const float b[4], int nbr, bool first_flag) noexcept
+{
+	sum = first_flag ? b[0] : sum + b[0];
+	for (int k = 1; k < nbr; ++k)
+	{
+		sum += b[k];
+	}
+	return sum;
+}
+
+} // namespace
+
+// Bands sit in lanes; the delay reads of four frames are transposed into
+// four vectors of one frame each, and the outputs transposed back, so that
+// every frame's sum still adds the bands one after the other.
+template <int NBR_CHN, int NBR_GRP>
+void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
+                                float *const dst_ptr_arr[], int nbr_spl, bool add_flag) noexcept
+{
+	constexpr int nbr_lanes = NBR_GRP * 4;
+	alignas (16) float coef[NBR_CHN][5][nbr_lanes] = {};
+	alignas (16) float mem[NBR_CHN][4][nbr_lanes] = {};
+	const float *src_arr[NBR_CHN][nbr_lanes];
+	for (int c = 0; c < NBR_CHN; ++c)
+	{
+		for (int k = 0; k < nbr_lanes; ++k)
+		{
+			// Lanes beyond the filters run on zero coefficients and are
+			// never summed.
+			src_arr[c][k] = src_ptr_arr[c * nbr_filters];
+			if (k < nbr_filters)
+			{
+				const Biquad &f = *f_ptr_arr[c * nbr_filters + k];
+				src_arr[c][k] = src_ptr_arr[c * nbr_filters + k];
+				coef[c][0][k] = f._b0;
+				coef[c][1][k] = f._b1;
+				coef[c][2][k] = f._b2;
+				coef[c][3][k] = f._a1;
+				coef[c][4][k] = f._a2;
+				mem[c][0][k] = f._mem_x[f._newest];
+				mem[c][1][k] = f._mem_x[1 - f._newest];
+				mem[c][2][k] = f._mem_y[f._newest];
+				mem[c][3][k] = f._mem_y[1 - f._newest];
+			}
+		}
+	}
+	Lanes4 lanes[NBR_CHN][NBR_GRP];
+	for (int c = 0; c < NBR_CHN; ++c)
+	{
+		for (int g = 0; g < NBR_GRP; ++g)
+		{
+			const int o = g * 4;
+			lanes[c][g] =
+			    Lanes4{ _mm_load_ps (coef[c][0] + o), _mm_load_ps (coef[c][1] + o), _mm_load_ps (coef[c][2] + o),
+				        _mm_load_ps (coef[c][3] + o), _mm_load_ps (coef[c][4] + o), _mm_load_ps (mem[c][0] + o),
+				        _mm_load_ps (mem[c][1] + o),  _mm_load_ps (mem[c][2] + o),  _mm_load_ps (mem[c][3] + o) };
+		}
+	}
+	// Bands summed from each group: only the last one may be partial.
+	const int nbr_last = nbr_filters - (NBR_GRP - 1) * 4;
+
+	int pos = 0;
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		for (int c = 0; c < NBR_CHN; ++c)
+		{
+			__m128 sum = add_flag ? _mm_loadu_ps (dst_ptr_arr[c] + pos) : _mm_setzero_ps ();
+			for (int g = 0; g < NBR_GRP; ++g)
+			{
+				const float *const *s = src_arr[c] + g * 4;
+				__m128 v[4] = { _mm_loadu_ps (s[0] + pos), _mm_loadu_ps (s[1] + pos), _mm_loadu_ps (s[2] + pos),
+					            _mm_loadu_ps (s[3] + pos) };
+				_MM_TRANSPOSE4_PS (v[0], v[1], v[2], v[3]);
+				v[0] = lanes[c][g].step (v[0]);
+				v[1] = lanes[c][g].step (v[1]);
+				v[2] = lanes[c][g].step (v[2]);
+				v[3] = lanes[c][g].step (v[3]);
+				_MM_TRANSPOSE4_PS (v[0], v[1], v[2], v[3]);
+				sum = add_bands (sum, v, (g == NBR_GRP - 1) ? nbr_last : 4, g == 0 && ! add_flag);
+			}
+			_mm_storeu_ps (dst_ptr_arr[c] + pos, sum);
+		}
+	}
+	for (; pos < nbr_spl; ++pos)
+	{
+		for (int c = 0; c < NBR_CHN; ++c)
+		{
+			float sum = add_flag ? dst_ptr_arr[c][pos] : 0.f;
+			for (int g = 0; g < NBR_GRP; ++g)
+			{
+				const float *const *s = src_arr[c] + g * 4;
+				alignas (16) float y_arr[4];
+				_mm_store_ps (y_arr, lanes[c][g].step (_mm_setr_ps (s[0][pos], s[1][pos], s[2][pos], s[3][pos])));
+				sum = add_bands (sum, y_arr, (g == NBR_GRP - 1) ? nbr_last : 4, g == 0 && ! add_flag);
+			}
+			dst_ptr_arr[c][pos] = sum;
+		}
+	}
+
+	for (int c = 0; c < NBR_CHN; ++c)
+	{
+		for (int g = 0; g < NBR_GRP; ++g)
+		{
+			const int o = g * 4;
+			_mm_store_ps (mem[c][0] + o, lanes[c][g].x1);
+			_mm_store_ps (mem[c][1] + o, lanes[c][g].x2);
+			_mm_store_ps (mem[c][2] + o, lanes[c][g].y1);
+			_mm_store_ps (mem[c][3] + o, lanes[c][g].y2);
+		}
+		for (int k = 0; k < nbr_filters; ++k)
+		{
+			Biquad &f = *f_ptr_arr[c * nbr_filters + k];
+			f._newest = (f._newest + nbr_spl) & 1;
+			f._mem_x[f._newest] = mem[c][0][k];
+			f._mem_x[1 - f._newest] = mem[c][1][k];
+			f._mem_y[f._newest] = mem[c][2][k];
+			f._mem_y[1 - f._newest] = mem[c][3][k];
+		}
+	}
+}
+
+#endif

@@ -55,20 +55,23 @@ public:
 	static void process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[],
 	                               const float src_a_ptr[], const float src_b_ptr[], int nbr_spl) noexcept;
 
-	// Two stereo pairs at once: filters 0 and 1 write (or add, add_flag)
-	// into dst 0 and 1, then filters 2 and 3 add into the same two
-	// destinations; the same as running the pairs one after the other.
-	static void process_2x2 (Biquad *const f_ptr_arr[4], float *const dst_ptr_arr[2], const float *const src_ptr_arr[4],
-	                         int nbr_spl, bool add_flag) noexcept;
+	// A bank of up to _max_bank filters per channel, one or two channels,
+	// each filter on its own source, each channel's filters summed into its
+	// destination: filter 0 writes (or adds, add_flag) and every other one
+	// adds, in index order; the same as running them one after the other.
+	// The arrays hold channel 0's filters (sources), then channel 1's.
+	static constexpr int _max_bank = 8;
+	static void process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
+	                          float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag) noexcept;
 
 	void clear_states () noexcept;
 
 private:
 	template <bool ADD_FLAG, bool GUARD_FLAG>
 	void process_impl (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
-	template <bool ADD_FLAG>
-	static void process_2x2_impl (Biquad *const f_ptr_arr[4], float *const dst_ptr_arr[2],
-	                              const float *const src_ptr_arr[4], int nbr_spl) noexcept;
+	template <int NBR_CHN, int NBR_GRP>
+	static void process_bank_impl (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
+	                               float *const dst_ptr_arr[], int nbr_spl, bool add_flag) noexcept;
 	template <bool ADD_FLAG>
 	static void process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[], const float src_a_ptr[],
 	                            const float src_b_ptr[], int nbr_spl) noexcept;

@@ -261,18 +261,21 @@ void FilterTapStage::process (float *const dst_ptr_arr[2], const float *const sr
 		}
 	}
 
-	int band_full = 0;
-	if (nbr_chn == 2)
+	// The bands at full level, eight at a time, both channels at once.
+	for (int band = 0; band < _nbr_full; band += Biquad::_max_bank)
 	{
-		// Two bands at a time keep four filter recursions in flight.
-		for (; band_full + 1 < _nbr_full; band_full += 2)
+		const int nbr_filters = std::min (_nbr_full - band, int (Biquad::_max_bank));
+		Biquad *f_ptr_arr[2 * Biquad::_max_bank];
+		const float *src_ptr_arr[2 * Biquad::_max_bank];
+		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			filter_band_pair (dst_ptr_arr, band_full, nbr_spl, band_full > 0);
+			for (int k = 0; k < nbr_filters; ++k)
+			{
+				f_ptr_arr[chn * nbr_filters + k] = &_filter_arr[chn][band + k];
+				src_ptr_arr[chn * nbr_filters + k] = use_band_read (chn, band + k, nbr_spl);
+			}
 		}
-	}
-	for (; band_full < _nbr_full; ++band_full)
-	{
-		filter_band (dst_ptr_arr, band_full, nbr_spl, band_full > 0);
+		Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, band > 0);
 	}
 	for (int band = _nbr_full; band < _nbr_target; ++band)
 	{
@@ -333,7 +336,8 @@ void FilterTapStage::resize_delay_lines ()
 		}
 		for (auto &line : _line_arr)
 		{
-			line.resize (len, 0.0f);
+			line.resize (size_t (len) + _line_guard, 0.0f);
+			std::copy (line.begin (), line.begin () + _line_guard, line.begin () + len);
 		}
 		_line_len = len;
 		_line_mask = len - 1;
@@ -452,6 +456,9 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 			noise_arr[k] = noise_val (state, noise_amp);
 		}
 		const int len_1 = std::min (len, _line_len - pos_w);
+		// The frames written at the start of the line, again after its end.
+		const int guard_beg = (len_1 < len) ? 0 : pos_w;
+		const int guard_end = std::min ((len_1 < len) ? len - len_1 : pos_w + len, int (_line_guard));
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
 			float *line_ptr = _line_arr[chn].data ();
@@ -464,6 +471,10 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 			{
 				line_ptr[k - len_1] = src_ptr[k] + noise_arr[k];
 			}
+			for (int k = guard_beg; k < guard_end; ++k)
+			{
+				line_ptr[_line_len + k] = line_ptr[k];
+			}
 		}
 		pos_w = (pos_w + len) & _line_mask;
 	}
@@ -471,75 +482,28 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 	_write_pos = (_write_pos + nbr_spl) & _line_mask;
 }
 
+const float *FilterTapStage::use_band_read (int chn, int band, int nbr_spl) const noexcept
+{
+	return _line_arr[chn].data () + ((_write_pos - _delay_arr[band] - nbr_spl) & _line_mask);
+}
+
 void FilterTapStage::filter_band (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept
 {
-	const int nbr_chn = get_nbr_chn ();
-	const int start = (_write_pos - _delay_arr[band] - nbr_spl) & _line_mask;
-	const int len_1 = std::min (nbr_spl, _line_len - start);
-	const int len_2 = nbr_spl - len_1;
-	if (nbr_chn == 2)
+	if (get_nbr_chn () == 2)
 	{
-		Biquad &f0 = _filter_arr[0][band];
-		Biquad &f1 = _filter_arr[1][band];
-		const float *l0_ptr = _line_arr[0].data ();
-		const float *l1_ptr = _line_arr[1].data ();
-		Biquad::process_2 (f0, f1, dst_ptr_arr[0], dst_ptr_arr[1], l0_ptr + start, l1_ptr + start, len_1, add_flag);
-		if (len_2 > 0)
-		{
-			Biquad::process_2 (f0, f1, dst_ptr_arr[0] + len_1, dst_ptr_arr[1] + len_1, l0_ptr, l1_ptr, len_2, add_flag);
-		}
+		Biquad::process_2 (_filter_arr[0][band], _filter_arr[1][band], dst_ptr_arr[0], dst_ptr_arr[1],
+		                   use_band_read (0, band, nbr_spl), use_band_read (1, band, nbr_spl), nbr_spl, add_flag);
 		return;
 	}
 
-	for (int chn = 0; chn < nbr_chn; ++chn)
+	Biquad &filter = _filter_arr[0][band];
+	if (add_flag)
 	{
-		Biquad &filter = _filter_arr[chn][band];
-		const float *line_ptr = _line_arr[chn].data ();
-		float *dst_ptr = dst_ptr_arr[chn];
-		if (add_flag)
-		{
-			filter.process_add (dst_ptr, line_ptr + start, len_1);
-			if (len_2 > 0)
-			{
-				filter.process_add (dst_ptr + len_1, line_ptr, len_2);
-			}
-		}
-		else
-		{
-			filter.process (dst_ptr, line_ptr + start, len_1);
-			if (len_2 > 0)
-			{
-				filter.process (dst_ptr + len_1, line_ptr, len_2);
-			}
-		}
+		filter.process_add (dst_ptr_arr[0], use_band_read (0, band, nbr_spl), nbr_spl);
 	}
-}
-
-// Both channels of bands band and band + 1. The two reads may wrap at
-// different frames: the chunk is cut at every wrap.
-void FilterTapStage::filter_band_pair (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept
-{
-	const int start_a = (_write_pos - _delay_arr[band] - nbr_spl) & _line_mask;
-	const int start_b = (_write_pos - _delay_arr[band + 1] - nbr_spl) & _line_mask;
-	const int wrap_a = std::min (nbr_spl, _line_len - start_a);
-	const int wrap_b = std::min (nbr_spl, _line_len - start_b);
-	const int cut_arr[4] = { 0, std::min (wrap_a, wrap_b), std::max (wrap_a, wrap_b), nbr_spl };
-	Biquad *const f_ptr_arr[4] = { &_filter_arr[0][band], &_filter_arr[1][band], &_filter_arr[0][band + 1],
-		                           &_filter_arr[1][band + 1] };
-	const float *l0_ptr = _line_arr[0].data ();
-	const float *l1_ptr = _line_arr[1].data ();
-	for (int seg = 0; seg < 3; ++seg)
+	else
 	{
-		const int beg = cut_arr[seg];
-		const int len = cut_arr[seg + 1] - beg;
-		if (len > 0)
-		{
-			const int pos_a = (start_a + beg) & _line_mask;
-			const int pos_b = (start_b + beg) & _line_mask;
-			const float *const src_ptr_arr[4] = { l0_ptr + pos_a, l1_ptr + pos_a, l0_ptr + pos_b, l1_ptr + pos_b };
-			float *const dst_seg_ptr_arr[2] = { dst_ptr_arr[0] + beg, dst_ptr_arr[1] + beg };
-			Biquad::process_2x2 (f_ptr_arr, dst_seg_ptr_arr, src_ptr_arr, len, add_flag);
-		}
+		filter.process (dst_ptr_arr[0], use_band_read (0, band, nbr_spl), nbr_spl);
 	}
 }
 

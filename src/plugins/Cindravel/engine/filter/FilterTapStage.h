@@ -30,6 +30,8 @@ public:
 	static constexpr int _max_nbr_bands = 15;
 	static constexpr int _max_chunk_len = 64;
 	static constexpr float _max_freq_ratio = 0.475f;
+	// Frames of the line's start repeated after its end.
+	static constexpr int _line_guard = _max_chunk_len;
 
 	// The highest frequency a filter may be designed for at this rate
 	// (strictly below 0.475 × fs, where the bilinear design stays sound).
@@ -80,8 +82,10 @@ private:
 	void resize_delay_lines ();
 	void update_delays () noexcept;
 	void write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept;
+	// The read of a chunk of nbr_spl frames for the band: contiguous, as the
+	// line's first frames are repeated after its end.
+	const float *use_band_read (int chn, int band, int nbr_spl) const noexcept;
 	void filter_band (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept;
-	void filter_band_pair (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept;
 	void mix_fading_band (float *const dst_ptr_arr[2], int band, int nbr_spl, float step) noexcept;
 	int get_nbr_chn () const noexcept { return _stereo_flag ? 2 : 1; }
 
