@@ -1,5 +1,7 @@
 #include "engine/filter/Biquad.h"
 
+#include "engine/filter/CotDbl.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,7 +49,7 @@ void Biquad::update_design () noexcept
 void Biquad::update_coefs () noexcept
 {
 	constexpr double pi = 3.141592653589793;
-	const double k = 1 / std::tan (pi * double (_freq) / double (_sample_freq));
+	const double k = cot_dbl (pi * double (_freq) / double (_sample_freq));
 	const double k2 = k * k;
 	const double n0 = _num[0];
 	const double n1 = _num[1];
