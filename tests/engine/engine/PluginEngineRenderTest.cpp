@@ -224,6 +224,30 @@ TEST (PluginEngine, SineLfoOnTheCutoffMovesTheSpectralCentroidAtItsRate)
 	EXPECT_LT (component (still, lfo_freq), at_rate / 20);
 }
 
+// The onset detector runs only while some modulator plays its ADSR, from
+// the sub-block whose events select it: an onset in that very sub-block
+// starts the envelope.
+TEST (PluginEngine, OnsetsAreDetectedOnlyWhileAnAdsrPlays)
+{
+	EngineRig rig (2, 2, 48000, 256);
+	const EventGenerator &evtgen = rig._engine.use_event_generator ();
+	rig.render (256);
+	EXPECT_FALSE (evtgen.is_detecting ());
+
+	rig.set_param (ParamIds::mod_id (5, LfoModuleDesc::Param_WAVEFORM), LfoModuleDesc::Waveform_ADSR);
+	for (int c = 0; c < 2; ++c)
+	{
+		std::fill (rig.chn (c), rig.chn (c) + 256, 0.5f);
+	}
+	rig.render (256);
+	EXPECT_TRUE (evtgen.is_detecting ());
+	EXPECT_GT (rig._engine.use_modulator (5).get_output (0)->read (0), 0.5);
+
+	rig.set_param (ParamIds::mod_id (5, LfoModuleDesc::Param_WAVEFORM), LfoModuleDesc::Waveform_MSQUARE);
+	rig.render (256);
+	EXPECT_FALSE (evtgen.is_detecting ());
+}
+
 TEST (PluginEngine, InputStepFiresAnAdsrConnectionWithinTheSameSubBlock)
 {
 	EngineRig rig (2, 2, 48000, 256);

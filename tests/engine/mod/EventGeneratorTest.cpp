@@ -106,6 +106,27 @@ TEST (EventGenerator, DefaultsAreReadAtTheFirstBlock)
 	EXPECT_NEAR (f.gen.get_param_val (EventGeneratorDesc::Param_DENSITY), 0.5, 1e-9);
 }
 
+// Without detection the listeners hear 0 and the signal is not followed;
+// with it again, detection starts afresh: a level already there is an
+// onset.
+TEST (EventGenerator, DetectionOffReportsNothingAndRestartsWhenOn)
+{
+	EvtGenFixture f;
+	f.run (0, 2560);
+	const float detector = f.gen.get_detector_val ();
+	f.gen.set_detection (false);
+	f.set_param (EventGeneratorDesc::Param_SENSITIVITY, 16);
+	const auto off_trig = f.run (0.5f, 2560);
+	EXPECT_EQ (count (off_trig, 0), int (off_trig.size ()));
+	EXPECT_EQ (f.gen.get_detector_val (), detector);
+	EXPECT_NEAR (f.gen.get_sensitivity (), 16, 1e-4);
+
+	f.gen.set_detection (true);
+	const auto on_trig = f.run (0.5f, 2560);
+	EXPECT_EQ (on_trig[0], 1);
+	EXPECT_EQ (count (on_trig, 1), 1);
+}
+
 TEST (EventGenerator, SilenceNeverTriggersAndEveryListenerHearsEveryBlock)
 {
 	EvtGenFixture f;

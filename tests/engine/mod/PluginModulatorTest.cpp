@@ -179,6 +179,7 @@ TEST (PluginModulator, AdsrStartsOnlyOnAChangedTrigger)
 		ModTestHost host (1);
 		host.evtgen_flag = false;
 		host.prepare (44100);
+		host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_ADSR);
 		host.settle ();
 		for (float t : c.trig)
 		{
@@ -193,6 +194,10 @@ TEST (PluginModulator, EventGeneratorOnsetStartsEveryAdsr)
 {
 	ModTestHost host;
 	host.prepare (44100);
+	for (int m = 0; m < ParamIds::_nbr_mod; ++m)
+	{
+		host.post (m, Desc::Param_WAVEFORM, Desc::Waveform_ADSR);
+	}
 	run (host, 2560);
 	const std::vector<float> loud (256, 0.5f);
 	host.process (loud.data (), 256);
@@ -200,6 +205,56 @@ TEST (PluginModulator, EventGeneratorOnsetStartsEveryAdsr)
 	{
 		EXPECT_EQ (adsr_stage (host, m), AdsrGenerator::Stage_ATTACK) << m;
 	}
+}
+
+// An envelope runs only while its modulator's output plays it: an onset
+// leaves the ADSR of an LFO at rest, and the follower of an LFO reads
+// nothing. Played again, each starts from rest: the ADSR at the next onset,
+// the follower with the signal.
+TEST (PluginModulator, EnvelopesRunOnlyWhileTheirWaveformPlays)
+{
+	ModTestHost host (2);
+	host.evtgen_flag = false;
+	host.prepare (44100);
+	host.post (1, Desc::Param_WAVEFORM, Desc::Waveform_ADSR);
+	host.settle ();
+	const std::vector<float> loud (256, 0.5f);
+	const auto follower_val = [&host] { return host.mods[0]->use_env_follower ().get_val (); };
+
+	for (const auto m : { 0, 1 })
+	{
+		adsr_listener (host, m).on_trigger (1);
+	}
+	host.process (loud.data (), 256);
+	EXPECT_EQ (adsr_stage (host, 0), AdsrGenerator::Stage_IDLE);
+	EXPECT_EQ (adsr_stage (host, 1), AdsrGenerator::Stage_ATTACK);
+	EXPECT_EQ (follower_val (), 0);
+
+	// An onset while the ADSR rests is not kept for later.
+	host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_ADSR);
+	host.process (loud.data (), 256);
+	EXPECT_EQ (adsr_stage (host, 0), AdsrGenerator::Stage_IDLE);
+	adsr_listener (host, 0).on_trigger (0);
+	host.process (loud.data (), 256);
+	adsr_listener (host, 0).on_trigger (1);
+	host.process (loud.data (), 256);
+	EXPECT_EQ (adsr_stage (host, 0), AdsrGenerator::Stage_ATTACK);
+
+	host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_ENV_FOLLOWER);
+	host.process (loud.data (), 256);
+	EXPECT_GT (follower_val (), 0.3f);
+	host.post (0, Desc::Param_WAVEFORM, 0);
+	host.process (silence.data (), 256);
+	const float held = follower_val ();
+	EXPECT_GT (held, 0.3f);
+	host.process (silence.data (), 2560 / 10);
+	EXPECT_EQ (follower_val (), held);
+
+	// Played again in silence, the follower starts from rest, not from
+	// what it held.
+	host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_ENV_FOLLOWER);
+	host.process (silence.data (), 256);
+	EXPECT_EQ (follower_val (), 0);
 }
 
 TEST (PluginModulator, FollowerWaveformOffsetsTheEnvelopeByAHalf)

@@ -93,6 +93,7 @@ void PluginEngine::prepare (int nbr_in, int nbr_out, double sample_freq, int max
 
 	_router.clear_event_lists ();
 	_max_block = max_block_size;
+	_waveform_changed_flag = true;
 
 	_evtgen.reset (sample_freq, max_block_size, latency);
 	_dsp.reset (sample_freq, max_block_size, latency);
@@ -188,15 +189,36 @@ void PluginEngine::process_modulation (const float *const chn_arr[], int nbr_chn
 		std::memcpy (_in_ptr_arr[chn], chn_arr[chn] + pos, sizeof (float) * nbr_spl);
 	}
 
-	ProcInfo &evtgen_proc = _router.use_evtgen_list ().use_proc_info ();
-	evtgen_proc.nbr_spl = nbr_spl;
-	_evtgen.process_block (evtgen_proc);
-
 	_router.apply_modulations_to_modulators ();
 
 	ProcInfo &mod_proc = _router.use_modulator_list ().use_proc_info ();
 	mod_proc.nbr_spl = nbr_spl;
-	if (apply_modulator_events (mod_proc))
+	const bool applied_flag = apply_modulator_events (mod_proc);
+
+	// The onsets matter only while some modulator plays its ADSR, with the
+	// waveforms this sub-block's events select (unknown yet when the
+	// modulators apply the events themselves). The event generator reads
+	// nothing the modulators or the connections write.
+	if (! applied_flag)
+	{
+		_evtgen.set_detection (true);
+		_waveform_changed_flag = true;
+	}
+	else if (_waveform_changed_flag)
+	{
+		bool onset_flag = false;
+		for (const auto &mod_uptr : _mod_list)
+		{
+			onset_flag = onset_flag || (mod_uptr->get_next_waveform () == LfoModuleDesc::Waveform_ADSR);
+		}
+		_evtgen.set_detection (onset_flag);
+		_waveform_changed_flag = false;
+	}
+	ProcInfo &evtgen_proc = _router.use_evtgen_list ().use_proc_info ();
+	evtgen_proc.nbr_spl = nbr_spl;
+	_evtgen.process_block (evtgen_proc);
+
+	if (applied_flag)
 	{
 		ProcInfo quiet_proc = mod_proc;
 		quiet_proc.evt_arr = nullptr;
@@ -242,6 +264,10 @@ bool PluginEngine::apply_modulator_events (const ProcInfo &proc) noexcept
 	{
 		const ParamEvent &evt = *proc.evt_arr[evt_idx];
 		_mod_state_set.set_nrm (evt.index, evt.val);
+		if (ParamIds::mod_entry_of (ParamIds::_mod_beg + evt.index) == LfoModuleDesc::Param_WAVEFORM)
+		{
+			_waveform_changed_flag = true;
+		}
 	}
 	_mod_state_set.tick (proc.nbr_spl);
 	return true;

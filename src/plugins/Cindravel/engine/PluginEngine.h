@@ -123,6 +123,10 @@ private:
 
 	std::array<std::atomic<float>, 4> _level_arr{};
 
+	// Some modulator's waveform may have changed since the onset detector
+	// was last switched for them.
+	bool _waveform_changed_flag = true;
+
 	int _nbr_in = 0;
 	int _nbr_out = 0;
 	int _max_block = 0;

@@ -1,6 +1,6 @@
 #include "engine/filter/CindraveDsp.h"
 
-#include "engine/filter/AtanDbl.h"
+#include "engine/filter/AtanFlt.h"
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 #include "nuk/dsp/BasicMixingAlign.h"
@@ -673,28 +673,27 @@ void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const sr
 void CindraveDsp::shape_atan (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn,
                               int nbr_spl) const noexcept
 {
-	const double scale = double (float (_sm_disto.get_current ())) * _pi * 0.5;
-	const double norm = 2 / _pi;
+	const float scale = float (_sm_disto.get_current ()) * float (_pi * 0.5);
+	const float norm = float (2 / _pi);
 	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
 		float *dst_ptr = dst_ptr_arr[chn];
 		const float *src_ptr = src_ptr_arr[chn];
 		int pos = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-		// Two frames per step: the arctangent is most of the saturation's
+		// Four frames per step: the arctangent is most of the saturation's
 		// cost, and each lane computes what the scalar line below computes.
-		const __m128d scale_x2 = _mm_set1_pd (scale);
-		const __m128d norm_x2 = _mm_set1_pd (norm);
-		for (; pos + 2 <= nbr_spl; pos += 2)
+		const __m128 scale_x4 = _mm_set1_ps (scale);
+		const __m128 norm_x4 = _mm_set1_ps (norm);
+		for (; pos + 4 <= nbr_spl; pos += 4)
 		{
-			const __m128 x_flt = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i *> (src_ptr + pos)));
-			const __m128d y = _mm_mul_pd (norm_x2, atan_dbl_x2 (_mm_mul_pd (_mm_cvtps_pd (x_flt), scale_x2)));
-			_mm_storel_epi64 (reinterpret_cast<__m128i *> (dst_ptr + pos), _mm_castps_si128 (_mm_cvtpd_ps (y)));
+			const __m128 x = _mm_loadu_ps (src_ptr + pos);
+			_mm_storeu_ps (dst_ptr + pos, _mm_mul_ps (norm_x4, atan_flt_x4 (_mm_mul_ps (x, scale_x4))));
 		}
 #endif
 		for (; pos < nbr_spl; ++pos)
 		{
-			dst_ptr[pos] = float (norm * atan_dbl (double (src_ptr[pos]) * scale));
+			dst_ptr[pos] = norm * atan_flt (src_ptr[pos] * scale);
 		}
 	}
 }

@@ -74,12 +74,25 @@ void EnvAdsr::do_reset (double sample_freq, int /*max_block_size*/, int &latency
 	_state = 1;
 }
 
+void EnvAdsr::set_active (bool flag) noexcept
+{
+	if (flag && ! _active_flag)
+	{
+		_adsr.clear ();
+	}
+	_active_flag = flag;
+}
+
 int EnvAdsr::do_process_block (const ProcInfo &proc) noexcept
 {
 	_reader.read_events (proc);
 	_state_set_ptr->tick (proc.nbr_spl);
 
-	if (_trigger_pending_flag)
+	if (! _active_flag)
+	{
+		_trigger_pending_flag = false;
+	}
+	else if (_trigger_pending_flag)
 	{
 		_trigger_pending_flag = false;
 		if (_last_trigger > 0)
@@ -112,7 +125,10 @@ int EnvAdsr::do_process_block (const ProcInfo &proc) noexcept
 		_clean_req_flag = false;
 	}
 
-	_adsr.process (proc.nbr_spl);
+	if (_active_flag)
+	{
+		_adsr.process (proc.nbr_spl);
+	}
 
 	return 0;
 }

@@ -23,6 +23,12 @@ public:
 	EnvAdsr (ModulatorHostInterface &host, int mod_index);
 
 	float get_val () const noexcept;
+
+	// Off, a block takes its parameters but no onset and leaves the
+	// envelope where it was; on again, the envelope starts from rest and
+	// the next onset starts it.
+	void set_active (bool flag) noexcept;
+	bool is_active () const noexcept { return _active_flag; }
 	const AdsrGenerator &use_generator () const noexcept { return _adsr; }
 
 protected:
@@ -46,6 +52,7 @@ private:
 	float _sample_freq = 44100;
 	float _inv_fs = 1.f / 44100;
 	bool _clean_req_flag = false;
+	bool _active_flag = true;
 	nuk::util::NotificationFlag _flag_module;
 	nuk::util::NotificationFlagCascadeSingle _flag_group;
 	EventGenerator *_evt_gen_ptr = nullptr;

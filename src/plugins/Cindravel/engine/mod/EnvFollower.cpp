@@ -69,6 +69,15 @@ void EnvFollower::do_reset (double sample_freq, int /*max_block_size*/, int &lat
 	_state = 1;
 }
 
+void EnvFollower::set_active (bool flag) noexcept
+{
+	if (flag && ! _active_flag)
+	{
+		_follower.clear ();
+	}
+	_active_flag = flag;
+}
+
 int EnvFollower::do_process_block (const ProcInfo &proc) noexcept
 {
 	_reader.read_events (proc);
@@ -83,7 +92,7 @@ int EnvFollower::do_process_block (const ProcInfo &proc) noexcept
 		_follower.clear ();
 		_clean_req_flag = false;
 	}
-	if (proc.nbr_chn_in > 0 && proc.src_arr != nullptr && proc.src_arr[0] != nullptr)
+	if (_active_flag && proc.nbr_chn_in > 0 && proc.src_arr != nullptr && proc.src_arr[0] != nullptr)
 	{
 		_val = _follower.process (proc.src_arr[0], proc.nbr_spl);
 	}

@@ -20,6 +20,11 @@ public:
 
 	float get_val () const noexcept { return _val * _gain; }
 
+	// Off, a block takes its parameters but leaves the signal unread (the
+	// value stays where it was); on again, the follower starts from rest.
+	void set_active (bool flag) noexcept;
+	bool is_active () const noexcept { return _active_flag; }
+
 protected:
 	int do_get_state () const noexcept override { return _state; }
 	double do_get_param_val (int index) const noexcept override;
@@ -38,6 +43,7 @@ private:
 	float _inv_fs = 1.f / 44100;
 	float _gain = 1;
 	bool _clean_req_flag = false;
+	bool _active_flag = true;
 	float _val = 0;
 	nuk::util::NotificationFlag _flag_module;
 	nuk::util::NotificationFlagCascadeSingle _flag_group;

@@ -33,6 +33,19 @@ void EventGenerator::clear_listener (int index) noexcept
 	}
 }
 
+void EventGenerator::set_detection (bool flag) noexcept
+{
+	if (flag && ! _detect_flag)
+	{
+		_follower_fast.clear ();
+		_follower_slow.clear ();
+		_detector = 0;
+		_detect_pos = 0;
+		_detect_state = DetectState_NEUTRAL;
+	}
+	_detect_flag = flag;
+}
+
 double EventGenerator::do_get_param_val (int index) const noexcept
 {
 	if (index < 0 || index >= _state_set.get_nbr_param ())
@@ -74,7 +87,7 @@ int EventGenerator::do_process_block (const ProcInfo &proc) noexcept
 	}
 
 	float trigger = 0;
-	if (proc.nbr_chn_in > 0 && proc.src_arr != nullptr && proc.src_arr[0] != nullptr)
+	if (_detect_flag && proc.nbr_chn_in > 0 && proc.src_arr != nullptr && proc.src_arr[0] != nullptr)
 	{
 		trigger = detect (proc.src_arr[0], proc.nbr_spl);
 	}

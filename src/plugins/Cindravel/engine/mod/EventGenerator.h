@@ -45,6 +45,12 @@ public:
 	const ParamStateSet &use_state_set () const noexcept { return _state_set; }
 	const EventGeneratorDesc &use_desc () const noexcept { return _desc; }
 
+	// Off, a block takes its parameter events and reports no onset (0) to
+	// the listeners without reading the signal; on again, detection starts
+	// afresh, as after a reset.
+	void set_detection (bool flag) noexcept;
+	bool is_detecting () const noexcept { return _detect_flag; }
+
 	// Indexes outside 0...7 are ignored.
 	void set_listener (int index, Listener &listener) noexcept;
 	void clear_listener (int index) noexcept;
@@ -75,6 +81,7 @@ private:
 	PeakFollower _follower_fast;
 	PeakFollower _follower_slow;
 	int _detect_pos = 0;
+	bool _detect_flag = true;
 	float _sample_freq = 44100;
 	float _sensitivity = 1;
 	float _density = 1;

@@ -20,6 +20,11 @@ using Desc = LfoModuleDesc;
 constexpr int nbr_outputs = 2;
 constexpr int monitor_phase_ofs = 15; // output 1: monitor 30 + 74 m
 
+int round_waveform (double nat) noexcept
+{
+	return int (std::floor (nat + 0.5));
+}
+
 struct ParamDef
 {
 	int k;
@@ -63,6 +68,11 @@ void PluginModulator::set_position (std::uint32_t pos) noexcept
 	_lfo.sync_to_position (pos);
 }
 
+int PluginModulator::get_next_waveform () const noexcept
+{
+	return round_waveform (get_param (Desc::Param_WAVEFORM));
+}
+
 double PluginModulator::do_get_param_val (int index) const noexcept
 {
 	if (index < 0 || index >= _state_set_ptr->get_nbr_param ())
@@ -102,6 +112,9 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	}
 	_state_set_ptr->tick (proc.nbr_spl);
 	update_params (false);
+	// The envelopes run only while output 0 plays them.
+	_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
+	_env_follower.set_active (_waveform == Desc::Waveform_ENV_FOLLOWER);
 	_lfo.tick (proc.nbr_spl);
 	_env_adsr.process_block (proc);
 	_env_follower.process_block (proc);
@@ -220,7 +233,7 @@ void PluginModulator::update_params (bool force_flag) noexcept
 	}
 	if (take_group (Group_WAVEFORM, force_flag))
 	{
-		_waveform = int (std::floor (get_param (Desc::Param_WAVEFORM) + 0.5));
+		_waveform = round_waveform (get_param (Desc::Param_WAVEFORM));
 		if (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER)
 		{
 			// The steps wait until the next update that gets this far.

@@ -34,6 +34,9 @@ public:
 
 	ParamStateSet &use_state_set () noexcept { return *_state_set_ptr; }
 	int get_waveform () const noexcept { return _waveform; }
+	// The waveform the next update selects: the one the events applied so
+	// far ask for.
+	int get_next_waveform () const noexcept;
 	const LfoModule &use_lfo () const noexcept { return _lfo; }
 	const EnvAdsr &use_env_adsr () const noexcept { return _env_adsr; }
 	const EnvFollower &use_env_follower () const noexcept { return _env_follower; }
