@@ -187,6 +187,63 @@ TEST (Biquad, CopiedDesignKeepsOwnHistory)
 	EXPECT_EQ (out_a, out_b);
 }
 
+// The main filters' guarded pair gives exactly what each guarded filter
+// gives alone, from either ring phase and over odd lengths; rings out of
+// step still work.
+TEST (Biquad, GuardedPairMatchesGuardedSingleFilters)
+{
+	std::mt19937 rnd (5);
+	std::uniform_real_distribution<float> dist (-1, 1);
+	std::vector<float> src_a (200);
+	std::vector<float> src_b (200);
+	for (size_t k = 0; k < src_a.size (); ++k)
+	{
+		src_a[k] = (k < 100) ? dist (rnd) : 0.f;
+		src_b[k] = (k < 100) ? dist (rnd) : 0.f;
+	}
+	for (const int skew_a : { 0, 1 })
+	{
+		for (const int skew_b : { 0, 1 })
+		{
+			Biquad ref[2];
+			Biquad pair[2];
+			for (int k = 0; k < 2; ++k)
+			{
+				ref[k].set_type (Biquad::Type_LOWPASS);
+				ref[k].set_freq (300.0f + 4000.0f * float (k));
+				ref[k].set_reso (4);
+				ref[k].update_design ();
+				pair[k].copy_design (ref[k]);
+			}
+			float y = 0;
+			const float x = 0.5f;
+			for (int n = 0; n < skew_a; ++n)
+			{
+				ref[0].process_guarded (&y, &x, 1);
+				pair[0].process_guarded (&y, &x, 1);
+			}
+			for (int n = 0; n < skew_b; ++n)
+			{
+				ref[1].process_guarded (&y, &x, 1);
+				pair[1].process_guarded (&y, &x, 1);
+			}
+			std::vector<float> ref_out[2] = { std::vector<float> (200), std::vector<float> (200) };
+			std::vector<float> pair_out[2] = { std::vector<float> (200), std::vector<float> (200) };
+			int pos = 0;
+			for (const int len : { 37, 64, 1, 98 })
+			{
+				ref[0].process_guarded (ref_out[0].data () + pos, src_a.data () + pos, len);
+				ref[1].process_guarded (ref_out[1].data () + pos, src_b.data () + pos, len);
+				Biquad::process_guarded_2 (pair[0], pair[1], pair_out[0].data () + pos, pair_out[1].data () + pos,
+				                           src_a.data () + pos, src_b.data () + pos, len);
+				pos += len;
+			}
+			EXPECT_EQ (ref_out[0], pair_out[0]) << skew_a << skew_b;
+			EXPECT_EQ (ref_out[1], pair_out[1]) << skew_a << skew_b;
+		}
+	}
+}
+
 TEST (Biquad, PairedProcessingMatchesSingleFilters)
 {
 	std::mt19937 rnd (7);

@@ -106,11 +106,11 @@ void Biquad::process_2 (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_p
 {
 	if (add_flag)
 	{
-		process_2_impl<true> (fa, fb, dst_a_ptr, dst_b_ptr, src_a_ptr, src_b_ptr, nbr_spl);
+		process_2_impl<true, false> (fa, fb, dst_a_ptr, dst_b_ptr, src_a_ptr, src_b_ptr, nbr_spl);
 	}
 	else
 	{
-		process_2_impl<false> (fa, fb, dst_a_ptr, dst_b_ptr, src_a_ptr, src_b_ptr, nbr_spl);
+		process_2_impl<false, false> (fa, fb, dst_a_ptr, dst_b_ptr, src_a_ptr, src_b_ptr, nbr_spl);
 	}
 }
 
@@ -126,83 +126,7 @@ void Biquad::process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr[], float
 		fb.process_guarded (dst_b_ptr, src_b_ptr, nbr_spl);
 		return;
 	}
-
-	struct Chain
-	{
-		float b0, b1, b2, a1, a2;
-		float x1, x2, y1, y2;
-	};
-	const auto load = [] (const Biquad &f) noexcept
-	{
-		return Chain{ f._b0,
-			          f._b1,
-			          f._b2,
-			          f._a1,
-			          f._a2,
-			          f._mem_x[f._newest],
-			          f._mem_x[1 - f._newest],
-			          f._mem_y[f._newest],
-			          f._mem_y[1 - f._newest] };
-	};
-	// The same operations in the same order as process_impl.
-	const auto step = [] (Chain &c, float x, bool guard_flag) noexcept
-	{
-		constexpr float guard = 1e-18f;
-		float ff = c.b0 * x;
-		if (guard_flag)
-		{
-			ff += guard;
-		}
-		const float y = ff + c.b1 * c.x1 + c.b2 * c.x2 - (c.a1 * c.y1 + c.a2 * c.y2);
-		c.x2 = c.x1;
-		c.x1 = x;
-		c.y2 = c.y1;
-		c.y1 = y;
-		return y;
-	};
-	Chain ca = load (fa);
-	Chain cb = load (fb);
-	int newest = fa._newest;
-	int pos = 0;
-	if (newest == 1 && pos < nbr_spl)
-	{
-		const float xa = src_a_ptr[pos];
-		const float xb = src_b_ptr[pos];
-		dst_a_ptr[pos] = step (ca, xa, false);
-		dst_b_ptr[pos] = step (cb, xb, false);
-		++pos;
-		newest = 0;
-	}
-	while (pos + 1 < nbr_spl)
-	{
-		const float xa0 = src_a_ptr[pos];
-		const float xb0 = src_b_ptr[pos];
-		dst_a_ptr[pos] = step (ca, xa0, true);
-		dst_b_ptr[pos] = step (cb, xb0, true);
-		const float xa1 = src_a_ptr[pos + 1];
-		const float xb1 = src_b_ptr[pos + 1];
-		dst_a_ptr[pos + 1] = step (ca, xa1, false);
-		dst_b_ptr[pos + 1] = step (cb, xb1, false);
-		pos += 2;
-	}
-	if (pos < nbr_spl)
-	{
-		const float xa = src_a_ptr[pos];
-		const float xb = src_b_ptr[pos];
-		dst_a_ptr[pos] = step (ca, xa, false);
-		dst_b_ptr[pos] = step (cb, xb, false);
-		newest = 1 - newest;
-	}
-	const auto store = [newest] (Biquad &f, const Chain &c) noexcept
-	{
-		f._newest = newest;
-		f._mem_x[newest] = c.x1;
-		f._mem_x[1 - newest] = c.x2;
-		f._mem_y[newest] = c.y1;
-		f._mem_y[1 - newest] = c.y2;
-	};
-	store (fa, ca);
-	store (fb, cb);
+	process_2_impl<false, true> (fa, fb, dst_a_ptr, dst_b_ptr, src_a_ptr, src_b_ptr, nbr_spl);
 }
 
 void Biquad::process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
@@ -345,65 +269,144 @@ void Biquad::process_impl (float dst_ptr[], const float src_ptr[], int nbr_spl) 
 	_mem_y[1 - _newest] = y2;
 }
 
-template <bool ADD_FLAG>
+// The two filters side by side in two lanes (with SSE) or two scalar
+// chains, each computing exactly what process_impl computes. With
+// GUARD_FLAG, both rings are in step and the guard goes to the first frame
+// of every pair.
+template <bool ADD_FLAG, bool GUARD_FLAG>
 void Biquad::process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[], const float src_a_ptr[],
                              const float src_b_ptr[], int nbr_spl) noexcept
 {
-	const float ab0 = fa._b0;
-	const float ab1 = fa._b1;
-	const float ab2 = fa._b2;
-	const float aa1 = fa._a1;
-	const float aa2 = fa._a2;
-	const float bb0 = fb._b0;
-	const float bb1 = fb._b1;
-	const float bb2 = fb._b2;
-	const float ba1 = fb._a1;
-	const float ba2 = fb._a2;
-	float ax1 = fa._mem_x[fa._newest];
-	float ax2 = fa._mem_x[1 - fa._newest];
-	float ay1 = fa._mem_y[fa._newest];
-	float ay2 = fa._mem_y[1 - fa._newest];
-	float bx1 = fb._mem_x[fb._newest];
-	float bx2 = fb._mem_x[1 - fb._newest];
-	float by1 = fb._mem_y[fb._newest];
-	float by2 = fb._mem_y[1 - fb._newest];
-
-	for (int pos = 0; pos < nbr_spl; ++pos)
+	constexpr float guard = 1e-18f;
+	struct Chain
 	{
-		const float xa = src_a_ptr[pos];
-		const float xb = src_b_ptr[pos];
-		const float ya = ab0 * xa + ab1 * ax1 + ab2 * ax2 - (aa1 * ay1 + aa2 * ay2);
-		const float yb = bb0 * xb + bb1 * bx1 + bb2 * bx2 - (ba1 * by1 + ba2 * by2);
+		float b0, b1, b2, a1, a2;
+		float x1, x2, y1, y2;
+	};
+#if defined(__SSE2__) || defined(_M_X64)
+	const __m128 b0 = _mm_setr_ps (fa._b0, fb._b0, 0, 0);
+	const __m128 b1 = _mm_setr_ps (fa._b1, fb._b1, 0, 0);
+	const __m128 b2 = _mm_setr_ps (fa._b2, fb._b2, 0, 0);
+	const __m128 a1 = _mm_setr_ps (fa._a1, fb._a1, 0, 0);
+	const __m128 a2 = _mm_setr_ps (fa._a2, fb._a2, 0, 0);
+	const __m128 g = _mm_set1_ps (guard);
+	__m128 x1 = _mm_setr_ps (fa._mem_x[fa._newest], fb._mem_x[fb._newest], 0, 0);
+	__m128 x2 = _mm_setr_ps (fa._mem_x[1 - fa._newest], fb._mem_x[1 - fb._newest], 0, 0);
+	__m128 y1 = _mm_setr_ps (fa._mem_y[fa._newest], fb._mem_y[fb._newest], 0, 0);
+	__m128 y2 = _mm_setr_ps (fa._mem_y[1 - fa._newest], fb._mem_y[1 - fb._newest], 0, 0);
+	const auto step = [&] (int pos, bool guard_flag) noexcept
+	{
+		const __m128 x = _mm_unpacklo_ps (_mm_load_ss (src_a_ptr + pos), _mm_load_ss (src_b_ptr + pos));
+		__m128 ff = _mm_mul_ps (b0, x);
+		if (guard_flag)
+		{
+			ff = _mm_add_ps (ff, g);
+		}
+		ff = _mm_add_ps (_mm_add_ps (ff, _mm_mul_ps (b1, x1)), _mm_mul_ps (b2, x2));
+		const __m128 y = _mm_sub_ps (ff, _mm_add_ps (_mm_mul_ps (a1, y1), _mm_mul_ps (a2, y2)));
+		x2 = x1;
+		x1 = x;
+		y2 = y1;
+		y1 = y;
+		__m128 out = y;
 		if (ADD_FLAG)
 		{
-			dst_a_ptr[pos] += ya;
-			dst_b_ptr[pos] += yb;
+			out = _mm_add_ps (_mm_unpacklo_ps (_mm_load_ss (dst_a_ptr + pos), _mm_load_ss (dst_b_ptr + pos)), y);
 		}
-		else
+		_mm_store_ss (dst_a_ptr + pos, out);
+		_mm_store_ss (dst_b_ptr + pos, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+	};
+#else
+	const auto load = [] (const Biquad &f) noexcept
+	{
+		return Chain{ f._b0,
+			          f._b1,
+			          f._b2,
+			          f._a1,
+			          f._a2,
+			          f._mem_x[f._newest],
+			          f._mem_x[1 - f._newest],
+			          f._mem_y[f._newest],
+			          f._mem_y[1 - f._newest] };
+	};
+	Chain ca = load (fa);
+	Chain cb = load (fb);
+	const auto step_chain = [] (Chain &c, float x, bool guard_flag) noexcept
+	{
+		float ff = c.b0 * x;
+		if (guard_flag)
 		{
-			dst_a_ptr[pos] = ya;
-			dst_b_ptr[pos] = yb;
+			ff += guard;
 		}
-		ax2 = ax1;
-		ax1 = xa;
-		ay2 = ay1;
-		ay1 = ya;
-		bx2 = bx1;
-		bx1 = xb;
-		by2 = by1;
-		by1 = yb;
+		const float y = ff + c.b1 * c.x1 + c.b2 * c.x2 - (c.a1 * c.y1 + c.a2 * c.y2);
+		c.x2 = c.x1;
+		c.x1 = x;
+		c.y2 = c.y1;
+		c.y1 = y;
+		return y;
+	};
+	const auto step = [&] (int pos, bool guard_flag) noexcept
+	{
+		const float ya = step_chain (ca, src_a_ptr[pos], guard_flag);
+		const float yb = step_chain (cb, src_b_ptr[pos], guard_flag);
+		dst_a_ptr[pos] = ADD_FLAG ? dst_a_ptr[pos] + ya : ya;
+		dst_b_ptr[pos] = ADD_FLAG ? dst_b_ptr[pos] + yb : yb;
+	};
+#endif
+
+	int pos = 0;
+	if (GUARD_FLAG)
+	{
+		// A ring left shifted by an odd last frame takes one frame alone
+		// first; then frames go in pairs, and an odd last one alone.
+		int newest = fa._newest;
+		if (newest == 1 && pos < nbr_spl)
+		{
+			step (pos, false);
+			++pos;
+			newest = 0;
+		}
+		for (; pos + 1 < nbr_spl; pos += 2)
+		{
+			step (pos, true);
+			step (pos + 1, false);
+		}
+		if (pos < nbr_spl)
+		{
+			step (pos, false);
+			newest = 1 - newest;
+		}
+		fa._newest = newest;
+		fb._newest = newest;
+	}
+	else
+	{
+		for (; pos < nbr_spl; ++pos)
+		{
+			step (pos, false);
+		}
+		fa._newest = (fa._newest + nbr_spl) & 1;
+		fb._newest = (fb._newest + nbr_spl) & 1;
 	}
 
-	const auto store = [nbr_spl] (Biquad &f, float x1, float x2, float y1, float y2) noexcept
+#if defined(__SSE2__) || defined(_M_X64)
+	alignas (16) float mem[4][4];
+	_mm_store_ps (mem[0], x1);
+	_mm_store_ps (mem[1], x2);
+	_mm_store_ps (mem[2], y1);
+	_mm_store_ps (mem[3], y2);
+	const Chain ca{ 0, 0, 0, 0, 0, mem[0][0], mem[1][0], mem[2][0], mem[3][0] };
+	const Chain cb{ 0, 0, 0, 0, 0, mem[0][1], mem[1][1], mem[2][1], mem[3][1] };
+#endif
+	const auto store = [] (Biquad &f, const Chain &c) noexcept
 	{
-		f._newest = (f._newest + nbr_spl) & 1;
-		f._mem_x[f._newest] = x1;
-		f._mem_x[1 - f._newest] = x2;
-		f._mem_y[f._newest] = y1;
-		f._mem_y[1 - f._newest] = y2;
+		f._mem_x[f._newest] = c.x1;
+		f._mem_x[1 - f._newest] = c.x2;
+		f._mem_y[f._newest] = c.y1;
+		f._mem_y[1 - f._newest] = c.y2;
 	};
-	store (fa, ax1, ax2, ay1, ay2);
-	store (fb, bx1, bx2, by1, by2);
+	store (fa, ca);
+	store (fb, cb);
 }
 
 #if defined(__SSE2__) || defined(_M_X64)

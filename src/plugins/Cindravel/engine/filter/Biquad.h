@@ -72,7 +72,7 @@ private:
 	template <int NBR_CHN, int NBR_GRP>
 	static void process_bank_impl (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
 	                               float *const dst_ptr_arr[], int nbr_spl, bool add_flag) noexcept;
-	template <bool ADD_FLAG>
+	template <bool ADD_FLAG, bool GUARD_FLAG>
 	static void process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[], const float src_a_ptr[],
 	                            const float src_b_ptr[], int nbr_spl) noexcept;
 
