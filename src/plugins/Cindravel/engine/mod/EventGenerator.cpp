@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 EventGenerator::EventGenerator ()
 {
 	const ParamDescSet &desc_set = _desc.use_desc_set ();
@@ -132,14 +136,73 @@ void EventGenerator::update_params (bool force_flag) noexcept
 
 float EventGenerator::detect (const float src_ptr[], int nbr_spl) noexcept
 {
+	// The followers as reset sets them, without a hold and with the same
+	// coefficient for attack and release: a frame is then only
+	// value += (e - value) · coefficient, with no choice to make. Such a
+	// choice, a branch per frame on the rectified signal, was a coin toss
+	// that cost more than the rest of the detection. Both followers run
+	// side by side, each lane computing what the follower computes.
+	const float coef_fast = _follower_fast.get_coef_atk ();
+	const float coef_slow = _follower_slow.get_coef_atk ();
+	if (_follower_fast.is_holdless () && _follower_slow.is_holdless () && coef_fast == _follower_fast.get_coef_rls () &&
+	    coef_slow == _follower_slow.get_coef_rls ())
+	{
+#if defined(__SSE2__) || defined(_M_X64)
+		const __m128 coef = _mm_setr_ps (coef_fast, coef_slow, 0, 0);
+		__m128 val = _mm_setr_ps (_follower_fast.get_val (), _follower_slow.get_val (), 0, 0);
+		const float trigger = detect_with (
+		    [&] (float e) noexcept
+		    {
+			    val = _mm_add_ps (val, _mm_mul_ps (_mm_sub_ps (_mm_set1_ps (e), val), coef));
+			    return _mm_cvtss_f32 (_mm_sub_ss (val, _mm_shuffle_ps (val, val, _MM_SHUFFLE (1, 1, 1, 1))));
+		    },
+		    src_ptr, nbr_spl);
+		alignas (16) float val_arr[4];
+		_mm_store_ps (val_arr, val);
+		_follower_fast.set_val (val_arr[0]);
+		_follower_slow.set_val (val_arr[1]);
+#else
+		float fast = _follower_fast.get_val ();
+		float slow = _follower_slow.get_val ();
+		const float trigger = detect_with (
+		    [&] (float e) noexcept
+		    {
+			    fast += (e - fast) * coef_fast;
+			    slow += (e - slow) * coef_slow;
+			    return fast - slow;
+		    },
+		    src_ptr, nbr_spl);
+		_follower_fast.set_val (fast);
+		_follower_slow.set_val (slow);
+#endif
+		return trigger;
+	}
+
+	// Local copies stay in registers for the block instead of going
+	// through memory every frame.
+	PeakFollower follower_fast = _follower_fast;
+	PeakFollower follower_slow = _follower_slow;
+	const float trigger = detect_with (
+	    [&] (float e) noexcept
+	    {
+		    const float fast = follower_fast.process_sample (e);
+		    const float slow = follower_slow.process_sample (e);
+		    return fast - slow;
+	    },
+	    src_ptr, nbr_spl);
+	_follower_fast = follower_fast;
+	_follower_slow = follower_slow;
+	return trigger;
+}
+
+// follow (e): both followers take the rectified frame; returns fast - slow.
+template <class FOLLOW>
+float EventGenerator::detect_with (FOLLOW follow, const float src_ptr[], int nbr_spl) noexcept
+{
 	// The thresholds need testing only outside the inner band.
 	const float skip_bound =
 	    std::min (std::min (_thr_onset_on, _thr_onset_off), -std::min (_thr_release_on, _thr_release_off));
 
-	// Local copies of the followers and the detector state stay in
-	// registers for the block instead of going through memory every frame.
-	PeakFollower follower_fast = _follower_fast;
-	PeakFollower follower_slow = _follower_slow;
 	const float sensitivity = _sensitivity;
 	const float coef = _coef;
 	const float thr_onset_on = _thr_onset_on;
@@ -155,9 +218,7 @@ float EventGenerator::detect (const float src_ptr[], int nbr_spl) noexcept
 	{
 		// The offset keeps the followers out of denormals in silence.
 		const float e = std::fabs (src_ptr[pos] + 1e-18f);
-		const float fast = follower_fast.process_sample (e);
-		const float slow = follower_slow.process_sample (e);
-		y += ((fast - slow) * sensitivity - y) * coef;
+		y += (follow (e) * sensitivity - y) * coef;
 
 		if (pos < nbr_spl - 1 && std::fabs (y) < skip_bound)
 		{
@@ -191,8 +252,6 @@ float EventGenerator::detect (const float src_ptr[], int nbr_spl) noexcept
 			detect_state = DetectState_NEUTRAL;
 		}
 	}
-	_follower_fast = follower_fast;
-	_follower_slow = follower_slow;
 	_detect_state = detect_state;
 	_detect_pos = detect_pos;
 	_detector = y;

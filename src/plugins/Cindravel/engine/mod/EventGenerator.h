@@ -70,6 +70,8 @@ protected:
 private:
 	void update_params (bool force_flag) noexcept;
 	float detect (const float src_ptr[], int nbr_spl) noexcept;
+	template <class FOLLOW>
+	float detect_with (FOLLOW follow, const float src_ptr[], int nbr_spl) noexcept;
 
 	int _state = 0;
 	EventGeneratorDesc _desc;

@@ -19,6 +19,15 @@ public:
 	float process_sample (float x) noexcept;
 	float get_val () const noexcept { return _val; }
 
+	// Without a hold, and none running, a frame is only
+	// value += d · (d > 0 ? attack : release) coefficient, d = x - value: a
+	// caller's own loop may then run it with these and store the value
+	// back.
+	bool is_holdless () const noexcept { return _hold_len == 0 && _hold_cnt <= 0; }
+	float get_coef_atk () const noexcept { return _coef_atk; }
+	float get_coef_rls () const noexcept { return _coef_rls; }
+	void set_val (float val) noexcept { _val = val; }
+
 private:
 	void update_coefs () noexcept;
 
