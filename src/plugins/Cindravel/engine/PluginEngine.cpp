@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 PluginEngine::PluginEngine ()
 : _router (*this)
 {
@@ -285,12 +289,7 @@ void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int p
 		float level = 0;
 		if (chn < nbr_in && chn < buf.nbr_chn)
 		{
-			const float *src_ptr = buf.chn_arr[chn] + pos;
-			if (! buf.clear_flag)
-			{
-				level = compute_rms (src_ptr, nbr_spl);
-			}
-			std::memcpy (_in_ptr_arr[chn], src_ptr, sizeof (float) * nbr_spl);
+			level = copy_and_measure (_in_ptr_arr[chn], buf.chn_arr[chn] + pos, nbr_spl, ! buf.clear_flag);
 		}
 		else
 		{
@@ -308,10 +307,8 @@ void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int p
 		float level = 0;
 		if (chn < nbr_out && chn < buf.nbr_chn)
 		{
-			float *dst_ptr = buf.chn_arr[chn] + pos;
 			buf.clear_flag = false;
-			std::memcpy (dst_ptr, _out_ptr_arr[chn], sizeof (float) * nbr_spl);
-			level = compute_rms (dst_ptr, nbr_spl);
+			level = copy_and_measure (buf.chn_arr[chn] + pos, _out_ptr_arr[chn], nbr_spl, true);
 		}
 		set_level (Dir_OUT, chn, level);
 	}
@@ -364,27 +361,52 @@ void PluginEngine::set_level (int dir, int chn, float val) noexcept
 	}
 }
 
-float PluginEngine::compute_rms (const float src_ptr[], int nbr_spl) noexcept
+// The copy and the level in one pass. The level is the root mean square,
+// summed in double precision in four running sums (frame k of every four
+// into sum k, the rest into sum 0) that let the additions overlap.
+float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept
 {
 	if (nbr_spl < 1)
 	{
 		return 0;
 	}
-	// Four running sums let the additions overlap.
+	if (! measure_flag)
+	{
+		std::memcpy (dst_ptr, src_ptr, sizeof (float) * nbr_spl);
+		return 0;
+	}
 	double sum[4] = { 0, 0, 0, 0 };
 	int pos = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+	__m128d sum_01 = _mm_setzero_pd ();
+	__m128d sum_23 = _mm_setzero_pd ();
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		const __m128 x = _mm_loadu_ps (src_ptr + pos);
+		_mm_storeu_ps (dst_ptr + pos, x);
+		const __m128d x_01 = _mm_cvtps_pd (x);
+		const __m128d x_23 = _mm_cvtps_pd (_mm_movehl_ps (x, x));
+		sum_01 = _mm_add_pd (sum_01, _mm_mul_pd (x_01, x_01));
+		sum_23 = _mm_add_pd (sum_23, _mm_mul_pd (x_23, x_23));
+	}
+	_mm_storeu_pd (sum, sum_01);
+	_mm_storeu_pd (sum + 2, sum_23);
+#else
 	for (; pos + 4 <= nbr_spl; pos += 4)
 	{
 		for (int k = 0; k < 4; ++k)
 		{
-			const double x = src_ptr[pos + k];
-			sum[k] += x * x;
+			const float x = src_ptr[pos + k];
+			dst_ptr[pos + k] = x;
+			sum[k] += double (x) * double (x);
 		}
 	}
+#endif
 	for (; pos < nbr_spl; ++pos)
 	{
-		const double x = src_ptr[pos];
-		sum[0] += x * x;
+		const float x = src_ptr[pos];
+		dst_ptr[pos] = x;
+		sum[0] += double (x) * double (x);
 	}
 	return float (std::sqrt (((sum[0] + sum[1]) + (sum[2] + sum[3])) / nbr_spl));
 }

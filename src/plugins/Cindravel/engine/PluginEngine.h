@@ -112,7 +112,7 @@ private:
 
 	bool apply_modulator_events (const ProcInfo &proc) noexcept;
 	void set_level (int dir, int chn, float val) noexcept;
-	static float compute_rms (const float src_ptr[], int nbr_spl) noexcept;
+	static float copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept;
 
 	const LfoModuleDesc _mod_desc;
 	ParamStateSet _mod_state_set;

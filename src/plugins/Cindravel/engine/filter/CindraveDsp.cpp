@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -25,7 +29,18 @@ int round_int (double x) noexcept
 // signals down.
 void flush_tiny (float buf_ptr[], int nbr_spl) noexcept
 {
-	for (int pos = 0; pos < nbr_spl; ++pos)
+	int pos = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+	const __m128 abs_mask = _mm_castsi128_ps (_mm_set1_epi32 (0x7FFFFFFF));
+	const __m128 min_val = _mm_set1_ps (FLT_MIN);
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		const __m128 x = _mm_loadu_ps (buf_ptr + pos);
+		const __m128 tiny = _mm_cmplt_ps (_mm_and_ps (x, abs_mask), min_val);
+		_mm_storeu_ps (buf_ptr + pos, _mm_andnot_ps (tiny, x));
+	}
+#endif
+	for (; pos < nbr_spl; ++pos)
 	{
 		if (std::fabs (buf_ptr[pos]) < FLT_MIN)
 		{
@@ -655,18 +670,36 @@ void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const sr
 	}
 	else
 	{
+		// The gain of every frame first: the running sum is the only
+		// sequential part, and the mix below then goes four frames at a
+		// time.
+		alignas (16) float gain_arr[_ctrl_len];
 		double g = _mix_cur;
 		for (int pos = 0; pos < nbr_spl; ++pos)
 		{
-			const float gf = float (g);
-			for (int chn = 0; chn < nbr_chn; ++chn)
-			{
-				const float x = src_ptr_arr[chn][pos] * gf;
-				dst_ptr_arr[chn][pos] = add_flag ? dst_ptr_arr[chn][pos] + x : x;
-			}
+			gain_arr[pos] = float (g);
 			g += _mix_step;
 		}
 		_mix_cur = g;
+		for (int chn = 0; chn < nbr_chn; ++chn)
+		{
+			float *dst_ptr = dst_ptr_arr[chn];
+			const float *src_ptr = src_ptr_arr[chn];
+			if (add_flag)
+			{
+				for (int pos = 0; pos < nbr_spl; ++pos)
+				{
+					dst_ptr[pos] += src_ptr[pos] * gain_arr[pos];
+				}
+			}
+			else
+			{
+				for (int pos = 0; pos < nbr_spl; ++pos)
+				{
+					dst_ptr[pos] = src_ptr[pos] * gain_arr[pos];
+				}
+			}
+		}
 	}
 }
 

@@ -300,25 +300,24 @@ void FilterTapStage::process (float *const dst_ptr_arr[2], const float *const sr
 	}
 	else
 	{
+		// The gain of every frame first, then the scaling four frames at a
+		// time.
+		alignas (16) float gain_arr[_max_chunk_len];
 		float g = _tap_gain_cur;
-		if (nbr_chn == 2)
+		for (int pos = 0; pos < nbr_spl; ++pos)
 		{
-			for (int pos = 0; pos < nbr_spl; ++pos)
-			{
-				dst_ptr_arr[0][pos] *= g;
-				dst_ptr_arr[1][pos] *= g;
-				g += _tap_gain_step;
-			}
-		}
-		else
-		{
-			for (int pos = 0; pos < nbr_spl; ++pos)
-			{
-				dst_ptr_arr[0][pos] *= g;
-				g += _tap_gain_step;
-			}
+			gain_arr[pos] = g;
+			g += _tap_gain_step;
 		}
 		_tap_gain_cur = g;
+		for (int chn = 0; chn < nbr_chn; ++chn)
+		{
+			float *dst_ptr = dst_ptr_arr[chn];
+			for (int pos = 0; pos < nbr_spl; ++pos)
+			{
+				dst_ptr[pos] *= gain_arr[pos];
+			}
+		}
 	}
 }
 
@@ -512,24 +511,32 @@ void FilterTapStage::mix_fading_band (float *const dst_ptr_arr[2], int band, int
 	float *const scratch_ptr_arr[2] = { _scratch_ptr_arr[0], _scratch_ptr_arr[1] };
 	filter_band (scratch_ptr_arr, band, nbr_spl, false);
 
-	const int nbr_chn = get_nbr_chn ();
-	const bool add_flag = (band > 0);
+	alignas (16) float gain_arr[_max_chunk_len];
 	float g = _fade_arr[band];
 	for (int pos = 0; pos < nbr_spl; ++pos)
 	{
-		for (int chn = 0; chn < nbr_chn; ++chn)
-		{
-			const float x = scratch_ptr_arr[chn][pos] * g;
-			if (add_flag)
-			{
-				dst_ptr_arr[chn][pos] += x;
-			}
-			else
-			{
-				dst_ptr_arr[chn][pos] = x;
-			}
-		}
+		gain_arr[pos] = g;
 		g += step;
 	}
 	_fade_arr[band] = g;
+
+	for (int chn = 0; chn < get_nbr_chn (); ++chn)
+	{
+		float *dst_ptr = dst_ptr_arr[chn];
+		const float *src_ptr = scratch_ptr_arr[chn];
+		if (band > 0)
+		{
+			for (int pos = 0; pos < nbr_spl; ++pos)
+			{
+				dst_ptr[pos] += src_ptr[pos] * gain_arr[pos];
+			}
+		}
+		else
+		{
+			for (int pos = 0; pos < nbr_spl; ++pos)
+			{
+				dst_ptr[pos] = src_ptr[pos] * gain_arr[pos];
+			}
+		}
+	}
 }
