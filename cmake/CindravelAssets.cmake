@@ -104,3 +104,30 @@ function(cindravel_add_assets target)
 
   set(CINDRAVEL_PICTURES_DIR "${_pictures_dir}" CACHE INTERNAL "The drawn pictures the build embeds")
 endfunction()
+
+# The notices and the font licences, staged in the build tree and copied
+# beside each plug-in after it is built: into the VST3 bundle's resources
+# and next to the VST2 module.
+function(cindravel_add_notices)
+  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/notices")
+  configure_file("${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES.md" "${_dir}/THIRD_PARTY_NOTICES.md" COPYONLY)
+  foreach(_package fonts-inter fonts-jura fonts-dosis)
+    set(_file "/usr/share/doc/${_package}/copyright")
+    if(NOT EXISTS "${_file}")
+      message(FATAL_ERROR "${_file} not found: install ${_package} (tools/setup.sh)")
+    endif()
+    configure_file("${_file}" "${_dir}/${_package}.copyright" COPYONLY)
+  endforeach()
+  if(TARGET Cindravel_VST3)
+    add_custom_command(TARGET Cindravel_VST3 POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E copy_directory "${_dir}"
+        "$<TARGET_FILE_DIR:Cindravel_VST3>/../Resources/notices"
+      VERBATIM)
+  endif()
+  if(TARGET Cindravel_VST)
+    add_custom_command(TARGET Cindravel_VST POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E copy_directory "${_dir}"
+        "$<TARGET_FILE_DIR:Cindravel_VST>/Cindravel-notices"
+      VERBATIM)
+  endif()
+endfunction()
