@@ -148,7 +148,7 @@ def disc_shadow(ctx, cx, cy, r, dy, blur, c=SHADOW):
     ctx.fill()
 
 
-def glow_ring(ctx, cx, cy, r_in, r_out, c, strength=1.0):
+def glow_ring(ctx, cx, cy, r_in, r_out, c, strength=0.7):
     """A soft ring of light between two radii, strongest just outside r_in."""
     g = cairo.RadialGradient(cx, cy, r_in - 2, cx, cy, r_out)
     span = r_out - (r_in - 2)
@@ -290,7 +290,7 @@ def ring_segments(ctx, cx, cy, r_in, r_out, count, a0, a1, lit, lit_colour, dim_
             # A little bloom under a lit segment.
             x0, y0 = polar(cx, cy, a, r_in)
             x1, y1 = polar(cx, cy, a, r_out)
-            colour(ctx, lit_colour, 0.22)
+            colour(ctx, lit_colour, 0.14)
             ctx.set_line_width(width * 2.4)
             ctx.move_to(x0, y0)
             ctx.line_to(x1, y1)
@@ -317,7 +317,7 @@ def film_strip(frames, size, draw_frame):
 
 
 CUTOFF_RING = dict(cx=97.5, cy=97.5, r_in=76.0, r_out=87.0, width=4.0)
-MACRO_RING = dict(cx=97.5, cy=97.5, r_in=54.0, r_out=62.0, width=3.2)
+MACRO_RING = dict(cx=97.5, cy=97.5, r_in=54.0, r_out=61.0, width=2.8)
 
 
 def cutoff_strip():
@@ -363,7 +363,7 @@ def cutoff_base():
 
 def cutoff_overlay():
     s, ctx = surface(195, 195)
-    glow_ring(ctx, 97.5, 97.5, 50, 66, AMBER)
+    glow_ring(ctx, 97.5, 97.5, 50, 64, AMBER, 0.6)
     return s
 
 
@@ -371,24 +371,33 @@ MACRO_FACE = KnobStyle(0xFF3A3E45, 0xFF1E2025, 0xFFD4D1CA, 0xFFA9A69F, 0xFF00000
 
 
 def macro_knob(i):
+    """A dark cap ringed in the macro's colour round a light dial, on which
+    the look draws its pointer in the same colour."""
     s, ctx = surface(195, 195)
     cx = cy = 97.5
     c = MACRO_COLOURS[i]
     disc_shadow(ctx, cx, cy, 47, 2, 6)
     g = cairo.LinearGradient(0, cy - 47, 0, cy + 47)
-    stop(g, 0.0, lighter(c, 0.18))
-    stop(g, 1.0, darker(c, 0.45))
+    stop(g, 0.0, 0xFF3A3E45)
+    stop(g, 1.0, 0xFF1C1E22)
     ctx.set_source(g)
     ctx.arc(cx, cy, 47, 0, 2 * math.pi)
     ctx.fill()
-    colour(ctx, 0xFF101113)
-    ctx.arc(cx, cy, 40.5, 0, 2 * math.pi)
-    ctx.fill()
-    g = cairo.RadialGradient(cx, cy - 10, 4, cx, cy, 40)
-    stop(g, 0.0, 0xFFDEDBD4)
-    stop(g, 1.0, 0xFFA8A59E)
+    g = cairo.LinearGradient(0, cy - 44, 0, cy + 44)
+    stop(g, 0.0, lighter(c, 0.12))
+    stop(g, 1.0, darker(c, 0.35))
     ctx.set_source(g)
-    ctx.arc(cx, cy, 39.5, 0, 2 * math.pi)
+    ctx.set_line_width(3)
+    ctx.arc(cx, cy, 42.5, 0, 2 * math.pi)
+    ctx.stroke()
+    colour(ctx, 0xFF101113)
+    ctx.arc(cx, cy, 36, 0, 2 * math.pi)
+    ctx.fill()
+    g = cairo.RadialGradient(cx, cy - 10, 3, cx, cy, 35)
+    stop(g, 0.0, 0xFFBDBAB3)
+    stop(g, 1.0, 0xFF86837D)
+    ctx.set_source(g)
+    ctx.arc(cx, cy, 35, 0, 2 * math.pi)
     ctx.fill()
     return s
 
@@ -405,11 +414,11 @@ def macro_overlay():
     ctx.set_line_width(1.0)
     ctx.arc(cx, cy, 46.5, 0, 2 * math.pi)
     ctx.stroke()
-    g = cairo.LinearGradient(0, cy - 40, 0, cy + 10)
-    stop(g, 0.0, WHITE, 0.28)
+    g = cairo.LinearGradient(0, cy - 35, 0, cy + 10)
+    stop(g, 0.0, WHITE, 0.2)
     stop(g, 1.0, WHITE, 0.0)
     ctx.set_source(g)
-    ctx.arc(cx, cy, 39.5, 0, 2 * math.pi)
+    ctx.arc(cx, cy, 35, 0, 2 * math.pi)
     ctx.fill()
     return s
 
@@ -942,17 +951,20 @@ def type_icon(kind):
     elif kind == "adsr":
         polyline(ctx, [(x0, y1), (x0 + w * 0.16, y0), (x0 + w * 0.36, ym), (x0 + w * 0.7, ym), (x1, y1)])
     elif kind == "follower":
+        # The contour that follows a signal's peaks, over a faint signal.
+        rnd = random.Random(5)
         ctx.set_line_width(2.0)
-        pts = []
-        for i in range(n + 1):
-            t = i / n
-            env = math.sin(math.pi * t) ** 0.7
-            pts.append((x0 + w * t, ym - env * math.sin(2 * math.pi * 5 * t) * h / 2))
-        colour(ctx, WHITE, 0.55)
-        polyline(ctx, pts)
+        colour(ctx, WHITE, 0.5)
+        for i in range(9):
+            t = (i + 0.5) / 9.0
+            amp = (0.35 + 0.65 * math.sin(math.pi * t)) * (0.6 + 0.4 * rnd.random())
+            x = x0 + w * t
+            ctx.move_to(x, y1)
+            ctx.line_to(x, y1 - amp * h * 0.8)
+        ctx.stroke()
         ctx.set_line_width(3.2)
         colour(ctx, WHITE)
-        polyline(ctx, [(x0 + w * i / n, ym - math.sin(math.pi * i / n) ** 0.7 * h / 2) for i in range(n + 1)])
+        polyline(ctx, [(x0 + w * i / n, y1 - (0.2 + 0.8 * math.sin(math.pi * i / n) ** 0.8) * h) for i in range(n + 1)])
     else:
         raise ValueError(kind)
     return s
@@ -960,13 +972,7 @@ def type_icon(kind):
 
 def macro_tab_icon(number):
     s, ctx = icon_surface()
-    cx, cy, r = 12.0, 13.0, 7.5
-    ctx.arc(cx, cy, r, 0, 2 * math.pi)
-    ctx.stroke()
-    ctx.move_to(cx, cy - 1.5)
-    ctx.line_to(cx, cy - r + 2.5)
-    ctx.stroke()
-    text(ctx, str(number), 29, 13 + cap_height(18) / 2, 18, WHITE, bold=True)
+    text(ctx, "M%d" % number, 20, 13 + cap_height(19) / 2, 19, WHITE, bold=True, spacing=0.5)
     return s
 
 
@@ -1146,7 +1152,7 @@ def editor_plate():
     colour(ctx, AMBER_DIM)
     ctx.rectangle(frame_to_plate(168) - 60, 2 * 48, 120, 2)
     ctx.fill()
-    caption(ctx, "FILTER  \u00b7  BANDS  \u00b7  MOTION", frame_to_plate(168), 2 * 62, 15, 0xFF5C5F66, 3.0)
+    caption(ctx, "BRASSMOOR", frame_to_plate(168), 2 * 62, 15, 0xFF5C5F66, 6.0)
     x, y, w, h = p.rect(50, 76, 242, 47)
     inset(ctx, x, y, w, h, 10)
     for mx in (55, 278):
