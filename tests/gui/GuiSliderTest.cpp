@@ -212,6 +212,8 @@ TEST_F (GuiSliderTest, OnlyARotaryDragIsOneHostGesture)
 	drag (knob, juce::ModifierKeys::leftButtonModifier);
 	EXPECT_THAT (_dsp_uptr->_gesture_list, testing::ElementsAre (_cutoff, -1 - _cutoff));
 	EXPECT_EQ (knob.getMouseCursor (), juce::MouseCursor (juce::MouseCursor::ParentCursor));
+	// The pointer is put back where the drag began.
+	EXPECT_EQ (juce::Desktop::getMousePosition (), knob.localPointToGlobal (juce::Point<int> (50, 50)));
 
 	_dsp_uptr->clear_records ();
 	drag (knob, juce::ModifierKeys::rightButtonModifier);
