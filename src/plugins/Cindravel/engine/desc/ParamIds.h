@@ -10,6 +10,11 @@ namespace ParamIds
 constexpr int _dsp_beg = 0;
 constexpr int _dsp_nbr = 11;
 
+constexpr int dsp_id (int index) noexcept
+{
+	return _dsp_beg + index;
+}
+
 // Event generator: ids 12 ... 13, index = id - 12.
 constexpr int _evtgen_beg = 12;
 constexpr int _evtgen_nbr = 2;
