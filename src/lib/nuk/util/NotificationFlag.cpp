@@ -8,19 +8,4 @@ void NotificationFlag::update (ObservableInterface & /*subject*/) noexcept
 	set ();
 }
 
-bool NotificationFlag::get_state () const noexcept
-{
-	return _state;
-}
-
-void NotificationFlag::clear () noexcept
-{
-	_state = false;
-}
-
-void NotificationFlag::set () noexcept
-{
-	_state = true;
-}
-
 } // namespace nuk::util

@@ -12,9 +12,10 @@ public:
 	~NotificationFlag () override = default;
 
 	void update (ObservableInterface &subject) noexcept override;
-	bool get_state () const noexcept override;
-	void clear () noexcept override;
-	void set () noexcept override;
+	// Inline: modules test and clear their flags at every block.
+	bool get_state () const noexcept override { return _state; }
+	void clear () noexcept override { _state = false; }
+	void set () noexcept override { _state = true; }
 
 private:
 	bool _state = false;

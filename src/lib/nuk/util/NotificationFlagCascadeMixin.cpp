@@ -8,16 +8,6 @@ void NotificationFlagCascadeMixin::update (ObservableInterface & /*subject*/) no
 	set ();
 }
 
-bool NotificationFlagCascadeMixin::get_state () const noexcept
-{
-	return _state;
-}
-
-void NotificationFlagCascadeMixin::clear () noexcept
-{
-	_state = false;
-}
-
 void NotificationFlagCascadeMixin::set () noexcept
 {
 	_state = true;

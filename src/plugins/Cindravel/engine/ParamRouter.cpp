@@ -4,6 +4,7 @@
 #include "engine/param/ParamDescInterface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -20,6 +21,7 @@ ParamRouter::ParamRouter (PluginModule &registry)
 , _dsp_list (_dsp_last - _dsp_first + 1, _dsp_capacity)
 , _evtgen_list (_evtgen_last - _evtgen_first + 1, _evtgen_capacity)
 , _mod_list (_mod_last - _mod_first + 1, _mod_capacity)
+, _base_cache_arr (ParamIds::_id_table_size)
 {
 	// Nothing
 }
@@ -87,7 +89,7 @@ void ParamRouter::apply_macros () noexcept
 		val.set_macro (macro);
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const double nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + macro, 0, 1);
+		const double nrm = clamp (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + macro, 0, 1);
 		post_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
 	}
 }
@@ -106,7 +108,7 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 		val.set_mod (mod);
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const double nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + val.get_macro () + mod, 0, 1);
+		const double nrm = clamp (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + val.get_macro () + mod, 0, 1);
 		post_modulator_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
 	}
 }
@@ -137,7 +139,7 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		}
 		else
 		{
-			nrm = desc.conv_nat_to_nrm (base) + val.get_macro () + mod;
+			nrm = conv_base_to_nrm (cnx.dst_id, desc, base) + val.get_macro () + mod;
 		}
 		post_dsp_param (cnx.dst_id, desc.conv_nrm_to_nat (clamp (nrm, 0, 1)));
 	}
@@ -148,6 +150,20 @@ void ParamRouter::clear_event_lists () noexcept
 	_dsp_list.clear ();
 	_evtgen_list.clear ();
 	_mod_list.clear ();
+}
+
+double ParamRouter::conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept
+{
+	// A connection's destination is a registered id, inside the table.
+	// The bits are compared, so that -0 and every NaN convert as before.
+	BaseCache &cache = _base_cache_arr[std::size_t (id)];
+	if (! cache.valid_flag || std::memcmp (&cache.nat, &nat, sizeof (nat)) != 0)
+	{
+		cache.valid_flag = true;
+		cache.nat = nat;
+		cache.nrm = desc.conv_nat_to_nrm (nat);
+	}
+	return cache.nrm;
 }
 
 void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noexcept

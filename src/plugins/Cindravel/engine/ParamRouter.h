@@ -3,6 +3,10 @@
 #include "engine/ParamEventList.h"
 #include "engine/desc/ParamIds.h"
 
+#include <vector>
+
+class ParamDescInterface;
+
 class PluginModule;
 
 // Turns posted values and the connections' offsets into parameter events for
@@ -66,10 +70,21 @@ public:
 	const ParamEventList &use_modulator_list () const noexcept { return _mod_list; }
 
 private:
+	// A destination's base value, normalised: the stages convert it for
+	// every connection of every sub-block, and it seldom changes.
+	struct BaseCache
+	{
+		bool valid_flag = false;
+		double nat = 0;
+		double nrm = 0;
+	};
+
 	void post (ParamEventList &list, int id, int index, double nat) noexcept;
+	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept;
 
 	PluginModule &_registry;
 	ParamEventList _dsp_list;
 	ParamEventList _evtgen_list;
 	ParamEventList _mod_list;
+	std::vector<BaseCache> _base_cache_arr;
 };

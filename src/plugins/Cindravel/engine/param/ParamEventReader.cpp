@@ -13,7 +13,7 @@ void ParamEventReader::init (ParamStateSet &state_set) noexcept
 	_clear_pending_flag = false;
 }
 
-void ParamEventReader::read_events (const ProcInfo &proc) noexcept
+void ParamEventReader::read_events_and_requests (const ProcInfo &proc) noexcept
 {
 	_clean_flag = _clean_pending_flag;
 	_clear_flag = _clear_pending_flag;

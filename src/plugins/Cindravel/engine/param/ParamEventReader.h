@@ -1,6 +1,7 @@
 #pragma once
 
-struct ProcInfo;
+#include "engine/module/ProcInfo.h"
+
 class ParamStateSet;
 
 // Applies a block's parameter events to a ParamStateSet and collects the
@@ -15,7 +16,19 @@ public:
 	// state (indexes outside the set are ignored), type-4 events add their
 	// requests, other types are ignored. A clean request then settles the
 	// whole set at once.
-	void read_events (const ProcInfo &proc) noexcept;
+	void read_events (const ProcInfo &proc) noexcept
+	{
+		// Most blocks bring neither events nor requests.
+		if (proc.nbr_evt > 0 || _clean_pending_flag || _clear_pending_flag)
+		{
+			read_events_and_requests (proc);
+		}
+		else
+		{
+			_clean_flag = false;
+			_clear_flag = false;
+		}
+	}
 
 	bool has_clean_request () const noexcept { return _clean_flag; }
 	bool has_clear_request () const noexcept { return _clear_flag; }
@@ -25,6 +38,8 @@ public:
 	void request_clean_and_clear () noexcept;
 
 private:
+	void read_events_and_requests (const ProcInfo &proc) noexcept;
+
 	ParamStateSet *_state_set_ptr = nullptr;
 	bool _clean_flag = false;
 	bool _clear_flag = false;

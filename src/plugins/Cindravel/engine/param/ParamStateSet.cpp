@@ -51,12 +51,8 @@ void ParamStateSet::set_nat (const ParamDescSet &desc_set, int index, double val
 	}
 }
 
-void ParamStateSet::tick (int nbr_spl) noexcept
+void ParamStateSet::tick_changing (int nbr_spl) noexcept
 {
-	if (! _any_changing_flag)
-	{
-		return;
-	}
 	_any_changing_flag = false;
 	// The next one is searched after each state is ticked: an observer may
 	// mark a later state, which this tick then visits (an earlier one waits

@@ -37,7 +37,15 @@ public:
 	void set_nat (const ParamDescSet &desc_set, int index, double val) noexcept;
 
 	// Delivers the pending states, in ascending index order.
-	void tick (int nbr_spl) noexcept;
+	void tick (int nbr_spl) noexcept
+	{
+		// The shared set is ticked once per modulator and envelope, and all
+		// but the first tick find nothing.
+		if (_any_changing_flag)
+		{
+			tick_changing (nbr_spl);
+		}
+	}
 
 	// Tells the observers of state [index] again, as setting the same target
 	// again would (the state itself does not change). Indexes outside the
@@ -69,6 +77,7 @@ public:
 
 private:
 	bool is_valid (int index) const noexcept { return index >= 0 && index < int (_state_arr.size ()); }
+	void tick_changing (int nbr_spl) noexcept;
 
 	void mark_changing (int index) noexcept
 	{
@@ -91,7 +100,6 @@ private:
 	// many times per sub-block, so a scan of ten words beats a sparse
 	// structure's bookkeeping.
 	std::vector<std::uint64_t> _changing;
-	// false when no bit is set: the shared set is ticked once per modulator
-	// and envelope, and all but the first tick find nothing.
+	// false when no bit is set
 	bool _any_changing_flag = false;
 };
