@@ -74,13 +74,19 @@ void EnvAdsr::do_reset (double sample_freq, int /*max_block_size*/, int &latency
 	_state = 1;
 }
 
-void EnvAdsr::set_active (bool flag) noexcept
+void EnvAdsr::change_active (bool flag) noexcept
 {
-	if (flag && ! _active_flag)
+	if (flag)
 	{
 		_adsr.clear ();
 	}
 	_active_flag = flag;
+}
+
+bool EnvAdsr::is_quiet (const ProcInfo &proc) const noexcept
+{
+	return ! _active_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _clean_req_flag &&
+	       ! _reader.has_pending_requests () && _state_set_ptr->is_settled ();
 }
 
 int EnvAdsr::do_process_block (const ProcInfo &proc) noexcept

@@ -27,8 +27,20 @@ public:
 	// Off, a block takes its parameters but no onset and leaves the
 	// envelope where it was; on again, the envelope starts from rest and
 	// the next onset starts it.
-	void set_active (bool flag) noexcept;
+	void set_active (bool flag) noexcept
+	{
+		if (flag != _active_flag)
+		{
+			change_active (flag);
+		}
+	}
 	bool is_active () const noexcept { return _active_flag; }
+
+	// Off, with no event, request or parameter change to take, a block
+	// would only drop the onset pending: the modulator then calls
+	// drop_onset instead.
+	bool is_quiet (const ProcInfo &proc) const noexcept;
+	void drop_onset () noexcept { _trigger_pending_flag = false; }
 	const AdsrGenerator &use_generator () const noexcept { return _adsr; }
 
 protected:
@@ -43,6 +55,7 @@ protected:
 	void do_on_trigger (float val) noexcept override;
 
 private:
+	void change_active (bool flag) noexcept;
 	void update_params () noexcept;
 
 	int _state = 0;

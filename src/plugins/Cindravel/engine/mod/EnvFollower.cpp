@@ -69,13 +69,19 @@ void EnvFollower::do_reset (double sample_freq, int /*max_block_size*/, int &lat
 	_state = 1;
 }
 
-void EnvFollower::set_active (bool flag) noexcept
+void EnvFollower::change_active (bool flag) noexcept
 {
-	if (flag && ! _active_flag)
+	if (flag)
 	{
 		_follower.clear ();
 	}
 	_active_flag = flag;
+}
+
+bool EnvFollower::is_quiet (const ProcInfo &proc) const noexcept
+{
+	return ! _active_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _clean_req_flag &&
+	       ! _reader.has_pending_requests () && _state_set_ptr->is_settled ();
 }
 
 int EnvFollower::do_process_block (const ProcInfo &proc) noexcept

@@ -22,8 +22,18 @@ public:
 
 	// Off, a block takes its parameters but leaves the signal unread (the
 	// value stays where it was); on again, the follower starts from rest.
-	void set_active (bool flag) noexcept;
+	void set_active (bool flag) noexcept
+	{
+		if (flag != _active_flag)
+		{
+			change_active (flag);
+		}
+	}
 	bool is_active () const noexcept { return _active_flag; }
+
+	// Off, with no event, request or parameter change to take, a block
+	// would do nothing: the modulator then skips it.
+	bool is_quiet (const ProcInfo &proc) const noexcept;
 
 protected:
 	int do_get_state () const noexcept override { return _state; }
@@ -33,6 +43,7 @@ protected:
 	int do_process_block (const ProcInfo &proc) noexcept override;
 
 private:
+	void change_active (bool flag) noexcept;
 	void update_params (bool force_flag) noexcept;
 
 	int _state = 0;

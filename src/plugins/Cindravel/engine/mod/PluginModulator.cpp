@@ -111,13 +111,26 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 		}
 	}
 	_state_set_ptr->tick (proc.nbr_spl);
-	update_params (false);
+	if (_flag_module.get_state ())
+	{
+		update_params (false);
+	}
 	// The envelopes run only while output 0 plays them.
 	_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
 	_env_follower.set_active (_waveform == Desc::Waveform_ENV_FOLLOWER);
 	_lfo.tick (proc.nbr_spl);
-	_env_adsr.process_block (proc);
-	_env_follower.process_block (proc);
+	if (_env_adsr.is_quiet (proc))
+	{
+		_env_adsr.drop_onset ();
+	}
+	else
+	{
+		_env_adsr.process_block (proc);
+	}
+	if (! _env_follower.is_quiet (proc))
+	{
+		_env_follower.process_block (proc);
+	}
 
 	double val = 0;
 	switch (_waveform)

@@ -31,6 +31,7 @@ public:
 	}
 
 	bool has_clean_request () const noexcept { return _clean_flag; }
+	bool has_pending_requests () const noexcept { return _clean_pending_flag || _clear_pending_flag; }
 	bool has_clear_request () const noexcept { return _clear_flag; }
 
 	// For the next block.

@@ -47,6 +47,9 @@ public:
 		}
 	}
 
+	// Nothing left for a tick to deliver.
+	bool is_settled () const noexcept { return ! _any_changing_flag; }
+
 	// Tells the observers of state [index] again, as setting the same target
 	// again would (the state itself does not change). Indexes outside the
 	// set are ignored.
