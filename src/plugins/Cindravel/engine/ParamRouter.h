@@ -24,12 +24,13 @@ public:
 	static constexpr int _mod_first = ParamIds::_mod_beg;
 	static constexpr int _mod_last = ParamIds::_mod_end - 1;
 
-	// Room for a whole patch and every connection of a heavy one in one
-	// sub-block; beyond that the lists fold repeated indexes instead of
-	// growing.
-	static constexpr int _dsp_capacity = 1024;
-	static constexpr int _evtgen_capacity = 256;
-	static constexpr int _mod_capacity = 4096;
+	// Room for every index once and some more: a whole patch fits in one
+	// sub-block. Beyond that a list folds repeated indexes instead of
+	// growing (only the last event of an index ever mattered), so a larger
+	// list would only cost memory in every instance.
+	static constexpr int _dsp_capacity = 64;
+	static constexpr int _evtgen_capacity = 16;
+	static constexpr int _mod_capacity = 1024;
 
 	explicit ParamRouter (PluginModule &registry);
 	ParamRouter (const ParamRouter &other) = delete;
