@@ -5,10 +5,12 @@
 //   cindravel_test_host --format=VST3|VST2 --plugin=<file> [gtest options]
 //   cindravel_test_host --format=... --plugin=... --benchmark [--block-size=<frames>]
 //                       [benchmark options]
+//   cindravel_test_host --format=... --plugin=... --memory
 //   cindravel_test_host --format=... --plugin=... --exchange-out=<base>
 //                       (--exchange-patch=<patch file> | --exchange-state=<chunk file>)
 
 #include "Exchange.h"
+#include "Memory.h"
 #include "PluginUnderTest.h"
 
 #include <juce_events/juce_events.h>
@@ -29,6 +31,7 @@ int main (int argc, char *argv[])
 
 	std::vector<char *> arg_arr;
 	bool bench_flag = false;
+	bool memory_flag = false;
 	int block_size = 512;
 	juce::File exchange_patch;
 	juce::File exchange_state;
@@ -63,6 +66,10 @@ int main (int argc, char *argv[])
 		{
 			block_size = arg.fromFirstOccurrenceOf ("=", false, false).getIntValue ();
 		}
+		else if (arg == "--memory")
+		{
+			memory_flag = true;
+		}
 		else if (arg == "--benchmark")
 		{
 			bench_flag = true;
@@ -79,6 +86,11 @@ int main (int argc, char *argv[])
 	if (exchange_out != juce::File ())
 	{
 		return TestHost::run_exchange (exchange_patch, exchange_state, exchange_out);
+	}
+
+	if (memory_flag)
+	{
+		return TestHost::run_memory_report ();
 	}
 
 	if (bench_flag)
