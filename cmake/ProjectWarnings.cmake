@@ -14,3 +14,17 @@ function(cindravel_test_options target)
   cindravel_project_options(${target})
   target_compile_options(${target} PRIVATE -O1)
 endfunction()
+
+# The engine and the foundation, optimised across their source files at
+# link time: their per-block control work is many small calls from one file
+# into another (parameter states, flags, oscillators), which the compiler
+# can then inline. The objects keep their ordinary code as well, so a link
+# without -flto still works; every program that links them gets -flto.
+# Left out of sanitized and cross builds. Floating-point results do not
+# change (no fast-math, no contraction).
+function(cindravel_link_time_optimisation target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CINDRAVEL_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
+    target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+    target_link_options(${target} INTERFACE -flto=auto)
+  endif()
+endfunction()
