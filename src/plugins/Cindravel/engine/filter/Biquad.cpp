@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -473,43 +476,69 @@ template <int NBR_CHN, int NBR_GRP>
 void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
                                 float *const dst_ptr_arr[], int nbr_spl, bool add_flag) noexcept
 {
+	static_assert (std::is_standard_layout<Biquad>::value, "");
+	static_assert (offsetof (Biquad, _b1) == offsetof (Biquad, _b0) + 4 &&
+	                   offsetof (Biquad, _b2) == offsetof (Biquad, _b0) + 8 &&
+	                   offsetof (Biquad, _a0) == offsetof (Biquad, _b0) + 12,
+	               "b0 b1 b2 a0 in a row");
+	static_assert (offsetof (Biquad, _a2) == offsetof (Biquad, _a1) + 4 &&
+	                   offsetof (Biquad, _mem_x) == offsetof (Biquad, _a1) + 8 &&
+	                   offsetof (Biquad, _mem_y) == offsetof (Biquad, _a1) + 16 &&
+	                   offsetof (Biquad, _newest) == offsetof (Biquad, _a1) + 24 &&
+	                   offsetof (Biquad, _num) == offsetof (Biquad, _a1) + 28,
+	               "a1 a2, the rings, the newest slot and num0 in a row");
 	constexpr int nbr_lanes = NBR_GRP * 4;
-	alignas (16) float coef[NBR_CHN][5][nbr_lanes] = {};
-	alignas (16) float mem[NBR_CHN][4][nbr_lanes] = {};
+	// Lanes beyond the filters read zeros (coefficients and history) and
+	// are never summed.
+	static const float zero_row[4] = { 0, 0, 0, 0 };
 	const float *src_arr[NBR_CHN][nbr_lanes];
-	for (int c = 0; c < NBR_CHN; ++c)
-	{
-		for (int k = 0; k < nbr_lanes; ++k)
-		{
-			// Lanes beyond the filters run on zero coefficients and are
-			// never summed.
-			src_arr[c][k] = src_ptr_arr[c * nbr_filters];
-			if (k < nbr_filters)
-			{
-				const Biquad &f = *f_ptr_arr[c * nbr_filters + k];
-				src_arr[c][k] = src_ptr_arr[c * nbr_filters + k];
-				coef[c][0][k] = f._b0;
-				coef[c][1][k] = f._b1;
-				coef[c][2][k] = f._b2;
-				coef[c][3][k] = f._a1;
-				coef[c][4][k] = f._a2;
-				mem[c][0][k] = f._mem_x[f._newest];
-				mem[c][1][k] = f._mem_x[1 - f._newest];
-				mem[c][2][k] = f._mem_y[f._newest];
-				mem[c][3][k] = f._mem_y[1 - f._newest];
-			}
-		}
-	}
 	Lanes4 lanes[NBR_CHN][NBR_GRP];
+	__m128i newest_arr[NBR_CHN][NBR_GRP];
 	for (int c = 0; c < NBR_CHN; ++c)
 	{
 		for (int g = 0; g < NBR_GRP; ++g)
 		{
-			const int o = g * 4;
-			lanes[c][g] =
-			    Lanes4{ _mm_load_ps (coef[c][0] + o), _mm_load_ps (coef[c][1] + o), _mm_load_ps (coef[c][2] + o),
-				        _mm_load_ps (coef[c][3] + o), _mm_load_ps (coef[c][4] + o), _mm_load_ps (mem[c][0] + o),
-				        _mm_load_ps (mem[c][1] + o),  _mm_load_ps (mem[c][2] + o),  _mm_load_ps (mem[c][3] + o) };
+			// Three rows of four fields per filter, transposed into the
+			// lanes: the coefficients, then a1 a2 and the input ring, then
+			// the output ring and the newest slot.
+			__m128 row[3][4];
+			for (int k = 0; k < 4; ++k)
+			{
+				const int lane = g * 4 + k;
+				src_arr[c][lane] = src_ptr_arr[c * nbr_filters];
+				const float *r0 = zero_row;
+				const float *r1 = zero_row;
+				const float *r2 = zero_row;
+				if (lane < nbr_filters)
+				{
+					const Biquad &f = *f_ptr_arr[c * nbr_filters + lane];
+					src_arr[c][lane] = src_ptr_arr[c * nbr_filters + lane];
+					r0 = &f._b0;
+					r1 = &f._a1;
+					r2 = f._mem_y;
+				}
+				row[0][k] = _mm_loadu_ps (r0);
+				row[1][k] = _mm_loadu_ps (r1);
+				row[2][k] = _mm_loadu_ps (r2);
+			}
+			for (auto &r : row)
+			{
+				_MM_TRANSPOSE4_PS (r[0], r[1], r[2], r[3]);
+			}
+			const __m128i newest = _mm_castps_si128 (row[2][2]);
+			const __m128 slot_0 = _mm_castsi128_ps (_mm_cmpeq_epi32 (newest, _mm_setzero_si128 ()));
+			const auto sel = [] (__m128 m, __m128 a, __m128 b) noexcept
+			{ return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b)); };
+			lanes[c][g] = Lanes4{ row[0][0],
+				                  row[0][1],
+				                  row[0][2],
+				                  row[1][0],
+				                  row[1][1],
+				                  sel (slot_0, row[1][2], row[1][3]),
+				                  sel (slot_0, row[1][3], row[1][2]),
+				                  sel (slot_0, row[2][0], row[2][1]),
+				                  sel (slot_0, row[2][1], row[2][0]) };
+			newest_arr[c][g] = newest;
 		}
 	}
 	// Bands summed from each group: only the last one may be partial.
@@ -553,24 +582,32 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 		}
 	}
 
+	// The histories back into each filter's rings, the newest slot moved
+	// on by the block's length.
 	for (int c = 0; c < NBR_CHN; ++c)
 	{
 		for (int g = 0; g < NBR_GRP; ++g)
 		{
-			const int o = g * 4;
-			_mm_store_ps (mem[c][0] + o, lanes[c][g].x1);
-			_mm_store_ps (mem[c][1] + o, lanes[c][g].x2);
-			_mm_store_ps (mem[c][2] + o, lanes[c][g].y1);
-			_mm_store_ps (mem[c][3] + o, lanes[c][g].y2);
-		}
-		for (int k = 0; k < nbr_filters; ++k)
-		{
-			Biquad &f = *f_ptr_arr[c * nbr_filters + k];
-			f._newest = (f._newest + nbr_spl) & 1;
-			f._mem_x[f._newest] = mem[c][0][k];
-			f._mem_x[1 - f._newest] = mem[c][1][k];
-			f._mem_y[f._newest] = mem[c][2][k];
-			f._mem_y[1 - f._newest] = mem[c][3][k];
+			const Lanes4 &l = lanes[c][g];
+			const __m128i newest =
+			    _mm_and_si128 (_mm_add_epi32 (newest_arr[c][g], _mm_set1_epi32 (nbr_spl)), _mm_set1_epi32 (1));
+			const __m128 slot_0 = _mm_castsi128_ps (_mm_cmpeq_epi32 (newest, _mm_setzero_si128 ()));
+			const auto sel = [] (__m128 m, __m128 a, __m128 b) noexcept
+			{ return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b)); };
+			__m128 x_0 = sel (slot_0, l.x1, l.x2);
+			__m128 x_1 = sel (slot_0, l.x2, l.x1);
+			__m128 y_0 = sel (slot_0, l.y1, l.y2);
+			__m128 y_1 = sel (slot_0, l.y2, l.y1);
+			_MM_TRANSPOSE4_PS (x_0, x_1, y_0, y_1);
+			const __m128 ring_arr[4] = { x_0, x_1, y_0, y_1 };
+			alignas (16) std::int32_t newest_val[4];
+			_mm_store_si128 (reinterpret_cast<__m128i *> (newest_val), newest);
+			for (int k = 0; k < 4 && g * 4 + k < nbr_filters; ++k)
+			{
+				Biquad &f = *f_ptr_arr[c * nbr_filters + g * 4 + k];
+				_mm_storeu_ps (f._mem_x, ring_arr[k]);
+				f._newest = newest_val[k];
+			}
 		}
 	}
 }

@@ -76,6 +76,8 @@ private:
 	static void process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[], const float src_a_ptr[],
 	                            const float src_b_ptr[], int nbr_spl) noexcept;
 
+	// The bank reads b0 b1 b2 a0, a1 a2 and the input ring, and the output
+	// ring and the newest slot, four fields at a time (see Biquad.cpp).
 	float _b0 = 1;
 	float _b1 = 0;
 	float _b2 = 0;
