@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -71,22 +72,16 @@ void Biquad::update_coefs () noexcept
 
 void Biquad::copy_design (const Biquad &other) noexcept
 {
-	_b0 = other._b0;
-	_b1 = other._b1;
-	_b2 = other._b2;
-	_a0 = other._a0;
-	_a1 = other._a1;
-	_a2 = other._a2;
-	for (int k = 0; k < 3; ++k)
-	{
-		_num[k] = other._num[k];
-		_den[k] = other._den[k];
-	}
-	_sample_freq = other._sample_freq;
-	_freq = other._freq;
-	_type = other._type;
-	_reso = other._reso;
-	_q = other._q;
+	// Two runs of neighbouring fields: the coefficients, then the prototype,
+	// rate, frequency, type, reso and q (the histories lie between them).
+	static_assert (std::is_standard_layout<Biquad>::value, "");
+	static_assert (offsetof (Biquad, _a2) == offsetof (Biquad, _b0) + 5 * sizeof (float), "coefficients in a row");
+	static_assert (offsetof (Biquad, _den) == offsetof (Biquad, _num) + 3 * sizeof (float) &&
+	                   offsetof (Biquad, _sample_freq) == offsetof (Biquad, _num) + 6 * sizeof (float) &&
+	                   offsetof (Biquad, _q) == offsetof (Biquad, _num) + 10 * sizeof (float),
+	               "the design fields from num on in a row");
+	std::memcpy (&_b0, &other._b0, sizeof (float) * 6);
+	std::memcpy (_num, other._num, offsetof (Biquad, _q) + sizeof (_q) - offsetof (Biquad, _num));
 }
 
 void Biquad::process (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept

@@ -77,7 +77,8 @@ private:
 	                            const float src_b_ptr[], int nbr_spl) noexcept;
 
 	// The bank reads b0 b1 b2 a0, a1 a2 and the input ring, and the output
-	// ring and the newest slot, four fields at a time (see Biquad.cpp).
+	// ring and the newest slot, four fields at a time, and copy_design the
+	// coefficients and the fields from num on in two runs (see Biquad.cpp).
 	float _b0 = 1;
 	float _b1 = 0;
 	float _b2 = 0;

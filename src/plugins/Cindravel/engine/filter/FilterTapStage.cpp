@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -12,6 +13,18 @@ constexpr double pi = 3.141592653589793;
 constexpr double sqrt_half = 0.7071067811865476;
 // Fades and the Tone crossfade last 640 frames.
 constexpr double ramp_speed = 1.0 / 640;
+
+// std::round, without the library call: the truncation and the distance to
+// it are both exact below 2^52 (above, d is an integer already).
+inline double round_half_away (double d) noexcept
+{
+	if (! (std::fabs (d) < 4611686018427387904.0)) // 2^62
+	{
+		return std::round (d);
+	}
+	const double t = double (std::int64_t (d));
+	return (std::fabs (d - t) >= 0.5) ? t + std::copysign (1.0, d) : t;
+}
 
 } // namespace
 
@@ -354,7 +367,7 @@ void FilterTapStage::update_delays () noexcept
 	for (int band = 0; band < _max_nbr_bands; ++band)
 	{
 		const double d = (b < 0) ? double (_max_nbr_bands - band) * std::fabs (b) * fs : double (band) * b * fs;
-		_delay_arr[band] = int (std::round (d));
+		_delay_arr[band] = int (round_half_away (d));
 	}
 }
 
