@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include "engine/desc/ParamIds.h"
 #include "engine/param/ParamDescInterface.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ void TestDsp::notify_host (int id, double val)
 	const double nat = std::clamp (val, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
 	const float nrm = float (std::clamp (desc_ptr->conv_nat_to_nrm (nat), 0.0, 1.0));
 	const double back = desc_ptr->conv_nrm_to_nat (double (nrm));
-	if (id < 15)
+	if (ParamIds::is_host_road (id))
 	{
 		host_value_changed_basic (id, back);
 	}

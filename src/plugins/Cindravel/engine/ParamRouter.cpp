@@ -17,46 +17,53 @@ double clamp (double x, double lo, double hi) noexcept
 
 ParamRouter::ParamRouter (PluginModule &registry)
 : _registry (registry)
-, _dsp_list (_dsp_last - _dsp_first + 1, _dsp_capacity)
-, _evtgen_list (_evtgen_last - _evtgen_first + 1, _evtgen_capacity)
-, _mod_list (_mod_last - _mod_first + 1, _mod_capacity)
+, _dsp_list (ParamIds::_dsp_nbr, _dsp_capacity)
+, _evtgen_list (ParamIds::_evtgen_nbr, _evtgen_capacity)
+, _mod_list (ParamIds::_mod_nbr_param_all, _mod_capacity)
 {
 	// Nothing
 }
 
 void ParamRouter::post_dsp_param (int id, double nat) noexcept
 {
-	if (id >= _dsp_first && id <= _dsp_last)
+	if (ParamIds::is_dsp (id))
 	{
-		post (_dsp_list, id, id - _dsp_first, nat);
+		post (_dsp_list, id, ParamIds::dsp_index_of (id), nat);
 	}
 }
 
 void ParamRouter::post_evtgen_param (int id, double nat) noexcept
 {
-	if (id >= _evtgen_first && id <= _evtgen_last)
+	if (ParamIds::is_evtgen (id))
 	{
-		post (_evtgen_list, id, id - _evtgen_first, nat);
+		post (_evtgen_list, id, ParamIds::evtgen_index_of (id), nat);
 	}
 }
 
 void ParamRouter::post_modulator_param (int id, double nat) noexcept
 {
-	if (id >= _mod_first && id <= _mod_last)
+	if (ParamIds::is_mod (id))
 	{
-		post (_mod_list, id, id - _mod_first, nat);
+		post (_mod_list, id, ParamIds::mod_param_index_of (id), nat);
 	}
 }
 
 void ParamRouter::post_param (int id, double nat) noexcept
 {
-	if (id > _dsp_last)
+	switch (ParamIds::owner_of (id))
 	{
-		post_modulator_param (id, nat);
-	}
-	else
-	{
+	case ParamIds::Owner::DSP:
 		post_dsp_param (id, nat);
+		break;
+	case ParamIds::Owner::EVTGEN:
+		post_evtgen_param (id, nat);
+		break;
+	case ParamIds::Owner::MOD:
+		post_modulator_param (id, nat);
+		break;
+	case ParamIds::Owner::ENGINE:
+	case ParamIds::Owner::NONE:
+		break;
 	}
 }
 
@@ -96,7 +103,7 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 {
 	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
 	{
-		if (cnx.dst_id <= _dsp_last)
+		if (ParamIds::owner_of (cnx.dst_id) == ParamIds::Owner::DSP)
 		{
 			continue;
 		}
@@ -115,7 +122,7 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 {
 	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
 	{
-		if (cnx.dst_id > _dsp_last)
+		if (ParamIds::owner_of (cnx.dst_id) != ParamIds::Owner::DSP)
 		{
 			continue;
 		}

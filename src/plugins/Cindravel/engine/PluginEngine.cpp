@@ -31,17 +31,17 @@ void PluginEngine::do_setup_params ()
 
 	// Event generator: the defaults its constructor set
 	const ParamStateSet &evtgen_set = _evtgen.use_state_set ();
-	for (int index = 0; index < ParamIds::_evtgen_nbr; ++index)
+	for (int id = ParamIds::_evtgen_beg; ParamIds::is_evtgen (id); ++id)
 	{
-		const int id = ParamIds::_evtgen_beg + index;
+		const int index = ParamIds::evtgen_index_of (id);
 		add_param (id, { id, evtgen_set.get_nat_target (index), evtgen_set.use_state (index).use_desc () });
 	}
 
 	// Filter
 	const ParamStateSet &dsp_set = _dsp.use_state_set ();
-	for (int index = 0; index < ParamIds::_dsp_nbr; ++index)
+	for (int id = ParamIds::_dsp_beg; ParamIds::is_dsp (id); ++id)
 	{
-		const int id = ParamIds::_dsp_beg + index;
+		const int index = ParamIds::dsp_index_of (id);
 		add_modulatable_param (id, { id, dsp_set.get_nat_target (index), dsp_set.use_state (index).use_desc () });
 	}
 
@@ -52,8 +52,8 @@ void PluginEngine::do_setup_params ()
 		_mod_list.push_back (std::make_unique<PluginModulator> (*this, m));
 		for (int k = 0; k < ParamIds::_mod_nbr_param; ++k)
 		{
-			const int index = ParamIds::_mod_nbr_param * m + k;
-			const int id = ParamIds::_mod_beg + index;
+			const int id = ParamIds::mod_id (m, k);
+			const int index = ParamIds::mod_param_index_of (id);
 			add_modulatable_param (
 			    id, { id, _mod_state_set.get_nat_target (index), _mod_state_set.use_state (index).use_desc () });
 		}
@@ -258,22 +258,6 @@ void PluginEngine::render_block (HostBuffer &buf, int nbr_spl) noexcept
 		apply_macros ();
 		process_modulation (buf.chn_arr, nbr_chn, len, pos);
 		process_dsp (buf, nbr_chn, len, pos);
-	}
-}
-
-void PluginEngine::post_param (int id, double nat) noexcept
-{
-	if (ParamIds::is_evtgen (id))
-	{
-		_router.post_evtgen_param (id, nat);
-	}
-	else if (ParamIds::is_mod (id))
-	{
-		_router.post_modulator_param (id, nat);
-	}
-	else
-	{
-		_router.post_dsp_param (id, nat);
 	}
 }
 

@@ -81,7 +81,7 @@ public:
 
 	// Posts to whichever module owns the id; ids no module owns (the macros,
 	// their curves, the tempo, unregistered ids) are ignored.
-	void post_param (int id, double nat) noexcept;
+	void post_param (int id, double nat) noexcept { _router.post_param (id, nat); }
 
 	// RMS of the last sub-block; dir: Dir_IN or Dir_OUT, chn 0 or 1. 0 for
 	// channels that are not prepared. Any thread.

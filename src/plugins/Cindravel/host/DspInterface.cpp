@@ -165,7 +165,7 @@ void DspInterface::set_host_tempo (double bpm) noexcept
 	}
 	for (const int beat_id : _synced_beat_id_list)
 	{
-		const cr::Value *switch_ptr = _engine.find_value (beat_id + 1);
+		const cr::Value *switch_ptr = _engine.find_value (ParamIds::beat_switch_id (beat_id));
 		const cr::Value *beat_ptr = _engine.find_value (beat_id);
 		if (switch_ptr != nullptr && beat_ptr != nullptr && switch_ptr->get_val () == 1.0)
 		{
@@ -273,36 +273,20 @@ void DspInterface::mark (int id, double val)
 
 void DspInterface::apply_param_change (int id, double val) noexcept
 {
-	post_to_module (id, val);
+	// The macro values and the tempo go to no module: the macro stage reads
+	// the macros themselves, and the tempo only serves the synced times.
+	_engine.post_param (id, val);
 
 	const ParamDescInterface *desc_ptr = _engine.find_desc (id);
 	if (desc_ptr != nullptr && desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS)
 	{
-		const cr::Value *switch_ptr = _engine.find_value (id + 1);
+		const cr::Value *switch_ptr = _engine.find_value (ParamIds::beat_switch_id (id));
 		const cr::Value *tempo_ptr = _engine.find_value (ParamIds::_tempo);
 		if (switch_ptr != nullptr && tempo_ptr != nullptr && switch_ptr->get_val () == 1.0)
 		{
 			recompute_synced_time (id, val, tempo_ptr->get_val ());
 		}
 	}
-}
-
-void DspInterface::post_to_module (int id, double val) noexcept
-{
-	if (ParamIds::is_dsp (id))
-	{
-		_engine.post_dsp_param (id, val);
-	}
-	else if (id >= ParamIds::_evtgen_beg && id <= 14)
-	{
-		_engine.post_evtgen_param (id, val);
-	}
-	else if (id == 11 || ParamIds::is_mod (id))
-	{
-		_engine.post_modulator_param (id, val);
-	}
-	// 607 and above: the macro stage reads the macro values themselves, and
-	// the tempo only serves the recompute of the synced times.
 }
 
 void DspInterface::recompute_synced_time (int beat_id, double beats, double bpm) noexcept
@@ -322,12 +306,12 @@ void DspInterface::recompute_synced_time (int beat_id, double beats, double bpm)
 	}
 	t = std::max (t_min, std::min (t, t_max));
 
-	const int time_id = beat_id - 1;
+	const int time_id = ParamIds::beat_time_id (beat_id);
 	if (GuiInterface *gui_ptr = get_gui_interface ())
 	{
 		gui_ptr->notify_control_changed (time_id, t);
 	}
-	post_to_module (time_id, t);
+	_engine.post_param (time_id, t);
 }
 
 bool DspInterface::is_message_thread () const
@@ -339,12 +323,12 @@ bool DspInterface::is_message_thread () const
 
 bool DspInterface::is_valid_mod_source (int src_id) const noexcept
 {
-	return ParamIds::is_mod (src_id) && (src_id - ParamIds::_mod_beg) % ParamIds::_mod_nbr_param == 0;
+	return ParamIds::is_mod_source (src_id);
 }
 
 bool DspInterface::is_valid_macro_source (int src_id) const noexcept
 {
-	return ParamIds::is_macro_val (src_id);
+	return ParamIds::is_macro_source (src_id);
 }
 
 bool DspInterface::is_valid_destination (int dst_id) const noexcept

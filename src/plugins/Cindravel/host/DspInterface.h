@@ -86,8 +86,9 @@ public:
 	virtual GuiInterface *get_gui_interface () = 0;
 	virtual juce::AudioProcessor *get_processor_base () = 0;
 
-	// Setting values (native units). The editor uses set_param_from_gui for
-	// ids above 14 and set_param_via_host otherwise.
+	// Setting values (native units). The editor uses set_param_via_host for
+	// the ids on the host road (ParamIds::is_host_road) and
+	// set_param_from_gui for the others.
 	void host_value_changed (int id, double val);
 	void host_value_changed_basic (int id, double val);
 	void set_param_from_gui (int id, double val);
@@ -215,7 +216,6 @@ private:
 
 	// Audio thread: one change as the drain applies it.
 	void apply_param_change (int id, double val) noexcept;
-	void post_to_module (int id, double val) noexcept;
 	void recompute_synced_time (int beat_id, double beats, double bpm) noexcept;
 	bool is_message_thread () const;
 	std::function<void (int, double)> make_mod_removed_fnc ();

@@ -35,7 +35,7 @@ PluginProcessor::PluginProcessor ()
 		}
 		const ParamRecord &rec = rec_it->second;
 		ValueBridge *bridge_ptr = nullptr;
-		cr::Value *companion_ptr = engine.find_value (id + 2);
+		cr::Value *companion_ptr = engine.find_value (ParamIds::beat_companion_id (id));
 		if (rec.desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS && tempo_ptr != nullptr &&
 		    companion_ptr != nullptr)
 		{
@@ -361,7 +361,7 @@ void PluginProcessor::notify_host (int id, double val)
 
 void PluginProcessor::value_changed (int id, double val)
 {
-	if (id < 15)
+	if (ParamIds::is_host_road (id))
 	{
 		host_value_changed_basic (id, val);
 	}
