@@ -250,15 +250,7 @@ void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int p
 void PluginEngine::render_block (HostBuffer &buf, int nbr_spl) noexcept
 {
 	const int nbr_chn = std::min (std::max (_nbr_in, _nbr_out), buf.nbr_chn);
-	const int sub_len = std::max (_max_block, 1);
-	for (int pos = 0; pos < nbr_spl; pos += sub_len)
-	{
-		const int len = std::min (sub_len, nbr_spl - pos);
-		process_values ();
-		apply_macros ();
-		process_modulation (buf.chn_arr, nbr_chn, len, pos);
-		process_dsp (buf, nbr_chn, len, pos);
-	}
+	render_block (buf, nbr_chn, nbr_spl, [] (int, int) noexcept {});
 }
 
 float PluginEngine::get_level (int dir, int chn) const noexcept

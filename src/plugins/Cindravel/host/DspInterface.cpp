@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 DspInterface::ValueChangedCallback::ValueChangedCallback (DspInterface &dsp, int id, double val)
 : _alive (dsp._alive_sptr)
@@ -208,19 +209,77 @@ void DspInterface::discard_param_queue () noexcept
 	}
 }
 
-void DspInterface::process_modulation (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+void DspInterface::process_block (juce::AudioBuffer<float> &buf, const juce::MidiBuffer &midi, int nbr_chn,
+                                  juce::AudioPlayHead *head_ptr)
 {
-	nbr_chn = std::min (nbr_chn, buf.getNumChannels ());
-	_engine.process_modulation (buf.getArrayOfReadPointers (), nbr_chn, nbr_spl, pos);
-}
-
-void DspInterface::process_dsp (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
-{
+	juce::ScopedNoDenormals no_denormals;
+	if (! begin_block (head_ptr))
+	{
+		return;
+	}
+	const int nbr_spl = buf.getNumSamples ();
+	handle_block_midi (midi, nbr_spl);
+	if (nbr_spl <= 0)
+	{
+		// Asking for the write pointers would drop the buffer's silent mark.
+		return;
+	}
 	HostBuffer host_buf;
 	host_buf.clear_flag = buf.hasBeenCleared ();
 	host_buf.chn_arr = buf.getArrayOfWritePointers ();
 	host_buf.nbr_chn = buf.getNumChannels ();
-	_engine.process_dsp (host_buf, std::min (nbr_chn, host_buf.nbr_chn), nbr_spl, pos);
+	_engine.render_block (host_buf, std::min (nbr_chn, host_buf.nbr_chn), nbr_spl,
+	                      [this, &midi] (int pos, int len) { handle_subblock_midi (midi, pos, pos + len); });
+}
+
+void DspInterface::process_block_bypassed (const juce::MidiBuffer &midi, int nbr_spl, juce::AudioPlayHead *head_ptr)
+{
+	if (begin_block (head_ptr))
+	{
+		handle_block_midi (midi, nbr_spl);
+	}
+}
+
+bool DspInterface::begin_block (juce::AudioPlayHead *head_ptr)
+{
+	if (_value_map.empty ())
+	{
+		return false;
+	}
+	mark_audio_thread ();
+	follow_transport (head_ptr);
+	drain_param_queue ();
+	drain_macro_queue ();
+	drain_modulation_queue ();
+	return true;
+}
+
+void DspInterface::follow_transport (juce::AudioPlayHead *head_ptr)
+{
+	if (head_ptr == nullptr)
+	{
+		return;
+	}
+	const auto pos = head_ptr->getPosition ();
+	if (! pos.hasValue ())
+	{
+		return;
+	}
+	const auto bpm = pos->getBpm ();
+	const cr::Value *tempo_ptr = _engine.find_value (ParamIds::_tempo);
+	if (bpm.hasValue () && tempo_ptr != nullptr && ! (*bpm == tempo_ptr->get_val ()))
+	{
+		set_host_tempo (*bpm);
+	}
+	const auto spl = pos->getTimeInSamples ();
+	if (pos->getIsPlaying () && spl.hasValue ())
+	{
+		// The magnitude's low 32 bits: a negative position counts as far
+		// from the start as a positive one.
+		const juce::int64 t = *spl;
+		const std::uint64_t mag = (t < 0) ? 0 - std::uint64_t (t) : std::uint64_t (t);
+		_engine.set_position (std::uint32_t (mag));
+	}
 }
 
 void DspInterface::queue (int id, double val)

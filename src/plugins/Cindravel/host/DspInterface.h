@@ -102,16 +102,28 @@ public:
 	void mark_audio_thread () noexcept;
 	bool is_audio_thread () const noexcept;
 
-	// Audio thread, once per host block, in this order.
+	// The audio road of one host block, audio thread. It marks the calling
+	// thread as the audio thread, follows the host's tempo and transport
+	// (head_ptr may be nullptr), drains the three queues, hands the block's
+	// MIDI to the MIDI manager, then runs the engine's block road with each
+	// sub-block's MIDI. Subnormals are flushed to zero meanwhile. nbr_chn:
+	// the channels the engine works on (at most the buffer's). Nothing
+	// happens while the engine has no parameters.
+	void process_block (juce::AudioBuffer<float> &buf, const juce::MidiBuffer &midi, int nbr_chn,
+	                    juce::AudioPlayHead *head_ptr);
+
+	// The same road for a block the host bypasses, up to the sub-blocks: the
+	// audio is not touched.
+	void process_block_bypassed (const juce::MidiBuffer &midi, int nbr_spl, juce::AudioPlayHead *head_ptr);
+
+	// Audio thread, once per host block, in this order (process_block does).
 	void drain_param_queue () noexcept;
 	void drain_macro_queue () noexcept;
 	void drain_modulation_queue () noexcept;
 
-	// Audio thread, per sub-block.
+	// Audio thread, per sub-block: the first two stages of the block road.
 	void tick_values () noexcept { _engine.process_values (); }
 	void apply_macros () noexcept { _engine.apply_macros (); }
-	void process_modulation (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
-	void process_dsp (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
 
 	// The thread that loads a patch drops what still waits for the audio
 	// thread, just before it sets the patch values.
@@ -213,6 +225,10 @@ private:
 	void store (int id, double val) noexcept;
 	void show (int id, double val);
 	void mark (int id, double val);
+
+	// Audio thread: the start of every block, bypassed or not.
+	bool begin_block (juce::AudioPlayHead *head_ptr);
+	void follow_transport (juce::AudioPlayHead *head_ptr);
 
 	// Audio thread: one change as the drain applies it.
 	void apply_param_change (int id, double val) noexcept;

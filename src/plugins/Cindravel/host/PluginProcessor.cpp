@@ -88,64 +88,18 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout &layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
-	juce::ScopedNoDenormals no_denormals;
-	if (use_value_map ().empty () || _bypass_ptr->get ())
+	if (_bypass_ptr->get ())
 	{
 		return;
 	}
-	begin_block ();
-
-	const int nbr_spl = buf.getNumSamples ();
 	const int nbr_chn =
 	    std::min (std::max (getTotalNumInputChannels (), getTotalNumOutputChannels ()), buf.getNumChannels ());
-	handle_block_midi (midi, nbr_spl);
-	for (int pos = 0; pos < nbr_spl; pos += _sub_block_size)
-	{
-		const int len = std::min (nbr_spl - pos, _sub_block_size);
-		tick_values ();
-		handle_subblock_midi (midi, pos, pos + len);
-		apply_macros ();
-		process_modulation (buf, nbr_chn, len, pos);
-		process_dsp (buf, nbr_chn, len, pos);
-	}
+	process_block (buf, midi, nbr_chn, getPlayHead ());
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
-	if (use_value_map ().empty ())
-	{
-		return;
-	}
-	begin_block ();
-	handle_block_midi (midi, buf.getNumSamples ());
-}
-
-void PluginProcessor::begin_block () noexcept
-{
-	mark_audio_thread ();
-	if (juce::AudioPlayHead *head_ptr = getPlayHead ())
-	{
-		const auto pos = head_ptr->getPosition ();
-		if (pos.hasValue ())
-		{
-			const auto bpm = pos->getBpm ();
-			const cr::Value *tempo_ptr = use_engine ().find_value (ParamIds::_tempo);
-			if (bpm.hasValue () && tempo_ptr != nullptr && ! (*bpm == tempo_ptr->get_val ()))
-			{
-				set_host_tempo (*bpm);
-			}
-			const auto spl = pos->getTimeInSamples ();
-			if (pos->getIsPlaying () && spl.hasValue ())
-			{
-				const juce::int64 t = *spl;
-				const std::uint64_t mag = (t < 0) ? 0 - std::uint64_t (t) : std::uint64_t (t);
-				use_engine ().set_position (std::uint32_t (mag));
-			}
-		}
-	}
-	drain_param_queue ();
-	drain_macro_queue ();
-	drain_modulation_queue ();
+	process_block_bypassed (midi, buf.getNumSamples (), getPlayHead ());
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
