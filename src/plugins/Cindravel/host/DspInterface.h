@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/FailureLog.h"
 #include "host/MidiManager.h"
 #include "host/connect/ConnectionKinds.h"
 #include "host/connect/ConnectionStore.h"
@@ -15,6 +16,7 @@
 #include <concurrentqueue/concurrentqueue.h>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,6 +96,45 @@ public:
 	void set_param_from_gui (int id, double val);
 	void set_param_via_host (int id, double val);
 	void set_param_silently (int id, double val);
+
+	// A failure the host must not see (FailureLog): written to the log at
+	// once, or on the audio thread kept until the next report or flush from
+	// another thread.
+	void report_failure (const char *what_failed_0, const char *why_0) noexcept
+	{
+		_failure_log.report (what_failed_0, why_0, is_audio_thread ());
+	}
+
+	// Writes the failures the audio thread kept; nothing on the audio thread.
+	// The processor calls it from its other entry points.
+	void flush_failures () noexcept
+	{
+		if (! is_audio_thread ())
+		{
+			_failure_log.flush ();
+		}
+	}
+
+	// Runs fnc; whatever it throws is caught and reported as what_failed_0
+	// failing. false when it threw.
+	template <class F>
+	bool run_guarded (const char *what_failed_0, F &&fnc) noexcept
+	{
+		try
+		{
+			fnc ();
+			return true;
+		}
+		catch (const std::exception &e)
+		{
+			report_failure (what_failed_0, e.what ());
+		}
+		catch (...)
+		{
+			report_failure (what_failed_0, nullptr);
+		}
+		return false;
+	}
 
 	// Audio thread. A tempo that is not a finite positive number is ignored.
 	void set_host_tempo (double bpm) noexcept;
@@ -254,6 +295,8 @@ private:
 	moodycamel::ConcurrentQueue<ParamChange> _param_queue;
 
 	std::atomic<std::thread::id> _audio_thread_id{};
+
+	FailureLog _failure_log;
 
 	// Posted messages check it on delivery: expired once this object goes.
 	std::shared_ptr<int> _alive_sptr = std::make_shared<int> (0);

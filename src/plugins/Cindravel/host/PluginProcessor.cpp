@@ -72,6 +72,7 @@ PluginProcessor::~PluginProcessor ()
 void PluginProcessor::prepareToPlay (double sample_rate, int max_block_size)
 {
 	juce::ignoreUnused (max_block_size);
+	flush_failures ();
 	const int nbr_in = std::clamp (getTotalNumInputChannels (), 1, 2);
 	const int nbr_out = std::clamp (getTotalNumOutputChannels (), 1, 2);
 	int latency = 0;
@@ -104,62 +105,56 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float> &buf, juce:
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
 {
-	try
-	{
-		const juce::String text =
-		    PatchText::to_text (PatchDocument::build_patch_json (*this), PatchText::LineEnd::CRLF);
-		juce::MemoryOutputStream stream (dest, true);
-		stream.writeString (text); // UTF-8 and one zero byte
-	}
-	catch (...)
-	{
-		// Nothing leaves the plug-in into the host.
-	}
+	flush_failures ();
+	run_guarded ("Saving the host state",
+	             [&]
+	             {
+		             const juce::String text =
+		                 PatchText::to_text (PatchDocument::build_patch_json (*this), PatchText::LineEnd::CRLF);
+		             juce::MemoryOutputStream stream (dest, true);
+		             stream.writeString (text); // UTF-8 and one zero byte
+	             });
 }
 
 void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 {
-	try
-	{
-		_last_restore_time = nuk::sys::time_get_time ();
-		PatchDocument::apply_state (*this, data_ptr, size);
-		if (GuiInterface *gui_ptr = get_gui_interface ())
-		{
-			gui_ptr->refresh ();
-		}
-	}
-	catch (...)
-	{
-		// Nothing leaves the plug-in into the host.
-	}
+	flush_failures ();
+	run_guarded ("Restoring the host state",
+	             [&]
+	             {
+		             _last_restore_time = nuk::sys::time_get_time ();
+		             PatchDocument::apply_state (*this, data_ptr, size);
+		             if (GuiInterface *gui_ptr = get_gui_interface ())
+		             {
+			             gui_ptr->refresh ();
+		             }
+	             });
 }
 
 /*\\\ Programs \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
 void PluginProcessor::setCurrentProgram (int index)
 {
-	try
-	{
-		const std::uint32_t elapsed = nuk::sys::time_get_time () - _last_restore_time.load ();
-		if (elapsed < _program_guard_ms)
-		{
-			return;
-		}
-		_current_program = index;
-		const int pos = std::min (index, _program_list.size () - 1);
-		if (pos >= 0)
-		{
-			ProgramLoader::load_patch_file (_program_list[pos], *this);
-		}
-		if (GuiInterface *gui_ptr = get_gui_interface ())
-		{
-			gui_ptr->refresh ();
-		}
-	}
-	catch (...)
-	{
-		// Nothing leaves the plug-in into the host.
-	}
+	flush_failures ();
+	run_guarded ("Selecting a program",
+	             [&]
+	             {
+		             const std::uint32_t elapsed = nuk::sys::time_get_time () - _last_restore_time.load ();
+		             if (elapsed < _program_guard_ms)
+		             {
+			             return;
+		             }
+		             _current_program = index;
+		             const int pos = std::min (index, _program_list.size () - 1);
+		             if (pos >= 0)
+		             {
+			             ProgramLoader::load_patch_file (_program_list[pos], *this);
+		             }
+		             if (GuiInterface *gui_ptr = get_gui_interface ())
+		             {
+			             gui_ptr->refresh ();
+		             }
+	             });
 }
 
 const juce::String PluginProcessor::getProgramName (int index)
@@ -176,18 +171,16 @@ const juce::String PluginProcessor::getProgramName (int index)
 // the program keeps loading the patch whose name the host shows.
 void PluginProcessor::changeProgramName (int index, const juce::String &name)
 {
-	try
-	{
-		if (PatchTree::rename_program (_program_list, index, name))
-		{
-			const juce::File old_file = _program_list[index];
-			_program_list.set (index, old_file.getSiblingFile (name + "." + PatchTree::_patch_ext));
-		}
-	}
-	catch (...)
-	{
-		// Nothing leaves the plug-in into the host.
-	}
+	flush_failures ();
+	run_guarded ("Renaming a program",
+	             [&]
+	             {
+		             if (PatchTree::rename_program (_program_list, index, name))
+		             {
+			             const juce::File old_file = _program_list[index];
+			             _program_list.set (index, old_file.getSiblingFile (name + "." + PatchTree::_patch_ext));
+		             }
+	             });
 }
 
 /*\\\ VST2 capabilities \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
