@@ -4,6 +4,7 @@
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 #include "nuk/dsp/BasicMixingAlign.h"
+#include "nuk/math/MathConst.h"
 
 #include <algorithm>
 #include <cassert>
@@ -313,9 +314,8 @@ const CindraveDsp::ShaperTable &CindraveDsp::build_shaper_table ()
 	static const ShaperTable table = []
 	{
 		ShaperTable t;
-		constexpr double pi = 3.141592653589793;
 		constexpr double h = 1.0 / 2048;
-		const auto curve = [] (double x) { return (2 / pi) * std::atan (x * pi * 0.5); };
+		const auto curve = [] (double x) { return (2 / nuk::math::pi) * std::atan (x * nuk::math::pi * 0.5); };
 		std::array<double, 65> v_arr{};
 		std::array<double, 65> s_arr{};
 		for (int k = 0; k <= 64; ++k)
@@ -673,8 +673,8 @@ void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const sr
 void CindraveDsp::shape_atan (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn,
                               int nbr_spl) const noexcept
 {
-	const double scale = double (float (_sm_disto.get_current ())) * _pi * 0.5;
-	const double norm = 2 / _pi;
+	const double scale = double (float (_sm_disto.get_current ())) * nuk::math::pi * 0.5;
+	const double norm = 2 / nuk::math::pi;
 	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
 		float *dst_ptr = dst_ptr_arr[chn];

@@ -129,7 +129,6 @@ private:
 	void shape_table (float dst_ptr[], const float src_ptr[], int nbr_spl) const noexcept;
 	float *use_scratch (Scratch s) noexcept { return _scratch[s].data (); }
 
-	const double _pi = 3.141592653589793;
 	int _state = 0;
 	CindraveDesc _desc;
 	ParamStateSet _state_set;
