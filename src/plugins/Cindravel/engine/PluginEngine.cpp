@@ -110,19 +110,12 @@ void PluginEngine::prepare (int nbr_in, int nbr_out, double sample_freq, int max
 	const int nbr_buf_in = std::min (nbr_in * pin_i, _max_nbr_buf);
 	const int nbr_buf_out = std::min (nbr_out * pin_o, _max_nbr_buf);
 	const int nbr_buf = nbr_buf_in + nbr_buf_out;
-	const int buf_len = (max_block_size + 3) & ~3;
-	constexpr int align_flt = 4;
-	_buf_storage.assign (size_t (nbr_buf) * buf_len + align_flt, 0.f);
-	float *base_ptr = _buf_storage.data ();
-	while ((reinterpret_cast<std::uintptr_t> (base_ptr) & 15) != 0)
-	{
-		++base_ptr;
-	}
+	_buf_blocks.make (nbr_buf, max_block_size);
 	_in_ptr_arr.fill (nullptr);
 	_out_ptr_arr.fill (nullptr);
 	for (int b = 0; b < nbr_buf; ++b)
 	{
-		float *buf_ptr = base_ptr + size_t (b) * buf_len;
+		float *buf_ptr = _buf_blocks.use_block (b);
 		if (b < nbr_buf_in)
 		{
 			_in_ptr_arr[b] = buf_ptr;
@@ -149,7 +142,7 @@ void PluginEngine::prepare (int nbr_in, int nbr_out, double sample_freq, int max
 
 	// The modulators hear the second buffer: input 1 with a stereo input,
 	// output 0 with a mono one.
-	_mod_buf_ptr_arr[0] = base_ptr + size_t (1) * buf_len;
+	_mod_buf_ptr_arr[0] = _buf_blocks.use_block (1);
 	ProcInfo &mod_proc = _router.use_modulator_list ().use_proc_info ();
 	mod_proc.src_arr = _mod_buf_ptr_arr.data ();
 	mod_proc.dst_arr = _mod_buf_ptr_arr.data ();

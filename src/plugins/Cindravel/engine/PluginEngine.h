@@ -10,6 +10,8 @@
 #include "engine/mod/PluginModulator.h"
 #include "engine/param/ParamStateSet.h"
 
+#include "nuk/mem/AlignedBlocks.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -145,7 +147,7 @@ private:
 	int _nbr_in = 0;
 	int _nbr_out = 0;
 	int _max_block = 0;
-	std::vector<float> _buf_storage;
+	nuk::mem::AlignedBlocks _buf_blocks;
 	std::array<float *, _max_nbr_buf> _in_ptr_arr{};
 	std::array<float *, _max_nbr_buf> _out_ptr_arr{};
 	std::array<float *, 1> _mod_buf_ptr_arr{};

@@ -126,16 +126,9 @@ void CindraveDsp::do_reset (double sample_freq, int max_block_size, int &latency
 
 	// Two work buffers, each starting on a 16-byte boundary for the
 	// aligned mixing routines.
-	const int stride = (len + 3) & ~3;
-	std::vector<float> ().swap (_work_buf);
-	_work_buf.assign (size_t (stride) * 2 + 4, 0.0f);
-	float *base_ptr = _work_buf.data ();
-	while ((reinterpret_cast<std::uintptr_t> (base_ptr) & 15) != 0)
-	{
-		++base_ptr;
-	}
-	_work_ptr_arr[0] = base_ptr;
-	_work_ptr_arr[1] = base_ptr + stride;
+	_work_blocks.make (2, len);
+	_work_ptr_arr[0] = _work_blocks.use_block (0);
+	_work_ptr_arr[1] = _work_blocks.use_block (1);
 	_work_len = len;
 
 	update_params ();

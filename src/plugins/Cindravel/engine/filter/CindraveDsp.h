@@ -7,6 +7,7 @@
 #include "engine/module/PluginInterface.h"
 #include "engine/param/ParamStateSet.h"
 #include "nuk/dsp/Ramp.h"
+#include "nuk/mem/AlignedBlocks.h"
 #include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeSingle.h"
 
@@ -157,7 +158,7 @@ private:
 	double _mix_step = 0;
 	alignas (16) std::array<std::array<float, _ctrl_len>, Scratch_NBR_ELT> _scratch{};
 	std::array<Biquad, 2> _main_filter_arr;
-	std::vector<float> _work_buf; // both work buffers, with room for alignment
+	nuk::mem::AlignedBlocks _work_blocks;
 	std::array<float *, 2> _work_ptr_arr{ { nullptr, nullptr } };
 	int _work_len = 0;
 	bool _retarget_flag = true;
