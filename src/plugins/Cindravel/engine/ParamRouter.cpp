@@ -8,7 +8,9 @@
 namespace
 {
 
-double clamp (double x, double lo, double hi) noexcept
+// Not std::clamp, which hands a NaN on: here it comes out as the lower
+// bound, so a value that is not a number never reaches a module.
+double clamp_to_range (double x, double lo, double hi) noexcept
 {
 	return std::max (lo, std::min (x, hi));
 }
@@ -94,7 +96,7 @@ void ParamRouter::apply_macros () noexcept
 		val.set_macro (macro);
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const double nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + macro, 0, 1);
+		const double nrm = clamp_to_range (desc.conv_nat_to_nrm (val.get_val ()) + macro, 0, 1);
 		post_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
 	}
 }
@@ -109,11 +111,11 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 		}
 		const double y = cnx.src_ptr->read (0);
 		cr::Value &val = *cnx.dst_ptr;
-		const double mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
+		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const double nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + val.get_macro () + mod, 0, 1);
+		const double nrm = clamp_to_range (desc.conv_nat_to_nrm (val.get_val ()) + val.get_macro () + mod, 0, 1);
 		post_modulator_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
 	}
 }
@@ -128,7 +130,7 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		}
 		const double y = cnx.src_ptr->read (0);
 		cr::Value &val = *cnx.dst_ptr;
-		const double mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
+		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
 
 		// Times move in proportion to their maximum, in native units.
@@ -140,13 +142,13 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		{
 			const double v_min = desc.get_nat_min ();
 			const double v_max = desc.get_nat_max ();
-			nrm = desc.conv_nat_to_nrm (clamp (base + mod * v_max, v_min, v_max)) + val.get_macro ();
+			nrm = desc.conv_nat_to_nrm (clamp_to_range (base + mod * v_max, v_min, v_max)) + val.get_macro ();
 		}
 		else
 		{
 			nrm = desc.conv_nat_to_nrm (base) + val.get_macro () + mod;
 		}
-		post_dsp_param (cnx.dst_id, desc.conv_nrm_to_nat (clamp (nrm, 0, 1)));
+		post_dsp_param (cnx.dst_id, desc.conv_nrm_to_nat (clamp_to_range (nrm, 0, 1)));
 	}
 }
 
@@ -164,6 +166,6 @@ void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noe
 	{
 		return;
 	}
-	const double x = clamp (nat, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+	const double x = clamp_to_range (nat, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
 	list.post (index, float (desc_ptr->conv_nat_to_nrm (x)));
 }
