@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-#include <mmsystem.h>
+// windows.h first: mmsystem.h uses its types.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace
 {
