@@ -230,6 +230,9 @@ public:
 	const Output *find_monitor_output (int id) const noexcept { return _engine.find_monitor_output (id); }
 	juce::MidiKeyboardState &use_keyboard_state () noexcept { return *_keyboard_state_uptr; }
 
+	// Expires when this object goes: messages posted to the editor hold it.
+	std::weak_ptr<int> get_alive_token () const noexcept { return _alive_sptr; }
+
 	// MIDI learn. Message thread.
 	void learn_midi (int id, double min_val, double max_val) { _midi_manager_uptr->arm_learn (id, min_val, max_val); }
 	void clear_midi_assignment (int id) { _midi_manager_uptr->clear_assignment (id); }

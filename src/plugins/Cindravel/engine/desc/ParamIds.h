@@ -10,6 +10,11 @@ namespace ParamIds
 constexpr int _dsp_beg = 0;
 constexpr int _dsp_nbr = 11;
 
+constexpr int dsp_id (int index) noexcept
+{
+	return _dsp_beg + index;
+}
+
 // Event generator: ids 12 ... 13, index = id - 12.
 constexpr int _evtgen_beg = 12;
 constexpr int _evtgen_nbr = 2;
@@ -85,6 +90,19 @@ constexpr bool is_macro_val (int id) noexcept
 constexpr bool is_macro_curve (int id) noexcept
 {
 	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 1;
+}
+
+// The engine's monitor outputs of a modulator, by its first id: its value
+// (output 0) under that id, its LFO phase (output 1) 15 ids above.
+constexpr int _mod_phase_monitor_ofs = 15;
+
+constexpr int mod_value_monitor_id (int base_id) noexcept
+{
+	return base_id;
+}
+constexpr int mod_phase_monitor_id (int base_id) noexcept
+{
+	return base_id + _mod_phase_monitor_ofs;
 }
 
 // For a modulator id: which modulator (0 ... 7) and which entry (0 ... 73).

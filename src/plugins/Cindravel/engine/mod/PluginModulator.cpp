@@ -51,12 +51,11 @@ PluginModulator::PluginModulator (ModulatorHostInterface &host, int mod_index)
 	nuk::dsp::BasicMixing::setup ();
 	setup_params ();
 
-	// Output 0 is the modulation; output 1, the phase, is shown under the
-	// phase offset's id.
+	// Output 0 is the modulation, output 1 the LFO's phase.
 	const int id = ParamIds::mod_source_id (mod_index);
-	host.register_monitor_output (id, *get_output (0));
+	host.register_monitor_output (ParamIds::mod_value_monitor_id (id), *get_output (0));
 	host.register_mod_source (id, *get_output (0));
-	host.register_monitor_output (ParamIds::mod_id (mod_index, Desc::Param_PHASE_OFS), *get_output (1));
+	host.register_monitor_output (ParamIds::mod_phase_monitor_id (id), *get_output (1));
 }
 
 void PluginModulator::set_position (std::uint32_t pos) noexcept
