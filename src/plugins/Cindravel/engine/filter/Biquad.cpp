@@ -1,8 +1,8 @@
 #include "engine/filter/Biquad.h"
 
 #include "engine/filter/CotDbl.h"
+#include "nuk/math/MathConst.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +52,7 @@ void Biquad::update_design () noexcept
 
 void Biquad::update_coefs () noexcept
 {
-	constexpr double pi = 3.141592653589793;
-	const double k = cot_dbl (pi * double (_freq) / double (_sample_freq));
+	const double k = cot_dbl (nuk::math::pi * double (_freq) / double (_sample_freq));
 	const double k2 = k * k;
 	const double n0 = _num[0];
 	const double n1 = _num[1];
