@@ -99,6 +99,11 @@ void GlobalSection::show_slider (GuiSlider *slider_ptr, bool tempo_flag)
 	_value_label.setText (slider_ptr->getTextFromValue (slider_ptr->getValue ()), juce::dontSendNotification);
 }
 
+GuiSlider *GlobalSection::get_shown_slider () const noexcept
+{
+	return _shown_sptr.getComponent ();
+}
+
 void GlobalSection::set_oscilloscope_param (int id)
 {
 	_scope_uptr->set_param (id);

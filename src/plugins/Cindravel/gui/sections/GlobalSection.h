@@ -28,7 +28,7 @@ public:
 	void show_slider (GuiSlider *slider_ptr, bool tempo_flag);
 	void set_oscilloscope_param (int id);
 
-	GuiSlider *get_shown_slider () const noexcept { return _shown_sptr.getComponent (); }
+	GuiSlider *get_shown_slider () const noexcept;
 	bool is_tempo_mode () const noexcept { return _tempo_flag; }
 	double get_tempo () const noexcept { return _tempo; }
 	juce::Label &use_name_label () noexcept { return _name_label; }
