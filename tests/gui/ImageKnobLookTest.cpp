@@ -240,7 +240,7 @@ TEST_F (ImageKnobLookTest, TheVariantFlagPicksTheTealHighlight)
 	_knob.setLookAndFeel (nullptr);
 }
 
-// The ring's lit segments show the frame that was drawn.
+// Where the ring's ridges stand tells the frame that was drawn.
 TEST_F (ImageKnobLookTest, CutoffRingShowsItsFrameForThePosition)
 {
 	auto &look = *get_huge_dsp_look_and_feel ();
@@ -253,8 +253,7 @@ TEST_F (ImageKnobLookTest, CutoffRingShowsItsFrameForThePosition)
 	{
 		SCOPED_TRACE (c.pos);
 		const auto img = render_knob (look, _knob, 195, 195, c.pos, 0);
-		const auto pattern = read_ring (img, 0, 0, 195, cutoff_ring ());
-		EXPECT_EQ (frame_of (pattern), c.frame) << pattern;
+		EXPECT_EQ (read_ring_frame (img, 0, 0, 195, cutoff_ring ()), c.frame);
 	}
 }
 

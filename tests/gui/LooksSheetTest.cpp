@@ -134,14 +134,19 @@ TEST_F (LooksSheetTest, EveryLookDrawsItsControls)
 	bipolar.setRange (0.0, 1.0);
 	bipolar.setValue (0.3, juce::dontSendNotification);
 	put (bipolar, 760, 230, State::REST, "bipolar bar");
-	auto &level = add_knob (ParamIds::dsp_id (CindraveDesc::Param_GAIN_IN), get_default_look_and_feel (), 50, 90, 0.6);
+	// The parameters panel's gain bars, 43 x 76: low, high and under the
+	// pointer.
+	auto &level = add_knob (ParamIds::dsp_id (CindraveDesc::Param_GAIN_IN), get_default_look_and_feel (), 43, 76, 0.0);
 	level.setSliderStyle (juce::Slider::LinearBarVertical);
-	put (level, 620, 280, State::REST, "level");
-	put (level, 680, 280, State::HOVER, "level hover");
+	put (level, 620, 280, State::REST, "min");
+	level.setValue (level.proportionOfLengthToValue (1.0), juce::dontSendNotification);
+	put (level, 670, 280, State::REST, "max");
+	level.setValue (level.proportionOfLengthToValue (0.6), juce::dontSendNotification);
+	put (level, 720, 280, State::HOVER, "hover");
 	auto &density =
-	    add_knob (ParamIds::dsp_id (CindraveDesc::Param_GAIN_IN), get_text_look_and_feel (), 50, 90, 0.4, true);
+	    add_knob (ParamIds::dsp_id (CindraveDesc::Param_GAIN_IN), get_text_look_and_feel (), 43, 76, 0.4, true);
 	density.setSliderStyle (juce::Slider::LinearBarVertical);
-	put (density, 740, 280, State::HOVER, "variant hover");
+	put (density, 770, 280, State::HOVER, "variant");
 
 	juce::TextButton button;
 	button.setName ("Browse");

@@ -2,51 +2,60 @@
 
 #include "gui/resources/ResourceIds.h"
 
-#include <algorithm>
 #include <cmath>
 
-namespace
+double read_ring_step (const juce::Image &img, int x0, int y0, int size, const Ring &ring)
 {
-
-bool is_lit (juce::Colour c)
-{
-	// Amber at full strength; the unlit segments are a dark grey.
-	return c.getAlpha () > 200 && c.getRed () > 180 && c.getGreen () > 130 && c.getBlue () < 140;
-}
-
-} // namespace
-
-std::string read_ring (const juce::Image &img, int x0, int y0, int size, const Ring &ring)
-{
-	const int segments = ring.frames - 1;
+	// The phase of the ridges' brightness along the travel, taken at their
+	// own period: the travel holds a whole number of periods, so the even
+	// parts of the picture (channel, lighting) add nothing to it.
+	const double two_pi = 2.0 * juce::MathConstants<double>::pi;
+	const double period = (ring.end - ring.start) / ring.cycles;
 	const double centre = size * 0.5;
-	std::string pattern;
-	for (int j = 0; j < segments; ++j)
+	const int nbr_samples = 8000;
+	double re = 0.0;
+	double im = 0.0;
+	for (int n = 0; n < nbr_samples; ++n)
 	{
-		const double a = ring.start + (j + 0.5) * (ring.end - ring.start) / segments;
-		const double x = centre + ring.radius * std::sin (a);
-		const double y = centre - ring.radius * std::cos (a);
-		const auto c = img.getPixelAt (x0 + int (std::floor (x)), y0 + int (std::floor (y)));
-		pattern += is_lit (c) ? '#' : '.';
+		const double a = ring.start + (n + 0.5) * (ring.end - ring.start) / nbr_samples;
+		const double x = x0 + centre + ring.radius * std::sin (a);
+		const double y = y0 + centre - ring.radius * std::cos (a);
+		const auto c = img.getPixelAt (int (std::floor (x)), int (std::floor (y)));
+		const double b = c.getFloatAlpha () * c.getBrightness ();
+		const double phase = two_pi * (a - ring.start) / period;
+		re += b * std::cos (phase);
+		im += b * std::sin (phase);
 	}
-	return pattern;
+	double turn = std::atan2 (im, re) / two_pi;
+	if (turn < 0.0)
+	{
+		turn += 1.0;
+	}
+	return turn * (ring.frames - 1);
 }
 
-int frame_of (const std::string &pattern)
+int read_ring_frame (const juce::Image &img, int x0, int y0, int size, const Ring &ring)
 {
-	const auto lit = std::count (pattern.begin (), pattern.end (), '#');
-	return int (pattern.size ()) - int (lit);
+	const int steps = ring.frames - 1;
+	const int step = int (std::lround (read_ring_step (img, x0, y0, size, ring))) % steps;
+	return ((steps - 1 - step) % steps + steps) % steps;
+}
+
+double step_of_frame (int frame, const Ring &ring)
+{
+	const int steps = ring.frames - 1;
+	return double (((steps - 1 - frame) % steps + steps) % steps);
 }
 
 const Ring &cutoff_ring ()
 {
 	const double pi = juce::MathConstants<double>::pi;
-	static const Ring ring{ ResourceIds::_cutoff_ring_strip, 24, 1.25 * pi, 2.75 * pi, 81.5 };
+	static const Ring ring{ ResourceIds::_cutoff_ring_strip, 24, 23, 1.25 * pi, 2.75 * pi, 81.5 };
 	return ring;
 }
 
 const Ring &macro_ring ()
 {
-	static const Ring ring{ ResourceIds::_macro_ring_strip, 30, 3.9584069, 8.6770792, 58.0 };
+	static const Ring ring{ ResourceIds::_macro_ring_strip, 30, 12, 3.9584069, 8.6770792, 57.5 };
 	return ring;
 }

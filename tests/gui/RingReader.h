@@ -2,28 +2,31 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <string>
-
-// Reads the ring of segments that the drawing program puts round the film
-// strips' knobs (tools/art): segments spread evenly over the knob's travel,
-// measured clockwise from the top, at a radius from the frame's centre. A
-// lit segment is amber.
+// Reads the ridged ring that the drawing program puts round the film
+// strips' knobs (tools/art): ridges one period (the knob's travel over the
+// stretches it turns through) apart along the travel, measured clockwise
+// from the top, that frame k moves on by (frames - 2 - k) / (frames - 1) of
+// a period, so that they turn with the knob.
 struct Ring
 {
 	int index;    // resource index of the strip
-	int frames;   // frames in the strip; one segment fewer
+	int frames;   // frames in the strip
+	int cycles;   // stretches of travel the looks run the frames through
 	double start; // travel, radians clockwise from the top
 	double end;
-	double radius; // pixels in a frame
+	double radius; // pixels from a frame's centre to the ridges' middle
 };
 
-// The lit pattern of the square (x0, y0, size, size) of an image, one
-// character per segment: '#' lit, '.' not.
-std::string read_ring (const juce::Image &img, int x0, int y0, int size, const Ring &ring);
+// How far the ridges in the square (x0, y0, size, size) of an image have
+// moved, in frame steps of 1 / (frames - 1) of a period (0 to frames - 1).
+double read_ring_step (const juce::Image &img, int x0, int y0, int size, const Ring &ring);
 
-// How many frames the strip's frame index is below its last used one: the
-// looks' frame k lights (frames - 1 - k) segments.
-int frame_of (const std::string &pattern);
+// The frame that moves the ridges by the nearest whole step (0 to
+// frames - 2; the unused last frame repeats frame 0).
+int read_ring_frame (const juce::Image &img, int x0, int y0, int size, const Ring &ring);
+
+// The step by which the frame moves the ridges.
+double step_of_frame (int frame, const Ring &ring);
 
 const Ring &cutoff_ring ();
 const Ring &macro_ring ();

@@ -300,7 +300,7 @@ protected:
 
 } // namespace
 
-// The ring's lit segments show the frame that was drawn.
+// Where the ring's ridges stand tells the frame that was drawn.
 TEST_F (MacroLookTest, TheRingShowsItsFrameForThePosition)
 {
 	const struct
@@ -312,8 +312,7 @@ TEST_F (MacroLookTest, TheRingShowsItsFrameForThePosition)
 	{
 		SCOPED_TRACE (c.pos);
 		const auto img = render_macro (ParamIds::macro_val_id (0), float (c.pos));
-		const auto pattern = read_ring (img, 0, 0, 195, macro_ring ());
-		EXPECT_EQ (frame_of (pattern), c.frame) << pattern;
+		EXPECT_EQ (read_ring_frame (img, 0, 0, 195, macro_ring ()), c.frame);
 	}
 }
 

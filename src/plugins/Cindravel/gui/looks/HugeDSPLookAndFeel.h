@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The cutoff knob: a cap, a ring of lit segments from a film strip, a glow
-// while the knob is hovered, pressed, dragged or selected, and a white
-// triangle pointer. Drawn only for a GuiSlider.
+// The cutoff knob: a cap, a ridged ring from a film strip that turns with
+// the knob, a glow while the knob is hovered, pressed, dragged or selected,
+// and a white triangle pointer. Drawn only for a GuiSlider.
 class HugeDSPLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
