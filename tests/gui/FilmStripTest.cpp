@@ -1,11 +1,13 @@
 #include "RingReader.h"
 
+#include "gui/looks/FilmStrip.h"
 #include "gui/resources/ResourceTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -42,4 +44,27 @@ TEST (FilmStrip, EachCutoffRingFrameTurnsTheRidgesOneStep)
 TEST (FilmStrip, EachMacroRingFrameTurnsTheRidgesOneStep)
 {
 	expect_frames_turn_the_ridges (macro_ring ());
+}
+
+// Every position, fine steps over the travel and beyond it, picks a frame
+// the strip holds; within a stretch the frames only go down.
+TEST (FilmStrip, EveryPositionPicksAFrameOfTheStrip)
+{
+	for (const auto &[frames, cycles] : { std::pair{ 24, 23 }, std::pair{ 30, 12 } })
+	{
+		int prev = FilmStrip::pick_frame (0.0, frames, cycles);
+		int nbr_wraps = 0;
+		for (int n = 1; n <= 100000; ++n)
+		{
+			const int frame = FilmStrip::pick_frame (n / 100000.0, frames, cycles);
+			ASSERT_GE (frame, 0);
+			ASSERT_LE (frame, frames - 2);
+			nbr_wraps += (frame > prev) ? 1 : 0;
+			prev = frame;
+		}
+		EXPECT_EQ (nbr_wraps, cycles - 1);
+		EXPECT_EQ (FilmStrip::pick_frame (-0.5, frames, cycles), frames - 2);
+		EXPECT_EQ (FilmStrip::pick_frame (1.5, frames, cycles), 0);
+		EXPECT_EQ (FilmStrip::pick_frame (std::nan (""), frames, cycles), frames - 2);
+	}
 }

@@ -19,9 +19,9 @@ int FilmStrip::pick_frame (double pos, int nbr_frames, int nbr_cycles) noexcept
 	// precision: the stretch is the integer part of the count over the steps
 	// per stretch, and the step within it the remainder.
 	const int steps_per_cycle = nbr_frames - 1;
-	const long total = long (std::floor (pos * double (nbr_cycles) * double (steps_per_cycle)));
-	const long cycle = std::min (total / steps_per_cycle, long (nbr_cycles - 1));
-	const int step = int (total - cycle * steps_per_cycle);
+	const int total = int (std::floor (pos * double (nbr_cycles) * double (steps_per_cycle)));
+	const int cycle = std::min (total / steps_per_cycle, nbr_cycles - 1);
+	const int step = total - cycle * steps_per_cycle;
 
 	const int frame = steps_per_cycle - step;
 	return (frame > 0) ? frame - 1 : 0;

@@ -22,7 +22,8 @@ void HugeDSPLookAndFeel::drawRotarySlider (juce::Graphics &g, int x, int y, int 
 	{
 		return;
 	}
-	const int side = _ring_strip.getHeight ();
+	// The base's square of the strip's frame size.
+	const int side = _ring_strip.isValid () ? _ring_strip.getHeight () : _base.getHeight ();
 	g.drawImage (_base, x, y, width, height, 0, 0, side, side);
 
 	if (slider.isMouseOverOrDragging () || slider.isMouseButtonDown () || gui_slider_ptr->is_selected ())
@@ -31,7 +32,7 @@ void HugeDSPLookAndFeel::drawRotarySlider (juce::Graphics &g, int x, int y, int 
 		               y + height / 2 - _highlight.getHeight () / 2);
 	}
 
-	if (side > 0)
+	if (_ring_strip.isValid ())
 	{
 		const int nbr_frames = _ring_strip.getWidth () / side;
 		const int frame = FilmStrip::pick_frame (pos, nbr_frames, _nbr_cycles);
