@@ -13,6 +13,7 @@ PluginEditor::PluginEditor (PluginProcessor &processor)
 {
 	_processor.set_editor (this);
 
+	setLookAndFeel (get_default_look_and_feel ());
 	addAndMakeVisible (use_gui ());
 
 	GuiInterface::refresh ();

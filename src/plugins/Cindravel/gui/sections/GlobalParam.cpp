@@ -3,6 +3,7 @@
 #include "gui/GuiLayout.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/displays/VuMeter.h"
+#include "gui/resources/GuiShared.h"
 #include "gui/resources/SharedColours.h"
 #include "host/WebLinks.h"
 #include "host/platform/Platform.h"
@@ -51,6 +52,10 @@ GlobalParam::GlobalParam (const ParamMap &param_map)
 		add_slider (*slider_ptr, true);
 		slider_ptr->setSliderStyle (juce::Slider::LinearBarVertical);
 	}
+	_gain_in_uptr->setLookAndFeel (get_default_look_and_feel ());
+	_density_uptr->setLookAndFeel (get_text_look_and_feel ());
+	_sensitivity_uptr->setLookAndFeel (get_text_look_and_feel ());
+	_gain_out_uptr->setLookAndFeel (get_default_look_and_feel ());
 	_sensitivity_uptr->set_highlight_variant (true);
 	_density_uptr->set_highlight_variant (true);
 
