@@ -12,6 +12,8 @@
 #include "engine/desc/EventGeneratorDesc.h"
 #include "engine/desc/ParamIds.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -32,7 +34,8 @@ constexpr int _meter_gap = 1;
 constexpr float _meter_split = 0.9f;
 
 constexpr int _label_lift = -2;
-constexpr int _label_font = 3;
+// The regular face: the thin one is too faint in the dim amber at 13 px.
+constexpr int _label_font = 0;
 constexpr float _label_font_height = 13;
 
 } // namespace
@@ -92,6 +95,15 @@ void GlobalParam::paint_background (juce::Graphics &g)
 	     { _gain_in_uptr.get (), _sensitivity_uptr.get (), _density_uptr.get (), _gain_out_uptr.get () })
 	{
 		add_slider_label (g, *slider_ptr, _label_lift, colour, {}, _label_font_height, _label_font, false);
+	}
+	// A name on two lines would reach below the panel: it moves up into it.
+	for (int i = 0; i < get_nbr_labels (); ++i)
+	{
+		juce::Label &label = *get_label (i);
+		if (label.getBottom () > getHeight ())
+		{
+			label.setTopLeftPosition (label.getX (), std::max (0, getHeight () - label.getHeight ()));
+		}
 	}
 }
 
