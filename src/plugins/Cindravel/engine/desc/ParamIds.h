@@ -97,6 +97,19 @@ constexpr bool is_macro_curve (int id) noexcept
 	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 1;
 }
 
+// The engine's monitor outputs of a modulator, by its first id: its value
+// (output 0) under that id, its LFO phase (output 1) 15 ids above.
+constexpr int _mod_phase_monitor_ofs = 15;
+
+constexpr int mod_value_monitor_id (int base_id) noexcept
+{
+	return base_id;
+}
+constexpr int mod_phase_monitor_id (int base_id) noexcept
+{
+	return base_id + _mod_phase_monitor_ofs;
+}
+
 // For a modulator id: which modulator (0 ... 7) and which entry (0 ... 73).
 constexpr int mod_index_of (int id) noexcept
 {

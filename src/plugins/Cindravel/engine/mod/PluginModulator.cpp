@@ -18,7 +18,6 @@ namespace
 using Desc = LfoModuleDesc;
 
 constexpr int nbr_outputs = 2;
-constexpr int monitor_phase_ofs = 15; // output 1: monitor 30 + 74 m
 
 struct ParamDef
 {
@@ -53,9 +52,9 @@ PluginModulator::PluginModulator (ModulatorHostInterface &host, int mod_index)
 	setup_params ();
 
 	const int id = ParamIds::mod_id (mod_index, 0);
-	host.register_monitor_output (id, *get_output (0));
+	host.register_monitor_output (ParamIds::mod_value_monitor_id (id), *get_output (0));
 	host.register_mod_source (id, *get_output (0));
-	host.register_monitor_output (id + monitor_phase_ofs, *get_output (1));
+	host.register_monitor_output (ParamIds::mod_phase_monitor_id (id), *get_output (1));
 }
 
 void PluginModulator::set_position (std::uint32_t pos) noexcept
