@@ -8,7 +8,10 @@
 //   cindravel_test_host --format=... --plugin=... --memory
 //   cindravel_test_host --format=... --plugin=... --exchange-out=<base>
 //                       (--exchange-patch=<patch file> | --exchange-state=<chunk file>)
+//   cindravel_test_host --format=... --plugin=... --editor-screenshot=<png> [--window-size=<scale>]
+//                       (needs an X display; xvfb-run gives one)
 
+#include "EditorShot.h"
 #include "Exchange.h"
 #include "Memory.h"
 #include "PluginUnderTest.h"
@@ -38,6 +41,8 @@ int main (int argc, char *argv[])
 	juce::File exchange_out;
 	TestHost::Format format = TestHost::Format::VST3;
 	juce::File plugin_file;
+	juce::File screenshot;
+	float window_size = 1.0f;
 	for (int i = 0; i < argc; ++i)
 	{
 		const juce::String arg (argv[i]);
@@ -70,6 +75,14 @@ int main (int argc, char *argv[])
 		{
 			memory_flag = true;
 		}
+		else if (arg.startsWith ("--editor-screenshot="))
+		{
+			screenshot = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
+		}
+		else if (arg.startsWith ("--window-size="))
+		{
+			window_size = arg.fromFirstOccurrenceOf ("=", false, false).getFloatValue ();
+		}
 		else if (arg == "--benchmark")
 		{
 			bench_flag = true;
@@ -91,6 +104,17 @@ int main (int argc, char *argv[])
 	if (memory_flag)
 	{
 		return TestHost::run_memory_report ();
+	}
+
+	if (screenshot != juce::File ())
+	{
+		juce::String error;
+		if (! TestHost::save_editor_screenshot (window_size, screenshot, error))
+		{
+			std::fprintf (stderr, "%s\n", error.toRawUTF8 ());
+			return 1;
+		}
+		return 0;
 	}
 
 	if (bench_flag)

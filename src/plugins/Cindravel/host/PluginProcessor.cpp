@@ -1,6 +1,7 @@
 #include "host/PluginProcessor.h"
 
 #include "host/GuiInterface.h"
+#include "host/PluginEditor.h"
 #include "host/TempoValueBridge.h"
 #include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
@@ -124,10 +125,7 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 	             {
 		             _last_restore_time = nuk::sys::time_get_time ();
 		             PatchDocument::apply_state (*this, data_ptr, size);
-		             if (GuiInterface *gui_ptr = get_gui_interface ())
-		             {
-			             gui_ptr->refresh ();
-		             }
+		             refresh_editor ();
 	             });
 }
 
@@ -150,10 +148,7 @@ void PluginProcessor::setCurrentProgram (int index)
 		             {
 			             ProgramLoader::load_patch_file (_program_list[pos], *this);
 		             }
-		             if (GuiInterface *gui_ptr = get_gui_interface ())
-		             {
-			             gui_ptr->refresh ();
-		             }
+		             refresh_editor ();
 	             });
 }
 
@@ -271,6 +266,26 @@ PluginProcessor::handleVstManufacturerSpecific (juce::int32 index, juce::pointer
 		}
 	}
 	return 0;
+}
+
+/*\\\ Editor \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+juce::AudioProcessorEditor *PluginProcessor::createEditor ()
+{
+	flush_failures ();
+	juce::AudioProcessorEditor *editor_ptr = nullptr;
+	run_guarded ("Opening the editor", [&] { editor_ptr = new PluginEditor (*this); });
+	return editor_ptr;
+}
+
+GuiInterface *PluginProcessor::get_gui_interface ()
+{
+	// Other threads may find the editor half closed: they never reach it.
+	if (! juce::MessageManager::existsAndIsCurrentThread ())
+	{
+		return nullptr;
+	}
+	return _editor_ptr;
 }
 
 /*\\\ DspInterface \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
