@@ -153,6 +153,13 @@ TEST_F (GuiFixture, TheParametersPanelPlacesItsBarsAndMeters)
 	}
 	// The panel's own help button stays without a place.
 	EXPECT_TRUE (panel.use_help_button ().getBounds ().isEmpty ());
+
+	// The bars' names, two lines for the event generator's, stay inside.
+	ASSERT_EQ (panel.get_nbr_labels (), 4);
+	for (int i = 0; i < panel.get_nbr_labels (); ++i)
+	{
+		EXPECT_LE (panel.get_label (i)->getBottom (), 247) << panel.get_label (i)->getText ();
+	}
 }
 
 TEST_F (GuiFixture, TheFilterSectionPlacesItsKnobsAndSwitch)
@@ -172,4 +179,59 @@ TEST_F (GuiFixture, TheFilterSectionPlacesItsKnobsAndSwitch)
 	// The tone knob and the switch stay above the large knobs around them.
 	EXPECT_TRUE (section.use_tone ().isAlwaysOnTop ());
 	EXPECT_TRUE (section.use_routing ().isAlwaysOnTop ());
+}
+
+namespace
+{
+
+juce::Image paint_plate (CindraveGui &frame, int w, int h)
+{
+	frame.setBounds (0, 0, w, h);
+	juce::Image img (juce::Image::ARGB, w, h, true);
+	juce::Graphics g (img);
+	frame.paint (g);
+	return img;
+}
+
+bool is_near (juce::Colour a, juce::Colour b, int tolerance)
+{
+	return std::abs (int (a.getRed ()) - int (b.getRed ())) <= tolerance &&
+	       std::abs (int (a.getGreen ()) - int (b.getGreen ())) <= tolerance &&
+	       std::abs (int (a.getBlue ()) - int (b.getBlue ())) <= tolerance && a.getAlpha () == 255;
+}
+
+} // namespace
+
+// The background plate follows the columns: its panels stay under their
+// sections when the heights grow and the widths stay, and the width beyond
+// the columns is graphite, never the window's white.
+TEST_F (GuiFixture, ThePlateStaysUnderItsColumnsAtEverySize)
+{
+	const juce::Image base = paint_plate (frame (), 930, 550);
+	const juce::Image tall = paint_plate (frame (), 1395, 825);
+	int nbr_far = 0;
+	int nbr_samples = 0;
+	for (int y = 3; y < 547; y += 11)
+	{
+		for (int x = 3; x < 927; x += 13)
+		{
+			const juce::Colour want = base.getPixelAt (x, y);
+			const juce::Colour got = tall.getPixelAt (x, (y * 825 + 275) / 550);
+			nbr_far += is_near (want, got, 24) ? 0 : 1;
+			++nbr_samples;
+			EXPECT_EQ (want.getAlpha (), 255);
+		}
+	}
+	// Only the edges of fine marks may differ after the stretch.
+	EXPECT_LT (nbr_far * 50, nbr_samples);
+	for (int y = 0; y < 825; y += 25)
+	{
+		EXPECT_EQ (tall.getPixelAt (1200, y), juce::Colour (0xff1c1e22)) << y;
+	}
+	// The left and right edges of the base size are the plate's, not white.
+	for (int y = 0; y < 550; y += 25)
+	{
+		EXPECT_LT (base.getPixelAt (0, y).getBrightness (), 0.5f) << y;
+		EXPECT_LT (base.getPixelAt (929, y).getBrightness (), 0.5f) << y;
+	}
 }

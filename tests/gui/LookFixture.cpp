@@ -129,14 +129,3 @@ int count_differences (const juce::Image &a, const juce::Image &b, int tolerance
 	}
 	return count;
 }
-
-void write_png (const juce::Image &img, const juce::String &name)
-{
-	juce::File png (juce::String (CINDRAVEL_BINARY_DIR) + "/" + name);
-	png.deleteFile ();
-	juce::FileOutputStream out (png);
-	if (out.openedOk ())
-	{
-		juce::PNGImageFormat ().writeImageToStream (img, out);
-	}
-}

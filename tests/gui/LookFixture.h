@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiFixture.h"
+#include "ReviewPng.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -52,6 +53,3 @@ int count_differences (const juce::Image &a, const juce::Image &b, int tolerance
 
 // Channels within tolerance of each other.
 bool is_near (juce::Colour a, juce::Colour b, int tolerance = 2);
-
-// Writes a picture for review into the build folder.
-void write_png (const juce::Image &img, const juce::String &name);

@@ -1,6 +1,7 @@
 #include "host/PluginEditor.h"
 
 #include "gui/frame/CindraveGui.h"
+#include "gui/resources/GuiShared.h"
 #include "host/PluginProcessor.h"
 #include "host/settings/SettingsFile.h"
 
@@ -13,6 +14,7 @@ PluginEditor::PluginEditor (PluginProcessor &processor)
 {
 	_processor.set_editor (this);
 
+	setLookAndFeel (get_default_look_and_feel ());
 	addAndMakeVisible (use_gui ());
 
 	GuiInterface::refresh ();

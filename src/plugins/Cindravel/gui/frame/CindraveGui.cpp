@@ -27,6 +27,8 @@
 #include "engine/desc/CindraveDesc.h"
 #include "engine/desc/ParamIds.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -50,6 +52,9 @@ constexpr int _macros_row_h = 302;
 constexpr int _global_row_h = 165;
 
 constexpr float _version_font_height = 14;
+
+// Under the width beyond the three columns: the plate's graphite.
+constexpr juce::uint32 _empty_colour = 0xff1c1e22;
 
 const int _cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
@@ -322,12 +327,50 @@ const UpdateMemory *CindraveGui::get_update_memory () const noexcept
 	return _update_memory_uptr.get ();
 }
 
+// The plate is drawn column by column over the columns as the layout made
+// them, so its panels stay under their sections at every size: the columns
+// keep their widths while the heights follow the window. Width beyond the
+// three columns shows the plate's graphite.
 void CindraveGui::paint (juce::Graphics &g)
 {
+	const int w = getWidth ();
+	const int h = getHeight ();
+	g.fillAll (juce::Colour (_empty_colour));
 	_background = ResourceTable::get_picture (ResourceIds::_editor_background);
-	if (_background.isValid ())
+	if (! _background.isValid () || w <= 0 || h <= 0)
 	{
-		g.drawImage (_background, getLocalBounds ().toFloat (), juce::RectanglePlacement::centred);
+		return;
+	}
+	const int left_w = std::min (_left_w, w);
+	const int middle_w = std::min (_middle_w, w - left_w);
+	// The right column takes the plate's last pixels past its 336 too.
+	const int right_w = std::min (_design_w - _left_w - _middle_w, w - left_w - middle_w);
+	const struct
+	{
+		int design_x;
+		int design_w;
+		int x;
+		int w;
+	} column_arr[] = {
+		{ 0, _left_w, 0, left_w },
+		{ _left_w, _middle_w, left_w, middle_w },
+		{ _left_w + _middle_w, _design_w - _left_w - _middle_w, left_w + middle_w, right_w },
+	};
+	const float plate_per_design = float (_background.getWidth ()) / float (_design_w);
+	const float sy = float (h) / float (_background.getHeight ());
+	for (const auto &col : column_arr)
+	{
+		if (col.w <= 0)
+		{
+			continue;
+		}
+		juce::Graphics::ScopedSaveState save_state (g);
+		g.reduceClipRegion (col.x, 0, col.w, h);
+		const float sx = float (col.w) / (float (col.design_w) * plate_per_design);
+		const auto transform = juce::AffineTransform::translation (-float (col.design_x) * plate_per_design, 0.0f)
+		                           .scaled (sx, sy)
+		                           .translated (float (col.x), 0.0f);
+		g.drawImageTransformed (_background, transform);
 	}
 }
 

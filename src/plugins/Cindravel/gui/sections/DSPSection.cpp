@@ -3,6 +3,7 @@
 #include "gui/GuiLayout.h"
 #include "gui/controls/GuiButton.h"
 #include "gui/controls/GuiSlider.h"
+#include "gui/resources/GuiShared.h"
 #include "gui/resources/ResourceIds.h"
 #include "gui/resources/ResourceTable.h"
 #include "gui/resources/SharedColours.h"
@@ -59,6 +60,14 @@ DSPSection::DSPSection (const ParamMap &param_map)
 		add_slider (*knob_ptr, true);
 	}
 	add_button (*_routing_uptr, true);
+
+	_cutoff_uptr->setLookAndFeel (get_huge_dsp_look_and_feel ());
+	_reso_uptr->setLookAndFeel (get_black_large_look_and_feel ());
+	_disto_uptr->setLookAndFeel (get_black_large_look_and_feel ());
+	_tone_uptr->setLookAndFeel (get_black_look_and_feel ());
+	_band_count_uptr->setLookAndFeel (get_default_look_and_feel ());
+	_band_width_uptr->setLookAndFeel (get_large_look_and_feel ());
+	_band_delay_uptr->setLookAndFeel (get_large_look_and_feel ());
 
 	_tone_uptr->set_highlight_variant (true);
 	_band_delay_uptr->set_highlight_variant (true);

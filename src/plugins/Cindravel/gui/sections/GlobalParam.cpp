@@ -3,6 +3,7 @@
 #include "gui/GuiLayout.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/displays/VuMeter.h"
+#include "gui/resources/GuiShared.h"
 #include "gui/resources/SharedColours.h"
 #include "host/WebLinks.h"
 #include "host/platform/Platform.h"
@@ -10,6 +11,8 @@
 #include "engine/desc/CindraveDesc.h"
 #include "engine/desc/EventGeneratorDesc.h"
 #include "engine/desc/ParamIds.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -31,7 +34,8 @@ constexpr int _meter_gap = 1;
 constexpr float _meter_split = 0.9f;
 
 constexpr int _label_lift = -2;
-constexpr int _label_font = 3;
+// The regular face: the thin one is too faint in the dim amber at 13 px.
+constexpr int _label_font = 0;
 constexpr float _label_font_height = 13;
 
 } // namespace
@@ -51,6 +55,10 @@ GlobalParam::GlobalParam (const ParamMap &param_map)
 		add_slider (*slider_ptr, true);
 		slider_ptr->setSliderStyle (juce::Slider::LinearBarVertical);
 	}
+	_gain_in_uptr->setLookAndFeel (get_default_look_and_feel ());
+	_density_uptr->setLookAndFeel (get_text_look_and_feel ());
+	_sensitivity_uptr->setLookAndFeel (get_text_look_and_feel ());
+	_gain_out_uptr->setLookAndFeel (get_default_look_and_feel ());
 	_sensitivity_uptr->set_highlight_variant (true);
 	_density_uptr->set_highlight_variant (true);
 
@@ -87,6 +95,15 @@ void GlobalParam::paint_background (juce::Graphics &g)
 	     { _gain_in_uptr.get (), _sensitivity_uptr.get (), _density_uptr.get (), _gain_out_uptr.get () })
 	{
 		add_slider_label (g, *slider_ptr, _label_lift, colour, {}, _label_font_height, _label_font, false);
+	}
+	// A name on two lines would reach below the panel: it moves up into it.
+	for (int i = 0; i < get_nbr_labels (); ++i)
+	{
+		juce::Label &label = *get_label (i);
+		if (label.getBottom () > getHeight ())
+		{
+			label.setTopLeftPosition (label.getX (), std::max (0, getHeight () - label.getHeight ()));
+		}
 	}
 }
 
