@@ -56,6 +56,10 @@ TEST_F (BrowserFixture, AnotherBankListsItsFoldersAndPatchesInTreeOrder)
 	EXPECT_THAT (patch_rows (),
 	             ElementsAre ("Zed", "Bass;Sub", "Hit,tom", "Acid", "bass Lead", "broken", "UPPER", "Vol Pad"));
 
+	// Numbered on through the folders.
+	EXPECT_EQ (FileListBoxModel::make_row_prefix (0), "1 . ");
+	EXPECT_EQ (FileListBoxModel::make_row_prefix (7), "8 . ");
+
 	// Clicking the bank that is on leaves it on.
 	click_bank ("User");
 	EXPECT_EQ (selected_bank (), "User");

@@ -50,6 +50,11 @@ int FileListBoxModel::index_of (const juce::File &file) const
 	return _files.indexOf (file);
 }
 
+juce::String FileListBoxModel::make_row_prefix (int row)
+{
+	return juce::String (row + 1) + " . ";
+}
+
 void FileListBoxModel::paintListBoxItem (int row, juce::Graphics &g, int width, int height, bool selected_flag)
 {
 	if (! juce::isPositiveAndBelow (row, _files.size ()))
@@ -60,7 +65,7 @@ void FileListBoxModel::paintListBoxItem (int row, juce::Graphics &g, int width, 
 
 	const juce::Font font = Fonts::get_instance ().get_font (1).withHeight (_font_height);
 	g.setFont (font);
-	const juce::String prefix = juce::String (row + 1) + " . ";
+	const juce::String prefix = make_row_prefix (row);
 	g.setColour (juce::Colour (_number_colour));
 	g.drawText (prefix, _text_x, 0, std::max (0, width - _text_x), height, juce::Justification::centredLeft, true);
 

@@ -34,6 +34,9 @@ public:
 	int index_of (const juce::File &file) const;
 	juce::Array<juce::File> get_files () const { return _files; }
 
+	// What a row's name follows: its number counted from 1 and " . ".
+	static juce::String make_row_prefix (int row);
+
 	void set_listener (Listener *listener_ptr) noexcept { _listener_ptr = listener_ptr; }
 	// The dialog that the Delete and Backspace keys open, or nullptr.
 	void set_delete_section (DeleteSection *section_ptr) noexcept { _delete_section_ptr = section_ptr; }
