@@ -1,6 +1,7 @@
 #include "host/GuiInterface.h"
 
 #include "gui/frame/CindraveGui.h"
+#include "gui/resources/GuiShared.h"
 #include "host/DspInterface.h"
 
 GuiInterface::NotifyControlChangedCallback::NotifyControlChangedCallback (DspInterface &dsp, int id, double val)

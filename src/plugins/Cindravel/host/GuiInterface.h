@@ -1,14 +1,15 @@
 #pragma once
 
-#include "gui/resources/GuiShared.h"
 #include "host/EditorMailbox.h"
 
+#include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
 #include <memory>
 
 class CindraveGui;
 class DspInterface;
+class GuiShared;
 
 // What the engine side may ask of an open editor, and how the editor's
 // sections reach the engine. The editor window implements it; DspInterface

@@ -1,6 +1,7 @@
 #include "host/PluginEditor.h"
 
 #include "gui/frame/CindraveGui.h"
+#include "gui/resources/GuiShared.h"
 #include "host/PluginProcessor.h"
 #include "host/settings/SettingsFile.h"
 
