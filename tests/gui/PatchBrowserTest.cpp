@@ -2,6 +2,7 @@
 // the search, the details, loading, overwriting and the info edits.
 
 #include "BrowserFixture.h"
+#include "ReadOnlyFolder.h"
 
 #include "gui/browser/FolderSideFiles.h"
 #include "gui/browser/PatchBrowser.h"
@@ -260,6 +261,29 @@ TEST_F (BrowserFixture, SaveOnAUserPatchRewritesItWithCrlfAndReloadsIt)
 	EXPECT_DOUBLE_EQ (double (doc["settings"][juce::Identifier (juce::String (_cutoff))]), 2222.0);
 	EXPECT_EQ (dsp ().get_patch_name (), "Acid");
 	EXPECT_EQ (browser ().get_message (), "");
+}
+
+// Loading the old file again would throw away the sound the user meant to
+// keep.
+TEST_F (BrowserFixture, AnOverwriteThatFailsSaysSoAndKeepsTheSound)
+{
+	click_bank ("User");
+	select_patch ("Acid");
+	ASSERT_TRUE (browser ().load_patch (user ("leads/Acid.cvp")));
+	dsp ().use_value_map ().at (_cutoff)->set_val (3333.0);
+	const std::string before = TempRoots::bytes (user ("leads/Acid.cvp"));
+	{
+		ReadOnlyFolder read_only (user ("leads"));
+		if (! read_only.is_effective ())
+		{
+			GTEST_SKIP () << "this system lets every write through";
+		}
+		click (browser ().use_save_button ());
+	}
+	EXPECT_EQ (TempRoots::bytes (user ("leads/Acid.cvp")), before);
+	EXPECT_EQ (browser ().get_message (), "The patch could not be written.");
+	EXPECT_DOUBLE_EQ (engine_value (_cutoff), 3333.0);
+	EXPECT_FALSE (save_dialog ().isVisible ());
 }
 
 TEST_F (BrowserFixture, AnInfoEditLandsInTheFileItBeganOn)

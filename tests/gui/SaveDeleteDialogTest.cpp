@@ -179,6 +179,22 @@ TEST_F (BrowserFixture, AFailedWriteKeepsTheDialogAndItsFieldsAndTellsNoOne)
 	dialog.set_listener (&browser ());
 }
 
+// Rows shift when a folder appears before the chosen one: the save still
+// goes where the user pointed.
+TEST_F (BrowserFixture, TheChosenFolderStaysChosenWhenTheListChanges)
+{
+	SaveSection &dialog = save_dialog ();
+	open_on (dialog, user ("leads"));
+	dialog.setVisible (false);
+	user ("Bass").createDirectory ();
+	dialog.setVisible (true);
+	ASSERT_EQ (dialog.use_folder_list ().getNumSelectedRows (), 1);
+	EXPECT_EQ (dialog.use_folder_model ().get_file_at (dialog.use_folder_list ().getSelectedRow (0)), user ("leads"));
+	dialog.use_name_editor ().setText ("Here");
+	EXPECT_TRUE (dialog.save_patch ());
+	EXPECT_TRUE (user ("leads/Here.cvp").existsAsFile ());
+}
+
 TEST_F (BrowserFixture, ReturnSavesFromNameAndAuthorAndStartsALineInInfo)
 {
 	SaveSection &dialog = save_dialog ();
