@@ -290,6 +290,10 @@ TEST_F (BrowserFixture, DeletingAFolderTakesItsContentsAndBothListsRefresh)
 	click_bank ("User");
 	select_folder ("leads");
 	TempRoots::put (user ("leads/Deeper/Inner.cvp"));
+	// A link inside the folder goes, what it points at stays.
+	const juce::File outside = base ().getChildFile ("outside");
+	TempRoots::put (outside.getChildFile ("Kept.cvp"));
+	const bool linked_flag = outside.createSymbolicLink (user ("leads/Elsewhere"), false);
 	DeletedListener deleted;
 	delete_dialog ().add_listener (&deleted);
 
@@ -306,6 +310,10 @@ TEST_F (BrowserFixture, DeletingAFolderTakesItsContentsAndBothListsRefresh)
 	EXPECT_EQ (deleted._file_list.front (), user ("leads"));
 	// The side files beside it are the tree maker's: they stay.
 	EXPECT_TRUE (user ("leads.txt").existsAsFile ());
+	if (linked_flag)
+	{
+		EXPECT_TRUE (outside.getChildFile ("Kept.cvp").existsAsFile ());
+	}
 }
 
 TEST_F (BrowserFixture, DeletingAPatchAsksAboutAPatchAndCancelKeepsIt)
