@@ -25,13 +25,8 @@ void DisplayRig::render (int nbr_spl, const std::function<float (int)> &fnc)
 				_buf.setSample (chn, pos, fnc (_pos + pos));
 			}
 		}
-		_dsp.drain_param_queue ();
-		_dsp.drain_macro_queue ();
-		_dsp.drain_modulation_queue ();
-		_dsp.tick_values ();
-		_dsp.apply_macros ();
-		_dsp.process_modulation (_buf, 2, len, 0);
-		_dsp.process_dsp (_buf, 2, len, 0);
+		juce::AudioBuffer<float> block (_buf.getArrayOfWritePointers (), 2, len);
+		_dsp.process_block (block, juce::MidiBuffer (), 2, nullptr);
 		_pos += len;
 		nbr_spl -= len;
 	}

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-// The engine behind a display test, driven as the audio thread drives it:
-// the three drains, then the stages, in blocks of at most 256 frames, at
-// 48 kHz stereo.
+// The engine behind a display test, driven through the processor's audio
+// road in blocks of at most 256 frames, at 48 kHz stereo. The calling
+// thread becomes the audio thread.
 class DisplayRig
 {
 public:

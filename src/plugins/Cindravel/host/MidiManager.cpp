@@ -1,5 +1,6 @@
 #include "host/MidiManager.h"
 
+#include "host/DspInterface.h"
 #include "host/patches/ProgramLoader.h"
 
 #include "engine/desc/ParamIds.h"
@@ -146,16 +147,14 @@ void MidiManager::handle_message (const juce::MidiMessage &msg)
 	{
 		const int prog = msg.getProgramChangeNumber ();
 		_program_index = prog;
-		try
-		{
-			const juce::File file =
-			    ProgramLoader::load_program (_bank_index.load (), _folder_index.load (), prog, _owner);
-			(new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
-		}
-		catch (...)
-		{
-			// A patch that cannot be loaded leaves the sound as it was.
-		}
+		// A patch that cannot be loaded leaves the sound as it was.
+		_owner.run_guarded ("The MIDI program change's patch load",
+		                    [this, prog]
+		                    {
+			                    const juce::File file = ProgramLoader::load_program (
+			                        _bank_index.load (), _folder_index.load (), prog, _owner);
+			                    (new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
+		                    });
 	}
 	else if (msg.isController ())
 	{
@@ -179,15 +178,13 @@ void MidiManager::handle_cc (int controller, int val)
 	if (target >= 0 && _learn_id.compare_exchange_strong (target, -1))
 	{
 		const Range range{ _learn_min.load (), _learn_max.load () };
-		try
-		{
-			modify_table ([=] (Table &table) { table[controller][target] = range; });
-			MidiLearnSettings::save_learn (controller, target, range);
-		}
-		catch (...)
-		{
-			// The assignment may be lost; the audio goes on.
-		}
+		// The assignment may be lost; the audio goes on.
+		_owner.run_guarded ("The MIDI learn",
+		                    [&]
+		                    {
+			                    modify_table ([=] (Table &table) { table[controller][target] = range; });
+			                    MidiLearnSettings::save_learn (controller, target, range);
+		                    });
 	}
 
 	const Table &table = _table_ptr.load ()->table;

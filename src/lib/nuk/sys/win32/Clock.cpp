@@ -1,7 +1,9 @@
 #include "nuk/sys/Clock.h"
 
-#include <mmsystem.h>
+// windows.h first: mmsystem.h uses its types.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace nuk::sys
 {
