@@ -1,18 +1,26 @@
 #pragma once
 
 #include "gui/GuiPart.h"
+#include "gui/browser/BrowserLookAndFeel.h"
 #include "gui/browser/PatchBrowser.h"
 
 class SaveSection;
 
-// The bar of the left column that names the current patch and opens the
-// patch browser.
+// The bar of the left column that names the current patch (with "*" while
+// it is modified, "Default" while it has no name) and opens the patch
+// browser: a click on the bar shows or hides it, the arrows load the
+// previous or next patch of the browser's list as it is filled (also while
+// it is hidden), and the save button saves through the browser.
 class PatchSelector
 : public GuiPart
 , public PatchBrowser::PatchSelectedListener
 {
 public:
+	static constexpr int _design_w = 242;
+	static constexpr int _design_h = 47;
+
 	explicit PatchSelector (const ParamMap &param_map);
+	~PatchSelector () override;
 
 	// Registers the selector as the browser's listener.
 	void set_patch_browser (PatchBrowser *browser_ptr);
@@ -25,11 +33,34 @@ public:
 	PatchBrowser *get_patch_browser () const noexcept { return _browser_ptr; }
 	SaveSection *get_save_section () const noexcept { return _save_section_ptr; }
 
+	// The text the bar shows now, and the one it showed at its last paint.
+	juce::String make_text ();
+	const juce::String &get_shown_text () const noexcept { return _shown_text; }
+
+	juce::ImageButton &use_prev_button () noexcept { return _prev_button; }
+	juce::ImageButton &use_next_button () noexcept { return _next_button; }
+	juce::ImageButton &use_browse_button () noexcept { return _browse_button; }
+
+	// The part of the bar the name is centred in.
+	int get_text_band () const noexcept;
+
 	// PatchBrowser::PatchSelectedListener
 	void patch_selected (const juce::File &file) override;
 
+	// GuiPart
+	void paint (juce::Graphics &g) override;
+	void resized () override;
+	void mouseUp (const juce::MouseEvent &e) override;
+	void buttonClicked (juce::Button *button_ptr) override;
+
 private:
+	// One look for every selector while any exists.
+	juce::SharedResourcePointer<BrowserLookAndFeel> _look;
+	juce::ImageButton _prev_button{ "prev_patch" };
+	juce::ImageButton _next_button{ "next_patch" };
+	juce::ImageButton _browse_button{ "browse" };
 	PatchBrowser *_browser_ptr = nullptr;
 	SaveSection *_save_section_ptr = nullptr;
 	bool _modified_flag = false;
+	juce::String _shown_text;
 };
