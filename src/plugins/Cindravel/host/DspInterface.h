@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HostWorker.h"
 #include "host/MidiManager.h"
 #include "host/connect/ConnectionKinds.h"
 #include "host/connect/ConnectionStore.h"
@@ -42,8 +43,12 @@ class AudioProcessor;
 // that thread. Connection changes go through the two connection stores.
 //
 // The audio thread is the one that last called mark_audio_thread (); the
-// processor marks it at the start of every block.
-class DspInterface : public MidiManager::Listener
+// processor marks it at the start of every block. What the audio thread must
+// not do itself (file work, telling the host of a value a learned controller
+// moved) goes to the host worker.
+class DspInterface
+: public MidiManager::Listener
+, private HostWorker::Handler
 {
 public:
 	using ValueMap = std::map<int, cr::Value *>;
@@ -75,9 +80,18 @@ public:
 	DspInterface (const DspInterface &other) = delete;
 	DspInterface &operator= (const DspInterface &other) = delete;
 
-	// MIDI manager listener.
+	// MIDI manager listener. On the audio thread, a moved value reaches the
+	// engine at once and the host hears of it from the worker.
 	void midi_value_changed (int id, double val) override;
 	void patch_loaded (const juce::String &path) override;
+
+	// Tells the host of the current value of id (from the host worker). The
+	// default goes through notify_host.
+	void notify_host_of_value (int id) override;
+
+	// Waits until the host worker has handled what was handed to it before
+	// the call (program loads, settings rewrites); false after timeout_ms.
+	bool flush_host_worker (int timeout_ms) { return _worker_uptr->flush (timeout_ms); }
 
 	// What the processor supplies.
 	virtual void begin_gesture (int id) = 0;
@@ -193,10 +207,13 @@ public:
 	}
 
 protected:
-	// The processor releases the MIDI manager, then the keyboard state,
-	// before the rest goes.
+	// The processor stops the host worker (finishing the settings work it
+	// holds), releases the MIDI manager, then the keyboard state, before the
+	// rest goes. A derived class calls it first in its destructor: the
+	// worker may call its overrides until then.
 	void release_midi ()
 	{
+		_worker_uptr->stop ();
 		_midi_manager_uptr.reset ();
 		_keyboard_state_uptr.reset ();
 	}
@@ -207,6 +224,9 @@ private:
 		int id = -1;
 		double val = 0;
 	};
+
+	// HostWorker::Handler
+	void handle_request (const HostWorker::Request &req) override;
 
 	void queue (int id, double val);
 	void store (int id, double val) noexcept;
@@ -226,6 +246,7 @@ private:
 	ModStore _mod_store;
 	MacroStore _macro_store;
 	PluginEngine _engine;
+	std::unique_ptr<HostWorker> _worker_uptr;
 	std::unique_ptr<juce::MidiKeyboardState> _keyboard_state_uptr;
 	std::unique_ptr<MidiManager> _midi_manager_uptr;
 

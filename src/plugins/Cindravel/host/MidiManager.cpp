@@ -3,6 +3,7 @@
 #include "host/patches/ProgramLoader.h"
 
 #include "engine/desc/ParamIds.h"
+#include "nuk/ndbg/LogMgr.h"
 
 #include <cmath>
 
@@ -21,10 +22,12 @@ void MidiManager::PatchLoadedCallback::messageCallback ()
 	}
 }
 
-MidiManager::MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener)
+MidiManager::MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener,
+                          HostWorker &worker)
 : _owner (owner)
 , _keyboard (keyboard)
 , _listener (listener)
+, _worker (worker)
 , _table_ptr (new TableNode)
 {
 	_keyboard.addListener (this);
@@ -78,6 +81,7 @@ void MidiManager::clear_assignment (int id)
 	{
 		return;
 	}
+	drop_pending_learn (id);
 	modify_table (
 	    [id] (Table &table)
 	    {
@@ -86,11 +90,18 @@ void MidiManager::clear_assignment (int id)
 			    node.second.erase (id);
 		    }
 	    });
-	MidiLearnSettings::save_clear (id);
+	HostWorker::Request req;
+	req.kind = HostWorker::Request::Kind::CLEAR;
+	req.param_id = id;
+	_worker.post (req);
 }
 
 bool MidiManager::has_assignment (int id) const noexcept
 {
+	if ((_pending_state.load () & 1) != 0 && _pending_id.load () == id)
+	{
+		return true;
+	}
 	const Table &table = _table_ptr.load ()->table;
 	for (const auto &node : table)
 	{
@@ -138,24 +149,21 @@ void MidiManager::modify_table (F change)
 	}
 }
 
-/*\\\ Audio thread \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+/*\\\ Audio thread \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
-void MidiManager::handle_message (const juce::MidiMessage &msg)
+void MidiManager::handle_message (const juce::MidiMessage &msg) noexcept
 {
 	if (msg.isProgramChange ())
 	{
 		const int prog = msg.getProgramChangeNumber ();
 		_program_index = prog;
-		try
-		{
-			const juce::File file =
-			    ProgramLoader::load_program (_bank_index.load (), _folder_index.load (), prog, _owner);
-			(new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
-		}
-		catch (...)
-		{
-			// A patch that cannot be loaded leaves the sound as it was.
-		}
+		HostWorker::Request req;
+		req.kind = HostWorker::Request::Kind::PROGRAM;
+		req.bank = _bank_index.load ();
+		req.folder = _folder_index.load ();
+		req.program = prog;
+		// A full ring drops the change: the worker is stuck, the audio goes on.
+		_worker.post_from_audio (req);
 	}
 	else if (msg.isController ())
 	{
@@ -173,34 +181,84 @@ void MidiManager::handle_message (const juce::MidiMessage &msg)
 	}
 }
 
-void MidiManager::handle_cc (int controller, int val)
+void MidiManager::handle_cc (int controller, int val) noexcept
 {
 	int target = _learn_id.load ();
 	if (target >= 0 && _learn_id.compare_exchange_strong (target, -1))
 	{
 		const Range range{ _learn_min.load (), _learn_max.load () };
-		try
-		{
-			modify_table ([=] (Table &table) { table[controller][target] = range; });
-			MidiLearnSettings::save_learn (controller, target, range);
-		}
-		catch (...)
-		{
-			// The assignment may be lost; the audio goes on.
-		}
+		const std::uint64_t gen = (_pending_state.load () >> 1) + 1;
+		_pending_controller.store (controller, std::memory_order_relaxed);
+		_pending_id.store (target, std::memory_order_relaxed);
+		_pending_min.store (range.min_val, std::memory_order_relaxed);
+		_pending_max.store (range.max_val, std::memory_order_relaxed);
+		_pending_state.store ((gen << 1) | 1);
+
+		HostWorker::Request req;
+		req.kind = HostWorker::Request::Kind::LEARN;
+		req.controller = controller;
+		req.param_id = target;
+		req.min_val = range.min_val;
+		req.max_val = range.max_val;
+		req.tag = gen;
+		_worker.post_from_audio (req);
 	}
 
+	// Destinations in ascending id, the pending learn among them.
 	const Table &table = _table_ptr.load ()->table;
 	const auto it = table.find (controller);
-	if (it == table.end ())
+	PendingLearn pending = find_pending_learn (controller, (it != table.end ()) ? &it->second : nullptr);
+	if (it != table.end ())
 	{
-		return;
+		for (const auto &dest : it->second)
+		{
+			if (pending.id >= 0 && pending.id < dest.first)
+			{
+				move_to (pending.id, val, pending.range);
+				pending.id = -1;
+			}
+			move_to (dest.first, val, dest.second);
+		}
 	}
-	for (const auto &dest : it->second)
+	if (pending.id >= 0)
 	{
-		const Range &range = dest.second;
-		const double val_nat = double (val) / 127.0 * (range.max_val - range.min_val) + range.min_val;
-		_listener.midi_value_changed (dest.first, val_nat);
+		move_to (pending.id, val, pending.range);
+	}
+}
+
+void MidiManager::move_to (int id, int val, const Range &range) noexcept
+{
+	_listener.midi_value_changed (id, double (val) / 127.0 * (range.max_val - range.min_val) + range.min_val);
+}
+
+// The completed learn of this controller that the table does not hold yet;
+// id -1 when there is none.
+MidiManager::PendingLearn MidiManager::find_pending_learn (int controller, const DestMap *dest_map_ptr) const noexcept
+{
+	PendingLearn pending;
+	if ((_pending_state.load () & 1) == 0 || _pending_controller.load (std::memory_order_relaxed) != controller)
+	{
+		return pending;
+	}
+	const int id = _pending_id.load (std::memory_order_relaxed);
+	if (dest_map_ptr != nullptr && dest_map_ptr->find (id) != dest_map_ptr->end ())
+	{
+		return pending;
+	}
+	pending.id = id;
+	pending.range = { _pending_min.load (std::memory_order_relaxed), _pending_max.load (std::memory_order_relaxed) };
+	return pending;
+}
+
+void MidiManager::drop_pending_learn (int id) noexcept
+{
+	std::uint64_t state = _pending_state.load ();
+	while ((state & 1) != 0 && _pending_id.load (std::memory_order_relaxed) == id)
+	{
+		if (_pending_state.compare_exchange_weak (state, state & ~std::uint64_t (1)))
+		{
+			break;
+		}
 	}
 }
 
@@ -222,7 +280,7 @@ void MidiManager::handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl)
 	_keyboard.processNextMidiBuffer (_host_copy_buf, 0, nbr_spl, true);
 }
 
-void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end)
+void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end) noexcept
 {
 	for (const auto meta : midi)
 	{
@@ -230,6 +288,52 @@ void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_be
 		{
 			handle_message (meta.getMessage ());
 		}
+	}
+}
+
+/*\\\ Host worker \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+void MidiManager::handle_worker_request (const HostWorker::Request &req)
+{
+	using Kind = HostWorker::Request::Kind;
+	juce::String err;
+	switch (req.kind)
+	{
+	case Kind::PROGRAM:
+	{
+		const juce::File file = ProgramLoader::load_program (req.bank, req.folder, req.program, _owner);
+		(new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
+		break;
+	}
+	case Kind::LEARN:
+	{
+		const Range range{ req.min_val, req.max_val };
+		modify_table ([&req, range] (Table &table) { table[req.controller][req.param_id] = range; });
+		// The table holds it now: the audio thread's slot is done with,
+		// unless a newer learn took it meanwhile.
+		std::uint64_t state = (req.tag << 1) | 1;
+		_pending_state.compare_exchange_strong (state, req.tag << 1);
+		if (! MidiLearnSettings::save_learn (req.controller, req.param_id, range, &err))
+		{
+			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: not stored: " + err).toRawUTF8 ());
+		}
+		break;
+	}
+	case Kind::CLEAR:
+		// Again, after any learn of the same id that was still waiting here.
+		modify_table (
+		    [&req] (Table &table)
+		    {
+			    for (auto &node : table)
+			    {
+				    node.second.erase (req.param_id);
+			    }
+		    });
+		if (! MidiLearnSettings::save_clear (req.param_id, &err))
+		{
+			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: clear not stored: " + err).toRawUTF8 ());
+		}
+		break;
 	}
 }
 

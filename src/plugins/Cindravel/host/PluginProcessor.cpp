@@ -371,6 +371,14 @@ void PluginProcessor::value_changed (int id, double val)
 	}
 }
 
+void PluginProcessor::notify_host_of_value (int id)
+{
+	if (auto *param_ptr = find_host_param (id))
+	{
+		param_ptr->sendValueChangedMessageToListeners (param_ptr->getValue ());
+	}
+}
+
 juce::AudioProcessorParameter *PluginProcessor::find_host_param (int id) const
 {
 	const auto it = _host_param_map.find (id);
