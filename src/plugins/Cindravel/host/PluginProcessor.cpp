@@ -10,6 +10,7 @@
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
 
+#include "nuk/ndbg/LogMgr.h"
 #include "nuk/sys/Clock.h"
 
 #include <algorithm>
@@ -53,8 +54,11 @@ PluginProcessor::PluginProcessor ()
 	_bypass_ptr = new juce::AudioParameterBool (juce::ParameterID ("bypass", 1), "Bypass", false);
 	addParameter (_bypass_ptr);
 
-	_program_count = std::max (PatchTree::count_patch_files (), 1);
+	// The count the host is told and the names and loads behind it come from
+	// one enumeration. With no patch at all the one program is "Default".
 	_program_list = PatchTree::list_programs ();
+	_program_list.removeAllInstancesOf (juce::File ());
+	_program_count = std::max (_program_list.size (), 1);
 	int default_index = -1;
 	if (_current_program.load () < 0 && PatchTree::find_default_program (default_index))
 	{
@@ -191,12 +195,25 @@ void PluginProcessor::setCurrentProgram (int index)
 		{
 			return;
 		}
-		_current_program = index;
-		const int pos = std::min (index, _program_list.size () - 1);
-		if (pos >= 0)
+		if (index < 0)
 		{
-			ProgramLoader::load_patch_file (_program_list[pos], *this);
+			return;
 		}
+		// "Default", when there is no patch, has nothing to load. Otherwise
+		// the program becomes current only once its patch is loaded: a
+		// failed load leaves the current program and the sound as they were.
+		if (! _program_list.isEmpty ())
+		{
+			const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
+			if (! ProgramLoader::load_patch_file (file, *this))
+			{
+				NUK_LOG (nuk::ndbg::LogLevel_WARNING,
+				         ("program " + juce::String (index) + ": cannot load " + file.getFullPathName ().quoted ())
+				             .toRawUTF8 ());
+				return;
+			}
+		}
+		_current_program = index;
 		if (GuiInterface *gui_ptr = get_gui_interface ())
 		{
 			gui_ptr->refresh ();
@@ -210,12 +227,15 @@ void PluginProcessor::setCurrentProgram (int index)
 
 const juce::String PluginProcessor::getProgramName (int index)
 {
-	const int pos = std::min (index, _program_list.size () - 1);
-	if (pos < 0)
+	if (index < 0)
 	{
 		return {};
 	}
-	return _program_list[pos].getFileNameWithoutExtension ();
+	if (_program_list.isEmpty ())
+	{
+		return _default_program_name;
+	}
+	return _program_list[std::min (index, _program_list.size () - 1)].getFileNameWithoutExtension ();
 }
 
 // The patch file is renamed in its folder and the list follows it, so that

@@ -82,6 +82,9 @@ public:
 	// re-selecting the stored program: ignored, so the restored state stays.
 	static constexpr std::uint32_t _program_guard_ms = 500;
 
+	// The one program when there is no patch file.
+	static constexpr const char *_default_program_name = "Default";
+
 private:
 	// Tempo, transport and the three queues: the start of every block.
 	void begin_block () noexcept;
