@@ -256,6 +256,37 @@ TEST_F (PluginProcessorFixture, WithoutAnyPatchTheOneProgramIsDefault)
 	EXPECT_EQ (state_text (proc), before);
 }
 
+// Bypass lives in the host state only: a state saved bypassed restores
+// bypassed, an older state without the key restores unbypassed, and neither
+// a patch load nor a patch document touches it.
+TEST_F (PluginProcessorFixture, BypassTravelsInTheHostStateOnly)
+{
+	put_user_patch ("f", "p0", 200);
+	PluginProcessor src;
+	src.getBypassParameter ()->setValueNotifyingHost (1.0f);
+	const juce::String saved = state_text (src);
+	EXPECT_TRUE (bool (juce::JSON::parse (saved)["bypass"]));
+	EXPECT_FALSE (src.build_patch ("me", "info").hasProperty ("bypass")) << "never in a patch file";
+
+	PluginProcessor dst;
+	set_state_text (dst, saved);
+	EXPECT_GE (dst.getBypassParameter ()->getValue (), 0.5f);
+	fake_time += 1000;
+	dst.setCurrentProgram (0);
+	EXPECT_EQ (dst.getCurrentProgram (), 0);
+	EXPECT_GE (dst.getBypassParameter ()->getValue (), 0.5f) << "a patch load leaves it alone";
+
+	juce::var older = juce::JSON::parse (saved);
+	older.getDynamicObject ()->removeProperty ("bypass");
+	set_state_text (dst, juce::JSON::toString (older));
+	EXPECT_LT (dst.getBypassParameter ()->getValue (), 0.5f);
+
+	// A chunk that is not a state changes nothing, bypass included.
+	dst.getBypassParameter ()->setValueNotifyingHost (1.0f);
+	set_state_text (dst, "{ \"bypass\": false");
+	EXPECT_GE (dst.getBypassParameter ()->getValue (), 0.5f);
+}
+
 TEST_F (PluginProcessorFixture, ZeroFrameBlockDrainsTheQueuesButBypassKeepsThem)
 {
 	PluginProcessor proc;

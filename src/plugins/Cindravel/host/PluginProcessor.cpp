@@ -156,8 +156,12 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
 {
 	try
 	{
-		const juce::String text =
-		    PatchText::to_text (PatchDocument::build_patch_json (*this), PatchText::LineEnd::CRLF);
+		// Bypass belongs to the host's state only, never to a patch file: the
+		// framework stores its own only for processors without a bypass
+		// parameter.
+		const juce::var doc = PatchDocument::build_patch_json (*this);
+		doc.getDynamicObject ()->setProperty (_bypass_state_key, _bypass_ptr->get ());
+		const juce::String text = PatchText::to_text (doc, PatchText::LineEnd::CRLF);
 		juce::MemoryOutputStream stream (dest, true);
 		stream.writeString (text); // UTF-8 and one zero byte
 	}
@@ -172,7 +176,13 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 	try
 	{
 		_last_restore_time = nuk::sys::time_get_time ();
-		PatchDocument::apply_state (*this, data_ptr, size);
+		juce::var root;
+		if (PatchDocument::apply_state (*this, data_ptr, size, &root))
+		{
+			// An older state, without the key, restores unbypassed.
+			const juce::var bypass = root[_bypass_state_key];
+			*_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
+		}
 		if (GuiInterface *gui_ptr = get_gui_interface ())
 		{
 			gui_ptr->refresh ();

@@ -85,6 +85,9 @@ public:
 	// The one program when there is no patch file.
 	static constexpr const char *_default_program_name = "Default";
 
+	// The host state's member for the bypass switch (a boolean).
+	static constexpr const char *_bypass_state_key = "bypass";
+
 private:
 	// Tempo, transport and the three queues: the start of every block.
 	void begin_block () noexcept;
