@@ -28,6 +28,20 @@ void send (juce::AudioPluginInstance &plugin, std::initializer_list<juce::MidiMe
 	process (plugin, buf, midi);
 }
 
+// A program change loads its patch off the audio thread: within a few
+// blocks.
+juce::String wait_for_patch_name (juce::AudioPluginInstance &plugin, const juce::String &name)
+{
+	juce::String state = get_state_text (plugin);
+	for (int k = 0; k < 500 && parse_state (state)["patch_name"].toString () != name; ++k)
+	{
+		juce::Thread::sleep (10);
+		send (plugin, {});
+		state = get_state_text (plugin);
+	}
+	return state;
+}
+
 } // namespace
 
 TEST (PluginMidi, LearnedControllerFromTheSettingsMovesItsParameter)
@@ -87,12 +101,12 @@ TEST (PluginMidi, BankAndFolderSelectThenProgramChangeLoadsThePatch)
 	ASSERT_NE (plugin_uptr, nullptr);
 	send (*plugin_uptr, { juce::MidiMessage::controllerEvent (1, 0, 1), juce::MidiMessage::controllerEvent (1, 32, 0),
 	                      juce::MidiMessage::programChange (1, 3) });
-	const juce::String state = get_state_text (*plugin_uptr);
+	const juce::String state = wait_for_patch_name (*plugin_uptr, "p3");
 	EXPECT_EQ (parse_state (state)["patch_name"].toString (), "p3");
 	EXPECT_NEAR (get_state_value (state, 4), 203, 0.01);
 
 	// Without bank and folder selections, program 1 of the whole tree.
 	auto fresh_uptr = load_plugin ();
 	send (*fresh_uptr, { juce::MidiMessage::programChange (1, 1) });
-	EXPECT_EQ (parse_state (get_state_text (*fresh_uptr))["patch_name"].toString (), "p0");
+	EXPECT_EQ (parse_state (wait_for_patch_name (*fresh_uptr, "p0"))["patch_name"].toString (), "p0");
 }
