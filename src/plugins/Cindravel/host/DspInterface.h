@@ -133,9 +133,10 @@ public:
 	// About how many value changes wait for the audio thread.
 	int get_nbr_pending_params () const noexcept { return int (_param_queue.size_approx ()); }
 
-	// Connections. Any thread but the audio thread (a MIDI program change
-	// aside). Sources and destinations that the engine does not have, and
-	// amounts that are not finite, are refused (nothing happens).
+	// Connections. Any thread but the audio thread (a MIDI program change's
+	// patch loads on the host worker). Sources and destinations that the
+	// engine does not have, and amounts that are not finite, are refused
+	// (nothing happens).
 	void set_modulation_connection (int src_id, int dst_id, double amount);
 	void set_macro_connection (int src_id, int dst_id, double amount, const WavePath &curve);
 	void update_modulation_connection (ModulationConnection &cnx, double amount);

@@ -151,7 +151,7 @@ void MidiManager::modify_table (F change)
 
 /*\\\ Audio thread \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
-void MidiManager::handle_message (const juce::MidiMessage &msg) noexcept
+void MidiManager::handle_message (const juce::MidiMessage &msg)
 {
 	if (msg.isProgramChange ())
 	{
@@ -181,7 +181,7 @@ void MidiManager::handle_message (const juce::MidiMessage &msg) noexcept
 	}
 }
 
-void MidiManager::handle_cc (int controller, int val) noexcept
+void MidiManager::handle_cc (int controller, int val)
 {
 	int target = _learn_id.load ();
 	if (target >= 0 && _learn_id.compare_exchange_strong (target, -1))
@@ -226,7 +226,7 @@ void MidiManager::handle_cc (int controller, int val) noexcept
 	}
 }
 
-void MidiManager::move_to (int id, int val, const Range &range) noexcept
+void MidiManager::move_to (int id, int val, const Range &range)
 {
 	_listener.midi_value_changed (id, double (val) / 127.0 * (range.max_val - range.min_val) + range.min_val);
 }
@@ -280,7 +280,7 @@ void MidiManager::handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl)
 	_keyboard.processNextMidiBuffer (_host_copy_buf, 0, nbr_spl, true);
 }
 
-void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end) noexcept
+void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end)
 {
 	for (const auto meta : midi)
 	{

@@ -87,10 +87,10 @@ public:
 	void load_settings ();
 
 	// Audio thread (one at a time).
-	void handle_message (const juce::MidiMessage &msg) noexcept;
-	void handle_cc (int controller, int val) noexcept;
+	void handle_message (const juce::MidiMessage &msg);
+	void handle_cc (int controller, int val);
 	void handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl);
-	void handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end) noexcept;
+	void handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end);
 
 	// The host worker's thread: a program load, a learn or a clear.
 	void handle_worker_request (const HostWorker::Request &req);
@@ -119,7 +119,7 @@ private:
 	};
 	using DestMap = MidiLearnSettings::DestMap;
 
-	void move_to (int id, int val, const Range &range) noexcept;
+	void move_to (int id, int val, const Range &range);
 	PendingLearn find_pending_learn (int controller, const DestMap *dest_map_ptr) const noexcept;
 	void drop_pending_learn (int id) noexcept;
 
