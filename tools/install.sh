@@ -15,6 +15,8 @@ fi
 if [ -f "$artefacts/VST/Cindravel.so" ]; then
   mkdir -p "$HOME/.vst"
   cp "$artefacts/VST/Cindravel.so" "$HOME/.vst/"
+  rm -rf "$HOME/.vst/Cindravel-notices"
+  cp -r "$artefacts/VST/Cindravel-notices" "$HOME/.vst/"
   echo "Installed $HOME/.vst/Cindravel.so"
 fi
 if [ -d "$root/src/plugins/Cindravel/resources/factory/Factory" ]; then

@@ -15,6 +15,7 @@ packages=(
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
   libgl1-mesa-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev
   xvfb xauth imagemagick
+  python3-cairo fonts-inter fonts-jura fonts-dosis
   g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev patch
 )
 

@@ -26,11 +26,13 @@ configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCINDRAVEL_SANITIZE="address,undefined" -DCINDRAVEL_BUILD_PLUGIN=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
 
-echo "== Sanitizers: address, undefined (host binding on the framework)"
+echo "== Sanitizers: address, undefined (host binding and editor on the framework)"
 cmake -S "$root" -B "$root/build-asan-plugin" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCINDRAVEL_SANITIZE="address,undefined" -DCINDRAVEL_BUILD_PLUGIN=ON > /dev/null
-cmake --build "$root/build-asan-plugin" --target host_tests
+cmake --build "$root/build-asan-plugin" --target host_tests gui_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$root/build-asan-plugin/tests/host_tests"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$root/build-asan-plugin/tests/gui_tests"
 
 echo "== Sanitizer: thread (threaded tests)"
 configure_and_build "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
