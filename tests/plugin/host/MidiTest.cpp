@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace TestHost;
 
 namespace
@@ -68,7 +70,17 @@ TEST (PluginMidi, LearnedControllerFromTheSettingsMovesItsParameter)
 	for (const auto &c : case_arr)
 	{
 		send (*plugin_uptr, { juce::MidiMessage::controllerEvent (1, 7, c.cc_val) });
-		EXPECT_NEAR (get_state_value (get_state_text (*plugin_uptr), 1), c.expected, 1e-5) << c.cc_val;
+		// The host hears of the move from the plug-in's worker; a VST3 host
+		// that hands the processor's changes back to the controller may bring
+		// the previous value back for a block before the new one arrives.
+		double val = get_state_value (get_state_text (*plugin_uptr), 1);
+		for (int k = 0; k < 200 && std::abs (val - c.expected) > 1e-5; ++k)
+		{
+			juce::Thread::sleep (5);
+			send (*plugin_uptr, {});
+			val = get_state_value (get_state_text (*plugin_uptr), 1);
+		}
+		EXPECT_NEAR (val, c.expected, 1e-5) << c.cc_val;
 	}
 	// Controller 8 names an id that is no parameter: nothing happens.
 	const juce::String before = get_state_text (*plugin_uptr);

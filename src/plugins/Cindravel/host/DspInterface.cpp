@@ -150,7 +150,9 @@ void DspInterface::midi_value_changed (int id, double val)
 		queue (id, host_nat);
 		store (id, host_nat);
 		mark (id, host_nat);
-		_worker_uptr->post_host_notification (id);
+		// The value of the move, not the one at the worker's turn: a host
+		// may by then have handed an earlier notice back to the parameter.
+		_worker_uptr->post_host_notification (id, host_nat);
 		return;
 	}
 	store (id, val);
@@ -164,12 +166,9 @@ void DspInterface::midi_value_changed (int id, double val)
 	mark (id, val);
 }
 
-void DspInterface::notify_host_of_value (int id)
+void DspInterface::notify_host_of_value (int id, double val)
 {
-	if (const cr::Value *val_ptr = _engine.find_value (id))
-	{
-		notify_host (id, val_ptr->get_val ());
-	}
+	notify_host (id, val);
 }
 
 void DspInterface::handle_request (const HostWorker::Request &req)

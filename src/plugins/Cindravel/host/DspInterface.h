@@ -85,9 +85,9 @@ public:
 	void midi_value_changed (int id, double val) override;
 	void patch_loaded (const juce::String &path) override;
 
-	// Tells the host of the current value of id (from the host worker). The
-	// default goes through notify_host.
-	void notify_host_of_value (int id) override;
+	// Tells the host that id took the value (from the host worker), without
+	// setting it again. The default goes through notify_host.
+	void notify_host_of_value (int id, double val) override;
 
 	// Waits until the host worker has handled what was handed to it before
 	// the call (program loads, settings rewrites); false after timeout_ms.

@@ -42,12 +42,13 @@ bool HostWorker::post_from_audio (Request req) noexcept
 	return true;
 }
 
-void HostWorker::post_host_notification (int id) noexcept
+void HostWorker::post_host_notification (int id, double val) noexcept
 {
 	if (id < 0 || id >= int (_notify_flag_arr.size ()))
 	{
 		return;
 	}
+	_notify_val_arr[std::size_t (id)].store (val, std::memory_order_relaxed);
 	_notify_flag_arr[std::size_t (id)].store (true, std::memory_order_release);
 	_notify_flag.store (true, std::memory_order_release);
 	_wake.signal ();
@@ -173,7 +174,7 @@ void HostWorker::handle_notifications ()
 		{
 			try
 			{
-				_handler.notify_host_of_value (int (id));
+				_handler.notify_host_of_value (int (id), _notify_val_arr[id].load (std::memory_order_relaxed));
 			}
 			catch (...)
 			{

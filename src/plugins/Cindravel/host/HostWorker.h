@@ -21,8 +21,8 @@
 // The audio thread hands requests over through a ring allocated up front
 // and wakes the worker without a lock; other threads through a list of
 // their own. Requests are handled in the order they were made, whichever
-// thread made them. Host notifications are a flag per parameter id: the
-// host hears of the latest value.
+// thread made them. Host notifications are a value and a flag per parameter
+// id: the host hears of the latest value.
 class HostWorker
 {
 public:
@@ -53,7 +53,7 @@ public:
 		// On the worker thread. When the worker is stopping, program loads
 		// are dropped and the settings work still done.
 		virtual void handle_request (const Request &req) = 0;
-		virtual void notify_host_of_value (int id) = 0;
+		virtual void notify_host_of_value (int id, double val) = 0;
 	};
 
 	// Requests that may wait from the audio thread.
@@ -69,8 +69,9 @@ public:
 	// is dropped.
 	bool post_from_audio (Request req) noexcept;
 
-	// Audio thread: the host hears of the current value of id later.
-	void post_host_notification (int id) noexcept;
+	// Audio thread: the host hears later that id took the value (native
+	// units); of several, the latest.
+	void post_host_notification (int id, double val) noexcept;
 
 	// Any other thread.
 	void post (Request req);
@@ -96,6 +97,7 @@ private:
 
 	std::atomic<std::uint64_t> _next_seq{ 0 };
 	std::array<std::atomic<bool>, ParamIds::_id_table_size> _notify_flag_arr{};
+	std::array<std::atomic<double>, ParamIds::_id_table_size> _notify_val_arr{};
 	std::atomic<bool> _notify_flag{ false };
 
 	std::mutex _done_mutex;

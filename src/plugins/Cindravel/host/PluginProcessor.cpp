@@ -401,12 +401,17 @@ void PluginProcessor::value_changed (int id, double val)
 	}
 }
 
-void PluginProcessor::notify_host_of_value (int id)
+// The value is the engine's already: the host is only told.
+void PluginProcessor::notify_host_of_value (int id, double val)
 {
-	if (auto *param_ptr = find_host_param (id))
+	const ParamDescInterface *desc_ptr = use_engine ().find_desc (id);
+	auto *param_ptr = find_host_param (id);
+	if (desc_ptr == nullptr || param_ptr == nullptr)
 	{
-		param_ptr->sendValueChangedMessageToListeners (param_ptr->getValue ());
+		return;
 	}
+	const double nat = std::clamp (val, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+	param_ptr->sendValueChangedMessageToListeners (float (std::clamp (desc_ptr->conv_nat_to_nrm (nat), 0.0, 1.0)));
 }
 
 juce::AudioProcessorParameter *PluginProcessor::find_host_param (int id) const

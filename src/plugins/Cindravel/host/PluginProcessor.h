@@ -70,7 +70,7 @@ public:
 	void notify_host (int id, double val) override;
 	GuiInterface *get_gui_interface () override { return nullptr; }
 	juce::AudioProcessor *get_processor_base () override { return this; }
-	void notify_host_of_value (int id) override;
+	void notify_host_of_value (int id, double val) override;
 
 	// ValueBridge::Listener
 	void value_changed (int id, double val) override;
