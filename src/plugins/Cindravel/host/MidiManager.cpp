@@ -149,7 +149,7 @@ void MidiManager::modify_table (F change)
 	}
 }
 
-/*\\\ Audio thread \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+/*\\\ Audio thread \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
 void MidiManager::handle_message (const juce::MidiMessage &msg)
 {
@@ -291,7 +291,7 @@ void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_be
 	}
 }
 
-/*\\\ Host worker \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+/*\\\ Host worker \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
 void MidiManager::handle_worker_request (const HostWorker::Request &req)
 {
@@ -309,6 +309,7 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 	{
 		const Range range{ req.min_val, req.max_val };
 		modify_table ([&req, range] (Table &table) { table[req.controller][req.param_id] = range; });
+		_worker_learn_seq_map[req.param_id] = req.seq;
 		// The table holds it now: the audio thread's slot is done with,
 		// unless a newer learn took it meanwhile.
 		std::uint64_t state = (req.tag << 1) | 1;
@@ -320,20 +321,31 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 		break;
 	}
 	case Kind::CLEAR:
-		// Again, after any learn of the same id that was still waiting here.
-		modify_table (
-		    [&req] (Table &table)
-		    {
-			    for (auto &node : table)
-			    {
-				    node.second.erase (req.param_id);
-			    }
-		    });
+	{
+		// The clear took the id out of the table already; a learn of it made
+		// before the clear but entered here after it would bring it back.
+		const auto it = _worker_learn_seq_map.find (req.param_id);
+		if (it != _worker_learn_seq_map.end ())
+		{
+			if (it->second < req.seq)
+			{
+				modify_table (
+				    [&req] (Table &table)
+				    {
+					    for (auto &node : table)
+					    {
+						    node.second.erase (req.param_id);
+					    }
+				    });
+			}
+			_worker_learn_seq_map.erase (it);
+		}
 		if (! MidiLearnSettings::save_clear (req.param_id, &err))
 		{
 			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: clear not stored: " + err).toRawUTF8 ());
 		}
 		break;
+	}
 	}
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -152,6 +153,10 @@ private:
 	std::atomic<int> _pending_id{ -1 };
 	std::atomic<double> _pending_min{ 0.0 };
 	std::atomic<double> _pending_max{ 0.0 };
+
+	// The host worker's own: the request number of the last learn it entered
+	// for each id.
+	std::map<int, std::uint64_t> _worker_learn_seq_map;
 
 	// The keyboard state takes a lock: the audio thread only goes through it
 	// when a note was injected from elsewhere since its last block.
