@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-#include <mmsystem.h>
+// mmsystem.h needs the types of windows.h.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace
 {
