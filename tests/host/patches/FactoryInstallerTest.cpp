@@ -159,6 +159,20 @@ TEST (FactoryInstaller, BootstrapMatrix)
 	}
 }
 
+// A first start without any source makes the user bank only: no "Factory"
+// bank, no settings, whether or not the settings could be stored.
+TEST (FactoryInstaller, FirstStartWithoutASourceMakesOnlyTheUserBank)
+{
+	for (const bool shared_folder : { false, true })
+	{
+		TempRoots tmp (shared_folder);
+		EXPECT_FALSE (FactoryInstaller::bootstrap_patch_folders ());
+		EXPECT_TRUE (tmp.root ().getChildFile ("User").isDirectory ());
+		EXPECT_FALSE (tmp.root ().getChildFile ("Factory").exists ()) << shared_folder;
+		EXPECT_FALSE (tmp.settings ().exists ()) << shared_folder;
+	}
+}
+
 TEST (FactoryInstaller, SourceWithoutPatchesInFoldersInstallsNothing)
 {
 	TempRoots tmp;

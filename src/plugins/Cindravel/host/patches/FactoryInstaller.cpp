@@ -239,8 +239,9 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 	// whole source is not installed again at every start.
 	juce::String why;
 	bool installed_flag = false;
-	if (! SettingsFile::can_store (&why) &&
-	    holds_all (PatchTree::get_factory_bank_folder (), list_source (PatchTree::get_factory_source_folder ())))
+	const std::vector<SourceFile> source_list = list_source (PatchTree::get_factory_source_folder ());
+	const juce::File bank = PatchTree::get_patch_root_folder ().getChildFile ("Factory");
+	if (! source_list.empty () && ! SettingsFile::can_store (&why) && holds_all (bank, source_list))
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING,
 		          "the bank already holds the whole source and is not installed again; \"dsp_version\" cannot be "
