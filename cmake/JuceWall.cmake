@@ -9,3 +9,6 @@ function(cindravel_check_juce_wall dir)
 endfunction()
 cindravel_check_juce_wall("${CMAKE_SOURCE_DIR}/src/lib/nuk")
 cindravel_check_juce_wall("${CMAKE_SOURCE_DIR}/src/plugins/Cindravel/engine")
+# The displays' readers of the engine live beside the editor but stay plain
+# C++: their threaded tests run with the engine in builds without JUCE.
+cindravel_check_juce_wall("${CMAKE_SOURCE_DIR}/src/plugins/Cindravel/gui/displays/readers")

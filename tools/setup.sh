@@ -20,13 +20,13 @@ packages=(
 )
 
 # libpng and libjpeg for the Windows build are cross-built from Debian's
-# source packages (tools/build-windows-deps.sh): apt needs their index.
-sources_dir=/etc/apt/sources.list.d
-src_entry="$sources_dir/cindravel-deb-src.sources"
+# source packages (tools/build-windows-deps.sh): apt needs their index. It
+# comes from where this machine's packages come from; a machine with source
+# entries already is left alone.
+src_entry=/etc/apt/sources.list.d/cindravel-deb-src.sources
+src_text=$("$root/tools/deb-src-entry.sh" /etc/apt)
 need_src_index=0
-if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list "$sources_dir"; then
-  need_src_index=1
-fi
+[ -z "$src_text" ] || need_src_index=1
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,15 +35,8 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 if ((need_src_index)); then
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  echo "Adding Debian's source package index ($src_entry)"
-  $sudo tee "$src_entry" > /dev/null <<EOF2
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF2
+  echo "Adding the source package index of the configured archives ($src_entry)"
+  printf '%s\n' "$src_text" | $sudo tee "$src_entry" > /dev/null
 fi
 if ((${#missing[@]} || need_src_index)); then
   $sudo apt-get update -qq

@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include "engine/desc/ParamIds.h"
 #include "engine/param/ParamDescInterface.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ void TestDsp::notify_host (int id, double val)
 	const double nat = std::clamp (val, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
 	const float nrm = float (std::clamp (desc_ptr->conv_nat_to_nrm (nat), 0.0, 1.0));
 	const double back = desc_ptr->conv_nrm_to_nat (double (nrm));
-	if (id < 15)
+	if (ParamIds::is_host_road (id))
 	{
 		host_value_changed_basic (id, back);
 	}
@@ -42,15 +43,9 @@ void prepare_engine (DspInterface &dsp)
 	dsp.use_engine ().prepare (2, 2, 48000, 256, latency);
 }
 
-void render_block (DspInterface &dsp, juce::AudioBuffer<float> &buf, int len)
+void render_block (DspInterface &dsp, juce::AudioBuffer<float> &buf)
 {
-	dsp.drain_param_queue ();
-	dsp.drain_macro_queue ();
-	dsp.drain_modulation_queue ();
-	dsp.tick_values ();
-	dsp.apply_macros ();
-	dsp.process_modulation (buf, 2, len, 0);
-	dsp.process_dsp (buf, 2, len, 0);
+	dsp.process_block (buf, juce::MidiBuffer (), 2, nullptr);
 }
 
 bool render_finite (DspInterface &dsp, int nbr_blk)
@@ -67,7 +62,7 @@ bool render_finite (DspInterface &dsp, int nbr_blk)
 				buf.setSample (chn, pos, 0.5f * float (std::sin (0.05 * double (blk * len + pos) + chn)));
 			}
 		}
-		render_block (dsp, buf, len);
+		render_block (dsp, buf);
 		for (int chn = 0; chn < 2; ++chn)
 		{
 			for (int pos = 0; pos < len; ++pos)

@@ -41,11 +41,11 @@ std::vector<PostedEvent> list_events (const ParamEventList &list);
 // Prepares the engine for 48 kHz stereo, blocks of 256.
 void prepare_engine (DspInterface &dsp);
 
-// Runs one stereo block of len frames (at most 256) in place as the audio
-// thread does: the three drains, then the stages.
-void render_block (DspInterface &dsp, juce::AudioBuffer<float> &buf, int len);
+// Runs the buffer in place as one stereo host block through the processor's
+// audio road, without MIDI or a play head. The calling thread becomes the
+// audio thread.
+void render_block (DspInterface &dsp, juce::AudioBuffer<float> &buf);
 
-// Runs nbr_blk blocks of 256 frames as the audio thread does: the three
-// drains, then the stages, over a sine. false when any output sample is not
-// finite.
+// Runs nbr_blk blocks of 256 frames over a sine as render_block does. false
+// when any output sample is not finite.
 bool render_finite (DspInterface &dsp, int nbr_blk);

@@ -301,3 +301,50 @@ TEST (ModuleDesc, IdentityPinsAndSizes)
 	// Entry 74 m + k of the shared description is modulator m's entry k.
 	EXPECT_EQ (lfo.use_param_desc (0, 74 * 3 + 5).get_name (0), "Waveform\nMod 4 Waveform");
 }
+
+TEST (ParamTable, OwnersAndCompanionsFollowTheTable)
+{
+	using ParamIds::Owner;
+	const struct
+	{
+		int id;
+		Owner owner;
+	} owner_arr[] = {
+		{ -1, Owner::NONE },    { 0, Owner::DSP },      { 10, Owner::DSP },     { 11, Owner::NONE },
+		{ 12, Owner::EVTGEN },  { 13, Owner::EVTGEN },  { 14, Owner::NONE },    { 15, Owner::MOD },
+		{ 606, Owner::MOD },    { 607, Owner::ENGINE }, { 608, Owner::ENGINE }, { 609, Owner::NONE },
+		{ 616, Owner::ENGINE }, { 617, Owner::ENGINE }, { 618, Owner::NONE },   { 619, Owner::ENGINE },
+		{ 620, Owner::NONE },
+	};
+	for (const auto &c : owner_arr)
+	{
+		EXPECT_EQ (ParamIds::owner_of (c.id), c.owner) << c.id;
+	}
+	EXPECT_TRUE (ParamIds::is_host_road (14));
+	EXPECT_FALSE (ParamIds::is_host_road (15));
+	EXPECT_FALSE (ParamIds::is_host_road (-1));
+	EXPECT_TRUE (ParamIds::is_mod_source (15 + 74 * 7));
+	EXPECT_FALSE (ParamIds::is_mod_source (16));
+	EXPECT_FALSE (ParamIds::is_macro_source (608));
+
+	// Every beat value sits between its time in seconds and its switch.
+	const ParamTable table;
+	int nbr_beat = 0;
+	for (int pos = 0; pos < table.get_nbr_entries (); ++pos)
+	{
+		const auto &e = table.use_entry (pos);
+		if (e.desc_ptr->get_categ () != ParamDescInterface::Categ_TIME_BEATS)
+		{
+			continue;
+		}
+		++nbr_beat;
+		const int time_id = ParamIds::beat_time_id (e.id);
+		const int switch_id = ParamIds::beat_switch_id (e.id);
+		EXPECT_EQ (table.find (time_id)->desc_ptr->get_categ (), ParamDescInterface::Categ_TIME_S) << e.id;
+		EXPECT_EQ (ParamIds::time_beat_id (time_id), e.id);
+		EXPECT_EQ (ParamIds::time_switch_id (time_id), switch_id);
+		EXPECT_EQ (to_str (*table.find (switch_id)->desc_ptr, 1), "Tempo") << e.id;
+		EXPECT_EQ (ParamIds::beat_companion_id (e.id), switch_id + 1);
+	}
+	EXPECT_EQ (nbr_beat, 8 * 8);
+}

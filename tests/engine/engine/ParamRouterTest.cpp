@@ -3,6 +3,8 @@
 #include "engine/connect/MacroConnection.h"
 #include "engine/connect/ModulationConnection.h"
 
+#include <limits>
+
 using ParamRouterTest = RoutingFixture;
 
 TEST_F (ParamRouterTest, PostingIgnoresIdsOutsideTheModuleAndClampsValues)
@@ -37,6 +39,13 @@ TEST_F (ParamRouterTest, PostingIgnoresIdsOutsideTheModuleAndClampsValues)
 	_router.clear_event_lists ();
 	EXPECT_EQ (_router.use_dsp_list ().use_proc_info ().nbr_evt, 0);
 	EXPECT_EQ (_router.use_modulator_list ().use_proc_info ().evt_arr, nullptr);
+
+	// A value that is not a number reaches the module as the bottom of the
+	// range.
+	_router.post_dsp_param (4, std::numeric_limits<double>::quiet_NaN ());
+	_router.post_modulator_param (20, std::numeric_limits<double>::quiet_NaN ());
+	EXPECT_EQ (_router.use_dsp_list ().use_evt (0).val, 0.f);
+	EXPECT_EQ (_router.use_modulator_list ().use_evt (0).val, 0.f);
 }
 
 TEST_F (ParamRouterTest, MacroCurveAddsItsShapedAmountToTheMacroSum)

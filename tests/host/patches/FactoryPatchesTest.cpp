@@ -168,7 +168,7 @@ double render_peak (DspInterface &dsp, double macro_pos)
 			buf.setSample (0, pos, float (x));
 			buf.setSample (1, pos, float (x));
 		}
-		render_block (dsp, buf, len);
+		render_block (dsp, buf);
 		for (int chn = 0; chn < 2; ++chn)
 		{
 			for (int pos = 0; pos < len; ++pos)

@@ -28,12 +28,15 @@ protected:
 
 TEST_F (FakeClock, InstalledSourceReplacesAndNullRestoresSystemClock)
 {
-	fake_ms = 123u;
-	EXPECT_EQ (nuk::sys::time_get_time (), 123u);
+	// A fake half the clock's range away from the system clock.
+	fake_ms = nuk::sys::time_get_time_system () + 0x80000000u;
+	EXPECT_EQ (nuk::sys::time_get_time (), fake_ms.load ());
 	nuk::sys::set_time_source (nullptr);
-	const std::uint32_t sys_ms = nuk::sys::time_get_time_system ();
+	// The system clock again: read between two readings of it.
+	const std::uint32_t before_ms = nuk::sys::time_get_time_system ();
 	const std::uint32_t read_ms = nuk::sys::time_get_time ();
-	EXPECT_LE (read_ms - sys_ms, 1000u); // the system clock again, not the fake
+	const std::uint32_t after_ms = nuk::sys::time_get_time_system ();
+	EXPECT_LE (std::uint32_t (read_ms - before_ms), std::uint32_t (after_ms - before_ms));
 }
 
 TEST_F (FakeClock, TimerCountsSecondsFromItsCreationAcrossTheWrap)

@@ -16,16 +16,6 @@ void BasicMixing::setup ()
 	std::call_once (once, &BasicMixing::setup_internal);
 }
 
-bool BasicMixing::is_ready () noexcept
-{
-	return _done_flag.load (std::memory_order_acquire) != 0;
-}
-
-const BasicMixing::Table &BasicMixing::use_table () noexcept
-{
-	return _table;
-}
-
 void BasicMixing::setup_internal ()
 {
 	constexpr int txt_len = 1023;

@@ -16,16 +16,6 @@ void BasicMixingAlign::setup ()
 	std::call_once (once, &BasicMixingAlign::setup_internal);
 }
 
-bool BasicMixingAlign::is_ready () noexcept
-{
-	return _done_flag.load (std::memory_order_acquire) != 0;
-}
-
-const BasicMixingAlign::Table &BasicMixingAlign::use_table () noexcept
-{
-	return _table;
-}
-
 void BasicMixingAlign::setup_internal ()
 {
 	constexpr int txt_len = 1023;

@@ -1,5 +1,7 @@
 #include "nuk/dsp/InertiaLin.h"
 
+#include "nuk/dsp/LinearMove.h"
+
 namespace nuk
 {
 namespace dsp
@@ -51,23 +53,12 @@ void InertiaLin::set_target (double val) noexcept
 
 void InertiaLin::tick (int nbr_spl) noexcept
 {
-	if (_step != 0)
-	{
-		_val += nbr_spl * _step;
-		if ((_val - _target) * _step >= 0)
-		{
-			_val = _target;
-			_start = _target;
-			_step = 0;
-		}
-	}
+	advance_move (_val, _start, _step, _target, nbr_spl);
 }
 
 void InertiaLin::jump_to_target () noexcept
 {
-	_start = _target;
-	_val = _target;
-	_step = 0;
+	end_move (_val, _start, _step, _target);
 }
 
 void InertiaLin::update_factor () noexcept

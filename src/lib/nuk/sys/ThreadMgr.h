@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace nuk::sys
 {
 
@@ -24,6 +26,10 @@ public:
 
 	// Sleeps ceil(duration * 1000) milliseconds.
 	static void sleep (double duration_s) noexcept;
+
+	// The milliseconds sleep (duration_s) asks the system for: the duration
+	// rounded up to whole milliseconds.
+	static double conv_sleep_ms (double duration_s) noexcept { return std::ceil (duration_s * 1000.0); }
 	static void yield () noexcept;
 };
 

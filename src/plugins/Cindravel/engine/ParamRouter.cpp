@@ -8,7 +8,9 @@
 namespace
 {
 
-double clamp (double x, double lo, double hi) noexcept
+// Not std::clamp, which hands a NaN on: here it comes out as the lower
+// bound, so a value that is not a number never reaches a module.
+double clamp_to_range (double x, double lo, double hi) noexcept
 {
 	return std::max (lo, std::min (x, hi));
 }
@@ -17,46 +19,53 @@ double clamp (double x, double lo, double hi) noexcept
 
 ParamRouter::ParamRouter (PluginModule &registry)
 : _registry (registry)
-, _dsp_list (_dsp_last - _dsp_first + 1, _dsp_capacity)
-, _evtgen_list (_evtgen_last - _evtgen_first + 1, _evtgen_capacity)
-, _mod_list (_mod_last - _mod_first + 1, _mod_capacity)
+, _dsp_list (ParamIds::_dsp_nbr, _dsp_capacity)
+, _evtgen_list (ParamIds::_evtgen_nbr, _evtgen_capacity)
+, _mod_list (ParamIds::_mod_nbr_param_all, _mod_capacity)
 {
 	// Nothing
 }
 
 void ParamRouter::post_dsp_param (int id, double nat) noexcept
 {
-	if (id >= _dsp_first && id <= _dsp_last)
+	if (ParamIds::is_dsp (id))
 	{
-		post (_dsp_list, id, id - _dsp_first, nat);
+		post (_dsp_list, id, ParamIds::dsp_index_of (id), nat);
 	}
 }
 
 void ParamRouter::post_evtgen_param (int id, double nat) noexcept
 {
-	if (id >= _evtgen_first && id <= _evtgen_last)
+	if (ParamIds::is_evtgen (id))
 	{
-		post (_evtgen_list, id, id - _evtgen_first, nat);
+		post (_evtgen_list, id, ParamIds::evtgen_index_of (id), nat);
 	}
 }
 
 void ParamRouter::post_modulator_param (int id, double nat) noexcept
 {
-	if (id >= _mod_first && id <= _mod_last)
+	if (ParamIds::is_mod (id))
 	{
-		post (_mod_list, id, id - _mod_first, nat);
+		post (_mod_list, id, ParamIds::mod_param_index_of (id), nat);
 	}
 }
 
 void ParamRouter::post_param (int id, double nat) noexcept
 {
-	if (id > _dsp_last)
+	switch (ParamIds::owner_of (id))
 	{
-		post_modulator_param (id, nat);
-	}
-	else
-	{
+	case ParamIds::Owner::DSP:
 		post_dsp_param (id, nat);
+		break;
+	case ParamIds::Owner::EVTGEN:
+		post_evtgen_param (id, nat);
+		break;
+	case ParamIds::Owner::MOD:
+		post_modulator_param (id, nat);
+		break;
+	case ParamIds::Owner::ENGINE:
+	case ParamIds::Owner::NONE:
+		break;
 	}
 }
 
@@ -87,7 +96,7 @@ void ParamRouter::apply_macros () noexcept
 		val.set_macro (macro);
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const double nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + macro, 0, 1);
+		const double nrm = clamp_to_range (desc.conv_nat_to_nrm (val.get_val ()) + macro, 0, 1);
 		post_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
 	}
 }
@@ -96,17 +105,17 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 {
 	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
 	{
-		if (cnx.dst_id <= _dsp_last)
+		if (ParamIds::owner_of (cnx.dst_id) == ParamIds::Owner::DSP)
 		{
 			continue;
 		}
 		const double y = cnx.src_ptr->read (0);
 		cr::Value &val = *cnx.dst_ptr;
-		const double mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
+		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const double nrm = clamp (desc.conv_nat_to_nrm (val.get_val ()) + val.get_macro () + mod, 0, 1);
+		const double nrm = clamp_to_range (desc.conv_nat_to_nrm (val.get_val ()) + val.get_macro () + mod, 0, 1);
 		post_modulator_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
 	}
 }
@@ -115,13 +124,13 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 {
 	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
 	{
-		if (cnx.dst_id > _dsp_last)
+		if (ParamIds::owner_of (cnx.dst_id) != ParamIds::Owner::DSP)
 		{
 			continue;
 		}
 		const double y = cnx.src_ptr->read (0);
 		cr::Value &val = *cnx.dst_ptr;
-		const double mod = clamp (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
+		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
 
 		// Times move in proportion to their maximum, in native units.
@@ -133,13 +142,13 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		{
 			const double v_min = desc.get_nat_min ();
 			const double v_max = desc.get_nat_max ();
-			nrm = desc.conv_nat_to_nrm (clamp (base + mod * v_max, v_min, v_max)) + val.get_macro ();
+			nrm = desc.conv_nat_to_nrm (clamp_to_range (base + mod * v_max, v_min, v_max)) + val.get_macro ();
 		}
 		else
 		{
 			nrm = desc.conv_nat_to_nrm (base) + val.get_macro () + mod;
 		}
-		post_dsp_param (cnx.dst_id, desc.conv_nrm_to_nat (clamp (nrm, 0, 1)));
+		post_dsp_param (cnx.dst_id, desc.conv_nrm_to_nat (clamp_to_range (nrm, 0, 1)));
 	}
 }
 
@@ -157,6 +166,6 @@ void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noe
 	{
 		return;
 	}
-	const double x = clamp (nat, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+	const double x = clamp_to_range (nat, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
 	list.post (index, float (desc_ptr->conv_nat_to_nrm (x)));
 }

@@ -6,20 +6,13 @@
 class PluginModule;
 
 // Turns posted values and the connections' offsets into parameter events for
-// the three module classes: the filter (ids 0-10, index = id), the event
-// generator (ids 12-13, index = id - 12) and the modulators (ids 15-606,
-// index = id - 15, one list for all eight). Audio thread; nothing here
-// allocates or locks.
+// the three module classes that own ids (ParamIds::owner_of): the filter,
+// the event generator and the modulators (one list for all eight), each
+// event indexed as the id is in its owner's description. Audio thread;
+// nothing here allocates or locks.
 class ParamRouter
 {
 public:
-	static constexpr int _dsp_first = ParamIds::_dsp_beg;
-	static constexpr int _dsp_last = ParamIds::_dsp_beg + ParamIds::_dsp_nbr - 1;
-	static constexpr int _evtgen_first = ParamIds::_evtgen_beg;
-	static constexpr int _evtgen_last = ParamIds::_evtgen_beg + ParamIds::_evtgen_nbr - 1;
-	static constexpr int _mod_first = ParamIds::_mod_beg;
-	static constexpr int _mod_last = ParamIds::_mod_end - 1;
-
 	// Room for a whole patch and every connection of a heavy one in one
 	// sub-block; beyond that the lists fold repeated indexes instead of
 	// growing.
@@ -38,7 +31,9 @@ public:
 	void post_evtgen_param (int id, double nat) noexcept;
 	void post_modulator_param (int id, double nat) noexcept;
 
-	// Posts to the filter or the modulators, by id.
+	// Posts to whichever module owns the id (ParamIds::owner_of); ids no
+	// module owns (the macros, their curves, the tempo, unregistered ids)
+	// are ignored.
 	void post_param (int id, double nat) noexcept;
 
 	// Posts the base value of every destination whose connection was removed
@@ -50,9 +45,9 @@ public:
 	// macro sum and posts base + macro sum.
 	void apply_macros () noexcept;
 
-	// Adds every modulation connection onto the modulators (ids 11 and up)
-	// or onto the filter (10 and below) into its destination's modulation
-	// sum, within -1 ... 1, and posts the complete value.
+	// Adds every modulation connection onto the modulators or onto the
+	// filter into its destination's modulation sum, within -1 ... 1, and
+	// posts the complete value.
 	void apply_modulations_to_modulators () noexcept;
 	void apply_modulations_to_dsp () noexcept;
 

@@ -31,17 +31,17 @@ void PluginEngine::do_setup_params ()
 
 	// Event generator: the defaults its constructor set
 	const ParamStateSet &evtgen_set = _evtgen.use_state_set ();
-	for (int index = 0; index < ParamIds::_evtgen_nbr; ++index)
+	for (int id = ParamIds::_evtgen_beg; ParamIds::is_evtgen (id); ++id)
 	{
-		const int id = ParamIds::_evtgen_beg + index;
+		const int index = ParamIds::evtgen_index_of (id);
 		add_param (id, { id, evtgen_set.get_nat_target (index), evtgen_set.use_state (index).use_desc () });
 	}
 
 	// Filter
 	const ParamStateSet &dsp_set = _dsp.use_state_set ();
-	for (int index = 0; index < ParamIds::_dsp_nbr; ++index)
+	for (int id = ParamIds::_dsp_beg; ParamIds::is_dsp (id); ++id)
 	{
-		const int id = ParamIds::_dsp_beg + index;
+		const int index = ParamIds::dsp_index_of (id);
 		add_modulatable_param (id, { id, dsp_set.get_nat_target (index), dsp_set.use_state (index).use_desc () });
 	}
 
@@ -52,8 +52,8 @@ void PluginEngine::do_setup_params ()
 		_mod_list.push_back (std::make_unique<PluginModulator> (*this, m));
 		for (int k = 0; k < ParamIds::_mod_nbr_param; ++k)
 		{
-			const int index = ParamIds::_mod_nbr_param * m + k;
-			const int id = ParamIds::_mod_beg + index;
+			const int id = ParamIds::mod_id (m, k);
+			const int index = ParamIds::mod_param_index_of (id);
 			add_modulatable_param (
 			    id, { id, _mod_state_set.get_nat_target (index), _mod_state_set.use_state (index).use_desc () });
 		}
@@ -110,19 +110,12 @@ void PluginEngine::prepare (int nbr_in, int nbr_out, double sample_freq, int max
 	const int nbr_buf_in = std::min (nbr_in * pin_i, _max_nbr_buf);
 	const int nbr_buf_out = std::min (nbr_out * pin_o, _max_nbr_buf);
 	const int nbr_buf = nbr_buf_in + nbr_buf_out;
-	const int buf_len = (max_block_size + 3) & ~3;
-	constexpr int align_flt = 4;
-	_buf_storage.assign (size_t (nbr_buf) * buf_len + align_flt, 0.f);
-	float *base_ptr = _buf_storage.data ();
-	while ((reinterpret_cast<std::uintptr_t> (base_ptr) & 15) != 0)
-	{
-		++base_ptr;
-	}
+	_buf_blocks.make (nbr_buf, max_block_size);
 	_in_ptr_arr.fill (nullptr);
 	_out_ptr_arr.fill (nullptr);
 	for (int b = 0; b < nbr_buf; ++b)
 	{
-		float *buf_ptr = base_ptr + size_t (b) * buf_len;
+		float *buf_ptr = _buf_blocks.use_block (b);
 		if (b < nbr_buf_in)
 		{
 			_in_ptr_arr[b] = buf_ptr;
@@ -149,7 +142,7 @@ void PluginEngine::prepare (int nbr_in, int nbr_out, double sample_freq, int max
 
 	// The modulators hear the second buffer: input 1 with a stereo input,
 	// output 0 with a mono one.
-	_mod_buf_ptr_arr[0] = base_ptr + size_t (1) * buf_len;
+	_mod_buf_ptr_arr[0] = _buf_blocks.use_block (1);
 	ProcInfo &mod_proc = _router.use_modulator_list ().use_proc_info ();
 	mod_proc.src_arr = _mod_buf_ptr_arr.data ();
 	mod_proc.dst_arr = _mod_buf_ptr_arr.data ();
@@ -250,31 +243,7 @@ void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int p
 void PluginEngine::render_block (HostBuffer &buf, int nbr_spl) noexcept
 {
 	const int nbr_chn = std::min (std::max (_nbr_in, _nbr_out), buf.nbr_chn);
-	const int sub_len = std::max (_max_block, 1);
-	for (int pos = 0; pos < nbr_spl; pos += sub_len)
-	{
-		const int len = std::min (sub_len, nbr_spl - pos);
-		process_values ();
-		apply_macros ();
-		process_modulation (buf.chn_arr, nbr_chn, len, pos);
-		process_dsp (buf, nbr_chn, len, pos);
-	}
-}
-
-void PluginEngine::post_param (int id, double nat) noexcept
-{
-	if (ParamIds::is_evtgen (id))
-	{
-		_router.post_evtgen_param (id, nat);
-	}
-	else if (ParamIds::is_mod (id))
-	{
-		_router.post_modulator_param (id, nat);
-	}
-	else
-	{
-		_router.post_dsp_param (id, nat);
-	}
+	render_block (buf, nbr_chn, nbr_spl, [] (int, int) noexcept {});
 }
 
 float PluginEngine::get_level (int dir, int chn) const noexcept

@@ -10,6 +10,9 @@
 #include "engine/mod/PluginModulator.h"
 #include "engine/param/ParamStateSet.h"
 
+#include "nuk/mem/AlignedBlocks.h"
+
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -24,8 +27,8 @@ class ParamDescInterface;
 //
 // Calling order: prepare (while no sub-block runs), then per
 // sub-block of at most the prepared maximum block: process_values,
-// apply_macros, process_modulation, process_dsp; or render_block, which does
-// all of it for a whole host block. Values posted between sub-blocks reach
+// apply_macros, process_modulation, process_dsp, as render_block does for a
+// whole host block. Values posted between sub-blocks reach
 // the modules in the next one, before that sub-block's connection events.
 // Everything after prepare is audio-thread work that neither allocates nor
 // locks; the maps of the registry may be read from any thread, the levels
@@ -69,9 +72,28 @@ public:
 	// for process_modulation; only the prepared channels are touched.
 	void process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
 
-	// A whole host block in sub-blocks of at most the prepared maximum, with
-	// the values processed before each: the road of the host binding, less
-	// its queues and MIDI.
+	// The block road: a whole host block in sub-blocks of at most the
+	// prepared maximum (256 frames before prepare). Per sub-block the values
+	// are processed, then sub_fnc (pos, len) runs (the host binding hands
+	// that slice's MIDI on there), then the three stages. nbr_chn as for
+	// process_modulation.
+	template <class F>
+	void render_block (HostBuffer &buf, int nbr_chn, int nbr_spl, F &&sub_fnc) noexcept (noexcept (sub_fnc (0, 0)))
+	{
+		const int sub_len = (_max_block > 0) ? _max_block : _max_block_size;
+		for (int pos = 0; pos < nbr_spl; pos += sub_len)
+		{
+			const int len = std::min (sub_len, nbr_spl - pos);
+			process_values ();
+			sub_fnc (pos, len);
+			apply_macros ();
+			process_modulation (buf.chn_arr, nbr_chn, len, pos);
+			process_dsp (buf, nbr_chn, len, pos);
+		}
+	}
+
+	// The same road with nothing between the values and the stages, over
+	// every prepared channel the buffer holds.
 	void render_block (HostBuffer &buf, int nbr_spl) noexcept;
 
 	// Post a native value for the owning module (see ParamRouter).
@@ -81,7 +103,7 @@ public:
 
 	// Posts to whichever module owns the id; ids no module owns (the macros,
 	// their curves, the tempo, unregistered ids) are ignored.
-	void post_param (int id, double nat) noexcept;
+	void post_param (int id, double nat) noexcept { _router.post_param (id, nat); }
 
 	// RMS of the last sub-block; dir: Dir_IN or Dir_OUT, chn 0 or 1. 0 for
 	// channels that are not prepared. Any thread.
@@ -125,7 +147,7 @@ private:
 	int _nbr_in = 0;
 	int _nbr_out = 0;
 	int _max_block = 0;
-	std::vector<float> _buf_storage;
+	nuk::mem::AlignedBlocks _buf_blocks;
 	std::array<float *, _max_nbr_buf> _in_ptr_arr{};
 	std::array<float *, _max_nbr_buf> _out_ptr_arr{};
 	std::array<float *, 1> _mod_buf_ptr_arr{};

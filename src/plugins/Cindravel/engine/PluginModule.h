@@ -4,6 +4,7 @@
 #include "engine/connect/ConnectionChange.h"
 #include "engine/connect/ConnectionEntry.h"
 #include "engine/connect/ConnectionSet.h"
+#include "engine/desc/ParamIds.h"
 
 #include <cstdint>
 #include <map>
@@ -29,7 +30,7 @@ class PluginModule
 {
 public:
 	// Registered ids lie below this; lookups by id outside it find nothing.
-	static constexpr int _id_table_size = 620;
+	static constexpr int _id_table_size = ParamIds::_id_table_size;
 
 	// Every modulator onto every modulatable parameter, and then some.
 	static constexpr int _max_nbr_mod_cnx = 5120;

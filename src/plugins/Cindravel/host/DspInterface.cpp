@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 DspInterface::ValueChangedCallback::ValueChangedCallback (DspInterface &dsp, int id, double val)
 : _alive (dsp._alive_sptr)
@@ -203,7 +204,7 @@ void DspInterface::set_host_tempo (double bpm) noexcept
 	}
 	for (const int beat_id : _synced_beat_id_list)
 	{
-		const cr::Value *switch_ptr = _engine.find_value (beat_id + 1);
+		const cr::Value *switch_ptr = _engine.find_value (ParamIds::beat_switch_id (beat_id));
 		const cr::Value *beat_ptr = _engine.find_value (beat_id);
 		if (switch_ptr != nullptr && beat_ptr != nullptr && switch_ptr->get_val () == 1.0)
 		{
@@ -246,19 +247,77 @@ void DspInterface::discard_param_queue () noexcept
 	}
 }
 
-void DspInterface::process_modulation (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+void DspInterface::process_block (juce::AudioBuffer<float> &buf, const juce::MidiBuffer &midi, int nbr_chn,
+                                  juce::AudioPlayHead *head_ptr)
 {
-	nbr_chn = std::min (nbr_chn, buf.getNumChannels ());
-	_engine.process_modulation (buf.getArrayOfReadPointers (), nbr_chn, nbr_spl, pos);
-}
-
-void DspInterface::process_dsp (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept
-{
+	juce::ScopedNoDenormals no_denormals;
+	if (! begin_block (head_ptr))
+	{
+		return;
+	}
+	const int nbr_spl = buf.getNumSamples ();
+	handle_block_midi (midi, nbr_spl);
+	if (nbr_spl <= 0)
+	{
+		// Asking for the write pointers would drop the buffer's silent mark.
+		return;
+	}
 	HostBuffer host_buf;
 	host_buf.clear_flag = buf.hasBeenCleared ();
 	host_buf.chn_arr = buf.getArrayOfWritePointers ();
 	host_buf.nbr_chn = buf.getNumChannels ();
-	_engine.process_dsp (host_buf, std::min (nbr_chn, host_buf.nbr_chn), nbr_spl, pos);
+	_engine.render_block (host_buf, std::min (nbr_chn, host_buf.nbr_chn), nbr_spl,
+	                      [this, &midi] (int pos, int len) { handle_subblock_midi (midi, pos, pos + len); });
+}
+
+void DspInterface::process_block_bypassed (const juce::MidiBuffer &midi, int nbr_spl, juce::AudioPlayHead *head_ptr)
+{
+	if (begin_block (head_ptr))
+	{
+		handle_block_midi (midi, nbr_spl);
+	}
+}
+
+bool DspInterface::begin_block (juce::AudioPlayHead *head_ptr)
+{
+	if (_value_map.empty ())
+	{
+		return false;
+	}
+	mark_audio_thread ();
+	follow_transport (head_ptr);
+	drain_param_queue ();
+	drain_macro_queue ();
+	drain_modulation_queue ();
+	return true;
+}
+
+void DspInterface::follow_transport (juce::AudioPlayHead *head_ptr)
+{
+	if (head_ptr == nullptr)
+	{
+		return;
+	}
+	const auto pos = head_ptr->getPosition ();
+	if (! pos.hasValue ())
+	{
+		return;
+	}
+	const auto bpm = pos->getBpm ();
+	const cr::Value *tempo_ptr = _engine.find_value (ParamIds::_tempo);
+	if (bpm.hasValue () && tempo_ptr != nullptr && ! (*bpm == tempo_ptr->get_val ()))
+	{
+		set_host_tempo (*bpm);
+	}
+	const auto spl = pos->getTimeInSamples ();
+	if (pos->getIsPlaying () && spl.hasValue ())
+	{
+		// The magnitude's low 32 bits: a negative position counts as far
+		// from the start as a positive one.
+		const juce::int64 t = *spl;
+		const std::uint64_t mag = (t < 0) ? 0 - std::uint64_t (t) : std::uint64_t (t);
+		_engine.set_position (std::uint32_t (mag));
+	}
 }
 
 void DspInterface::queue (int id, double val)
@@ -311,36 +370,20 @@ void DspInterface::mark (int id, double val)
 
 void DspInterface::apply_param_change (int id, double val) noexcept
 {
-	post_to_module (id, val);
+	// The macro values and the tempo go to no module: the macro stage reads
+	// the macros themselves, and the tempo only serves the synced times.
+	_engine.post_param (id, val);
 
 	const ParamDescInterface *desc_ptr = _engine.find_desc (id);
 	if (desc_ptr != nullptr && desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS)
 	{
-		const cr::Value *switch_ptr = _engine.find_value (id + 1);
+		const cr::Value *switch_ptr = _engine.find_value (ParamIds::beat_switch_id (id));
 		const cr::Value *tempo_ptr = _engine.find_value (ParamIds::_tempo);
 		if (switch_ptr != nullptr && tempo_ptr != nullptr && switch_ptr->get_val () == 1.0)
 		{
 			recompute_synced_time (id, val, tempo_ptr->get_val ());
 		}
 	}
-}
-
-void DspInterface::post_to_module (int id, double val) noexcept
-{
-	if (ParamIds::is_dsp (id))
-	{
-		_engine.post_dsp_param (id, val);
-	}
-	else if (id >= ParamIds::_evtgen_beg && id <= 14)
-	{
-		_engine.post_evtgen_param (id, val);
-	}
-	else if (id == 11 || ParamIds::is_mod (id))
-	{
-		_engine.post_modulator_param (id, val);
-	}
-	// 607 and above: the macro stage reads the macro values themselves, and
-	// the tempo only serves the recompute of the synced times.
 }
 
 void DspInterface::recompute_synced_time (int beat_id, double beats, double bpm) noexcept
@@ -360,12 +403,12 @@ void DspInterface::recompute_synced_time (int beat_id, double beats, double bpm)
 	}
 	t = std::max (t_min, std::min (t, t_max));
 
-	const int time_id = beat_id - 1;
+	const int time_id = ParamIds::beat_time_id (beat_id);
 	if (GuiInterface *gui_ptr = get_gui_interface ())
 	{
 		gui_ptr->notify_control_changed (time_id, t);
 	}
-	post_to_module (time_id, t);
+	_engine.post_param (time_id, t);
 }
 
 bool DspInterface::is_message_thread () const
@@ -377,12 +420,12 @@ bool DspInterface::is_message_thread () const
 
 bool DspInterface::is_valid_mod_source (int src_id) const noexcept
 {
-	return ParamIds::is_mod (src_id) && (src_id - ParamIds::_mod_beg) % ParamIds::_mod_nbr_param == 0;
+	return ParamIds::is_mod_source (src_id);
 }
 
 bool DspInterface::is_valid_macro_source (int src_id) const noexcept
 {
-	return ParamIds::is_macro_val (src_id);
+	return ParamIds::is_macro_source (src_id);
 }
 
 bool DspInterface::is_valid_destination (int dst_id) const noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/FailureLog.h"
 #include "host/HostWorker.h"
 #include "host/MidiManager.h"
 #include "host/connect/ConnectionKinds.h"
@@ -16,6 +17,7 @@
 #include <concurrentqueue/concurrentqueue.h>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,13 +102,53 @@ public:
 	virtual GuiInterface *get_gui_interface () = 0;
 	virtual juce::AudioProcessor *get_processor_base () = 0;
 
-	// Setting values (native units). The editor uses set_param_from_gui for
-	// ids above 14 and set_param_via_host otherwise.
+	// Setting values (native units). The editor uses set_param_via_host for
+	// the ids on the host road (ParamIds::is_host_road) and
+	// set_param_from_gui for the others.
 	void host_value_changed (int id, double val);
 	void host_value_changed_basic (int id, double val);
 	void set_param_from_gui (int id, double val);
 	void set_param_via_host (int id, double val);
 	void set_param_silently (int id, double val);
+
+	// A failure the host must not see (FailureLog): written to the log at
+	// once, or on the audio thread kept until the next report or flush from
+	// another thread.
+	void report_failure (const char *what_failed_0, const char *why_0) noexcept
+	{
+		_failure_log.report (what_failed_0, why_0, is_audio_thread ());
+	}
+
+	// Writes the failures the audio thread kept; nothing on the audio thread.
+	// The processor calls it from its other entry points.
+	void flush_failures () noexcept
+	{
+		if (! is_audio_thread ())
+		{
+			_failure_log.flush ();
+		}
+	}
+
+	// Runs fnc; whatever it throws is caught and reported as what_failed_0
+	// failing. false when it threw.
+	template <class F>
+	bool run_guarded (const char *what_failed_0, F &&fnc) noexcept
+	{
+		try
+		{
+			fnc ();
+			return true;
+		}
+		catch (const std::exception &e)
+		{
+			report_failure (what_failed_0, e.what ());
+		}
+		catch (...)
+		{
+			report_failure (what_failed_0, nullptr);
+		}
+		return false;
+	}
 
 	// Audio thread. A tempo that is not a finite positive number is ignored.
 	void set_host_tempo (double bpm) noexcept;
@@ -115,16 +157,28 @@ public:
 	void mark_audio_thread () noexcept;
 	bool is_audio_thread () const noexcept;
 
-	// Audio thread, once per host block, in this order.
+	// The audio road of one host block, audio thread. It marks the calling
+	// thread as the audio thread, follows the host's tempo and transport
+	// (head_ptr may be nullptr), drains the three queues, hands the block's
+	// MIDI to the MIDI manager, then runs the engine's block road with each
+	// sub-block's MIDI. Subnormals are flushed to zero meanwhile. nbr_chn:
+	// the channels the engine works on (at most the buffer's). Nothing
+	// happens while the engine has no parameters.
+	void process_block (juce::AudioBuffer<float> &buf, const juce::MidiBuffer &midi, int nbr_chn,
+	                    juce::AudioPlayHead *head_ptr);
+
+	// The same road for a block the host bypasses, up to the sub-blocks: the
+	// audio is not touched.
+	void process_block_bypassed (const juce::MidiBuffer &midi, int nbr_spl, juce::AudioPlayHead *head_ptr);
+
+	// Audio thread, once per host block, in this order (process_block does).
 	void drain_param_queue () noexcept;
 	void drain_macro_queue () noexcept;
 	void drain_modulation_queue () noexcept;
 
-	// Audio thread, per sub-block.
+	// Audio thread, per sub-block: the first two stages of the block road.
 	void tick_values () noexcept { _engine.process_values (); }
 	void apply_macros () noexcept { _engine.apply_macros (); }
-	void process_modulation (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
-	void process_dsp (juce::AudioBuffer<float> &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
 
 	// The thread that loads a patch drops what still waits for the audio
 	// thread, just before it sets the patch values.
@@ -191,6 +245,9 @@ public:
 	const Output *find_monitor_output (int id) const noexcept { return _engine.find_monitor_output (id); }
 	juce::MidiKeyboardState &use_keyboard_state () noexcept { return *_keyboard_state_uptr; }
 
+	// Expires when this object goes: messages posted to the editor hold it.
+	std::weak_ptr<int> get_alive_token () const noexcept { return _alive_sptr; }
+
 	// MIDI learn. Message thread.
 	void learn_midi (int id, double min_val, double max_val) { _midi_manager_uptr->arm_learn (id, min_val, max_val); }
 	void clear_midi_assignment (int id) { _midi_manager_uptr->clear_assignment (id); }
@@ -234,9 +291,12 @@ private:
 	void show (int id, double val);
 	void mark (int id, double val);
 
+	// Audio thread: the start of every block, bypassed or not.
+	bool begin_block (juce::AudioPlayHead *head_ptr);
+	void follow_transport (juce::AudioPlayHead *head_ptr);
+
 	// Audio thread: one change as the drain applies it.
 	void apply_param_change (int id, double val) noexcept;
-	void post_to_module (int id, double val) noexcept;
 	void recompute_synced_time (int beat_id, double beats, double bpm) noexcept;
 	bool is_message_thread () const;
 	std::function<void (int, double)> make_mod_removed_fnc ();
@@ -260,6 +320,8 @@ private:
 	moodycamel::ConcurrentQueue<ParamChange> _param_queue;
 
 	std::atomic<std::thread::id> _audio_thread_id{};
+
+	FailureLog _failure_log;
 
 	// Posted messages check it on delivery: expired once this object goes.
 	std::shared_ptr<int> _alive_sptr = std::make_shared<int> (0);

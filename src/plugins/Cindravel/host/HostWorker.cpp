@@ -1,17 +1,31 @@
 #include "host/HostWorker.h"
 
-#include "nuk/ndbg/LogMgr.h"
+#include "host/FailureLog.h"
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <string>
 
 namespace
 {
 
 // Long enough to sleep, short enough that a missed wake costs little.
 constexpr int idle_wait_ms = 250;
+
+// What failed, for the log.
+const char *describe (HostWorker::Request::Kind kind) noexcept
+{
+	switch (kind)
+	{
+	case HostWorker::Request::Kind::LEARN:
+		return "The MIDI learn";
+	case HostWorker::Request::Kind::CLEAR:
+		return "Clearing a MIDI assignment";
+	case HostWorker::Request::Kind::PROGRAM:
+		break;
+	}
+	return "The MIDI program change's patch load";
+}
 
 } // namespace
 
@@ -115,12 +129,11 @@ void HostWorker::run ()
 			}
 			catch (const std::exception &e)
 			{
-				NUK_LOG (nuk::ndbg::LogLevel_ERROR,
-				         (std::string ("host worker: a request failed: ") + e.what ()).c_str ());
+				FailureLog::write_now (describe (req.kind), e.what ());
 			}
 			catch (...)
 			{
-				NUK_LOG (nuk::ndbg::LogLevel_ERROR, "host worker: a request failed");
+				FailureLog::write_now (describe (req.kind), nullptr);
 			}
 		}
 		if (! stop_flag)
@@ -176,9 +189,13 @@ void HostWorker::handle_notifications ()
 			{
 				_handler.notify_host_of_value (int (id), _notify_val_arr[id].load (std::memory_order_relaxed));
 			}
+			catch (const std::exception &e)
+			{
+				FailureLog::write_now ("Telling the host of a learned controller's move", e.what ());
+			}
 			catch (...)
 			{
-				NUK_LOG (nuk::ndbg::LogLevel_ERROR, "host worker: a host notification failed");
+				FailureLog::write_now ("Telling the host of a learned controller's move", nullptr);
 			}
 		}
 	}

@@ -1,5 +1,6 @@
 #include "host/MidiManager.h"
 
+#include "host/DspInterface.h"
 #include "host/patches/ProgramLoader.h"
 
 #include "engine/desc/ParamIds.h"

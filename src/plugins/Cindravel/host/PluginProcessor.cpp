@@ -10,7 +10,6 @@
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
 
-#include "nuk/ndbg/LogMgr.h"
 #include "nuk/sys/Clock.h"
 
 #include <algorithm>
@@ -36,7 +35,7 @@ PluginProcessor::PluginProcessor ()
 		}
 		const ParamRecord &rec = rec_it->second;
 		ValueBridge *bridge_ptr = nullptr;
-		cr::Value *companion_ptr = engine.find_value (id + 2);
+		cr::Value *companion_ptr = engine.find_value (ParamIds::beat_companion_id (id));
 		if (rec.desc_ptr->get_categ () == ParamDescInterface::Categ_TIME_BEATS && tempo_ptr != nullptr &&
 		    companion_ptr != nullptr)
 		{
@@ -76,6 +75,7 @@ PluginProcessor::~PluginProcessor ()
 void PluginProcessor::prepareToPlay (double sample_rate, int max_block_size)
 {
 	juce::ignoreUnused (max_block_size);
+	flush_failures ();
 	const int nbr_in = std::clamp (getTotalNumInputChannels (), 1, 2);
 	const int nbr_out = std::clamp (getTotalNumOutputChannels (), 1, 2);
 	int latency = 0;
@@ -92,147 +92,91 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout &layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
-	juce::ScopedNoDenormals no_denormals;
-	if (use_value_map ().empty () || _bypass_ptr->get ())
+	if (_bypass_ptr->get ())
 	{
 		return;
 	}
-	begin_block ();
-
-	const int nbr_spl = buf.getNumSamples ();
 	const int nbr_chn =
 	    std::min (std::max (getTotalNumInputChannels (), getTotalNumOutputChannels ()), buf.getNumChannels ());
-	handle_block_midi (midi, nbr_spl);
-	for (int pos = 0; pos < nbr_spl; pos += _sub_block_size)
-	{
-		const int len = std::min (nbr_spl - pos, _sub_block_size);
-		tick_values ();
-		handle_subblock_midi (midi, pos, pos + len);
-		apply_macros ();
-		process_modulation (buf, nbr_chn, len, pos);
-		process_dsp (buf, nbr_chn, len, pos);
-	}
+	process_block (buf, midi, nbr_chn, getPlayHead ());
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
-	if (use_value_map ().empty ())
-	{
-		return;
-	}
-	begin_block ();
-	handle_block_midi (midi, buf.getNumSamples ());
-}
-
-void PluginProcessor::begin_block () noexcept
-{
-	mark_audio_thread ();
-	if (juce::AudioPlayHead *head_ptr = getPlayHead ())
-	{
-		const auto pos = head_ptr->getPosition ();
-		if (pos.hasValue ())
-		{
-			const auto bpm = pos->getBpm ();
-			const cr::Value *tempo_ptr = use_engine ().find_value (ParamIds::_tempo);
-			if (bpm.hasValue () && tempo_ptr != nullptr && ! (*bpm == tempo_ptr->get_val ()))
-			{
-				set_host_tempo (*bpm);
-			}
-			const auto spl = pos->getTimeInSamples ();
-			if (pos->getIsPlaying () && spl.hasValue ())
-			{
-				const juce::int64 t = *spl;
-				const std::uint64_t mag = (t < 0) ? 0 - std::uint64_t (t) : std::uint64_t (t);
-				use_engine ().set_position (std::uint32_t (mag));
-			}
-		}
-	}
-	drain_param_queue ();
-	drain_macro_queue ();
-	drain_modulation_queue ();
+	process_block_bypassed (midi, buf.getNumSamples (), getPlayHead ());
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
 {
-	try
-	{
-		// Bypass belongs to the host's state only, never to a patch file: the
-		// framework stores its own only for processors without a bypass
-		// parameter.
-		const juce::var doc = PatchDocument::build_patch_json (*this);
-		doc.getDynamicObject ()->setProperty (_bypass_state_key, _bypass_ptr->get ());
-		const juce::String text = PatchText::to_text (doc, PatchText::LineEnd::CRLF);
-		juce::MemoryOutputStream stream (dest, true);
-		stream.writeString (text); // UTF-8 and one zero byte
-	}
-	catch (...)
-	{
-		// Nothing leaves the plug-in into the host.
-	}
+	flush_failures ();
+	run_guarded ("Saving the host state",
+	             [&]
+	             {
+		             // Bypass belongs to the host's state only, never to a patch
+		             // file: the framework stores its own only for processors
+		             // without a bypass parameter.
+		             const juce::var doc = PatchDocument::build_patch_json (*this);
+		             doc.getDynamicObject ()->setProperty (_bypass_state_key, _bypass_ptr->get ());
+		             const juce::String text = PatchText::to_text (doc, PatchText::LineEnd::CRLF);
+		             juce::MemoryOutputStream stream (dest, true);
+		             stream.writeString (text); // UTF-8 and one zero byte
+	             });
 }
 
 void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 {
-	try
-	{
-		_last_restore_time = nuk::sys::time_get_time ();
-		juce::var root;
-		if (PatchDocument::apply_state (*this, data_ptr, size, &root))
-		{
-			// An older state, without the key, restores unbypassed.
-			const juce::var bypass = root[_bypass_state_key];
-			*_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
-		}
-		if (GuiInterface *gui_ptr = get_gui_interface ())
-		{
-			gui_ptr->refresh ();
-		}
-	}
-	catch (...)
-	{
-		// Nothing leaves the plug-in into the host.
-	}
+	flush_failures ();
+	run_guarded ("Restoring the host state",
+	             [&]
+	             {
+		             _last_restore_time = nuk::sys::time_get_time ();
+		             juce::var root;
+		             if (PatchDocument::apply_state (*this, data_ptr, size, &root))
+		             {
+			             // An older state, without the key, restores unbypassed.
+			             const juce::var bypass = root[_bypass_state_key];
+			             *_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
+		             }
+		             if (GuiInterface *gui_ptr = get_gui_interface ())
+		             {
+			             gui_ptr->refresh ();
+		             }
+	             });
 }
 
 /*\\\ Programs \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
 void PluginProcessor::setCurrentProgram (int index)
 {
-	try
-	{
-		const std::uint32_t elapsed = nuk::sys::time_get_time () - _last_restore_time.load ();
-		if (elapsed < _program_guard_ms)
-		{
-			return;
-		}
-		if (index < 0)
-		{
-			return;
-		}
-		// "Default", when there is no patch, has nothing to load. Otherwise
-		// the program becomes current only once its patch is loaded: a
-		// failed load leaves the current program and the sound as they were.
-		if (! _program_list.isEmpty ())
-		{
-			const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
-			if (! ProgramLoader::load_patch_file (file, *this))
-			{
-				NUK_LOG (nuk::ndbg::LogLevel_WARNING,
-				         ("program " + juce::String (index) + ": cannot load " + file.getFullPathName ().quoted ())
-				             .toRawUTF8 ());
-				return;
-			}
-		}
-		_current_program = index;
-		if (GuiInterface *gui_ptr = get_gui_interface ())
-		{
-			gui_ptr->refresh ();
-		}
-	}
-	catch (...)
-	{
-		// Nothing leaves the plug-in into the host.
-	}
+	flush_failures ();
+	run_guarded ("Selecting a program",
+	             [&]
+	             {
+		             const std::uint32_t elapsed = nuk::sys::time_get_time () - _last_restore_time.load ();
+		             if (elapsed < _program_guard_ms || index < 0)
+		             {
+			             return;
+		             }
+		             // "Default", when there is no patch, has nothing to load.
+		             // Otherwise the program becomes current only once its patch
+		             // is loaded: a failed load leaves the current program and
+		             // the sound as they were.
+		             if (! _program_list.isEmpty ())
+		             {
+			             const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
+			             if (! ProgramLoader::load_patch_file (file, *this))
+			             {
+				             FailureLog::write_now (("Loading program " + juce::String (index)).toRawUTF8 (),
+				                                    ("cannot load " + file.getFullPathName ().quoted ()).toRawUTF8 ());
+				             return;
+			             }
+		             }
+		             _current_program = index;
+		             if (GuiInterface *gui_ptr = get_gui_interface ())
+		             {
+			             gui_ptr->refresh ();
+		             }
+	             });
 }
 
 const juce::String PluginProcessor::getProgramName (int index)
@@ -252,18 +196,16 @@ const juce::String PluginProcessor::getProgramName (int index)
 // the program keeps loading the patch whose name the host shows.
 void PluginProcessor::changeProgramName (int index, const juce::String &name)
 {
-	try
-	{
-		if (PatchTree::rename_program (_program_list, index, name))
-		{
-			const juce::File old_file = _program_list[index];
-			_program_list.set (index, old_file.getSiblingFile (name + "." + PatchTree::_patch_ext));
-		}
-	}
-	catch (...)
-	{
-		// Nothing leaves the plug-in into the host.
-	}
+	flush_failures ();
+	run_guarded ("Renaming a program",
+	             [&]
+	             {
+		             if (PatchTree::rename_program (_program_list, index, name))
+		             {
+			             const juce::File old_file = _program_list[index];
+			             _program_list.set (index, old_file.getSiblingFile (name + "." + PatchTree::_patch_ext));
+		             }
+	             });
 }
 
 /*\\\ VST2 capabilities \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
@@ -391,7 +333,7 @@ void PluginProcessor::notify_host (int id, double val)
 
 void PluginProcessor::value_changed (int id, double val)
 {
-	if (id < 15)
+	if (ParamIds::is_host_road (id))
 	{
 		host_value_changed_basic (id, val);
 	}

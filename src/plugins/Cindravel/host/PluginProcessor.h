@@ -89,9 +89,6 @@ public:
 	static constexpr const char *_bypass_state_key = "bypass";
 
 private:
-	// Tempo, transport and the three queues: the start of every block.
-	void begin_block () noexcept;
-
 	juce::AudioParameterBool *_bypass_ptr = nullptr;
 	std::atomic<std::uint32_t> _last_restore_time{ 0 };
 	int _program_count = 1;

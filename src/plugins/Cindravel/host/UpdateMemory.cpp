@@ -1,5 +1,6 @@
 #include "host/UpdateMemory.h"
 
+#include "host/FailureLog.h"
 #include "host/WebLinks.h"
 #include "host/patches/PatchDocument.h"
 #include "host/platform/Platform.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace
 {
@@ -62,9 +64,14 @@ UpdateMemory::UpdateMemory ()
 			_update_available_flag = (PatchText::compare_versions (own_version, version) < 0);
 		}
 	}
-	catch (...)
+	catch (const std::exception &e)
 	{
 		// No update offered.
+		FailureLog::write_now ("The version check", e.what ());
+	}
+	catch (...)
+	{
+		FailureLog::write_now ("The version check", nullptr);
 	}
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// mmsystem.h needs the types of windows.h.
+// windows.h first: mmsystem.h uses its types.
 #include <windows.h>
 
 #include <mmsystem.h>
@@ -17,9 +17,11 @@ TEST (Clock, SystemClockIsTheMultimediaClock)
 {
 	const std::uint32_t before = ::timeGetTime ();
 	const std::uint32_t ours = nuk::sys::time_get_time_system ();
+	const std::uint32_t read = nuk::sys::time_get_time ();
 	const std::uint32_t after = ::timeGetTime ();
-	EXPECT_LE (std::uint32_t (ours - before), std::uint32_t (after - before));
-	EXPECT_EQ (nuk::sys::time_get_time () - ours < 1000u, true);
+	// Read in this order, between the two readings of the system's clock.
+	EXPECT_LE (std::uint32_t (ours - before), std::uint32_t (read - before));
+	EXPECT_LE (std::uint32_t (read - before), std::uint32_t (after - before));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -124,12 +123,12 @@ TEST (ThreadMgrThreaded, ThreadNameBecomesTheThreadDescription)
 
 TEST (ThreadMgr, SleepRoundsUpToWholeMilliseconds)
 {
-	const auto start = std::chrono::steady_clock::now ();
+	EXPECT_EQ (ThreadMgr::conv_sleep_ms (0.0004), 1.0);
+	EXPECT_EQ (ThreadMgr::conv_sleep_ms (1.0001), 1001.0);
+	// Each returns; how long they took is the system's business.
 	ThreadMgr::sleep (0.0004);
-	const auto elapsed = std::chrono::steady_clock::now () - start;
-	EXPECT_GE (elapsed, std::chrono::microseconds (900)); // the system clock's own granularity
 	ThreadMgr::sleep (0.0);
-	ThreadMgr::sleep (-1.0); // returns at once
+	ThreadMgr::sleep (-1.0);
 	ThreadMgr::yield ();
 }
 

@@ -97,7 +97,7 @@ void ThreadMgr::set_thread_name (const char name_0[]) noexcept
 
 void ThreadMgr::sleep (double duration_s) noexcept
 {
-	const double ms = std::ceil (duration_s * 1000.0);
+	const double ms = conv_sleep_ms (duration_s);
 	if (! (ms > 0))
 	{
 		return;

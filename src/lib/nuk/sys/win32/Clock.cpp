@@ -1,6 +1,6 @@
 #include "nuk/sys/Clock.h"
 
-// mmsystem.h needs the types of windows.h.
+// windows.h first: mmsystem.h uses its types.
 #include <windows.h>
 
 #include <mmsystem.h>

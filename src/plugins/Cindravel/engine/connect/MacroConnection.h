@@ -3,7 +3,7 @@
 #include "engine/connect/WavePath.h"
 
 // A macro routed onto a parameter through a response curve. The source is a
-// macro value id (607, 610, 613 or 616), the destination a modulatable
+// macro value id (ParamIds::macro_source_id), the destination a modulatable
 // parameter id. Owned by the host binding, like ModulationConnection.
 struct MacroConnection
 {

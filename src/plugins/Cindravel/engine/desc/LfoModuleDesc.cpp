@@ -180,14 +180,14 @@ DescSPtr make_entry (int k, int n)
 } // namespace
 
 LfoModuleDesc::LfoModuleDesc ()
-: PluginDescBase ("lfo", "Lfo Desc", 1, 1, 1, ParamIds::_nbr_mod * Param_NBR_ELT)
+: PluginDescBase ("lfo", "Lfo Desc", 1, 1, 1, ParamIds::_mod_nbr_param_all)
 {
 	ParamDescSet &ds = use_desc_set_w ();
 	for (int m = 0; m < ParamIds::_nbr_mod; ++m)
 	{
 		for (int k = 0; k < Param_NBR_ELT; ++k)
 		{
-			ds.set_desc (0, m * Param_NBR_ELT + k, make_entry (k, m + 1));
+			ds.set_desc (0, ParamIds::mod_param_index (m, k), make_entry (k, m + 1));
 		}
 	}
 }

@@ -10,6 +10,11 @@ namespace ParamIds
 constexpr int _dsp_beg = 0;
 constexpr int _dsp_nbr = 11;
 
+constexpr int dsp_id (int index) noexcept
+{
+	return _dsp_beg + index;
+}
+
 // Event generator: ids 12 ... 13, index = id - 12.
 constexpr int _evtgen_beg = 12;
 constexpr int _evtgen_nbr = 2;
@@ -87,6 +92,19 @@ constexpr bool is_macro_curve (int id) noexcept
 	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 1;
 }
 
+// The engine's monitor outputs of a modulator, by its first id: its value
+// (output 0) under that id, its LFO phase (output 1) 15 ids above.
+constexpr int _mod_phase_monitor_ofs = 15;
+
+constexpr int mod_value_monitor_id (int base_id) noexcept
+{
+	return base_id;
+}
+constexpr int mod_phase_monitor_id (int base_id) noexcept
+{
+	return base_id + _mod_phase_monitor_ofs;
+}
+
 // For a modulator id: which modulator (0 ... 7) and which entry (0 ... 73).
 constexpr int mod_index_of (int id) noexcept
 {
@@ -97,11 +115,40 @@ constexpr int mod_entry_of (int id) noexcept
 	return (id - _mod_beg) % _mod_nbr_param;
 }
 
+constexpr bool is_mod_source (int id) noexcept
+{
+	return is_mod (id) && mod_entry_of (id) == 0;
+}
+constexpr bool is_macro_source (int id) noexcept
+{
+	return is_macro_val (id);
+}
+
 // For a macro value or curve id: which macro (0 ... 3).
 constexpr int macro_index_of (int id) noexcept
 {
 	return (id - _macro_beg) / _macro_stride;
 }
+
+// The index an id takes in its owner's description and event list. The
+// eight modulators share one description: 74 m + k.
+constexpr int dsp_index_of (int id) noexcept
+{
+	return id - _dsp_beg;
+}
+constexpr int evtgen_index_of (int id) noexcept
+{
+	return id - _evtgen_beg;
+}
+constexpr int mod_param_index_of (int id) noexcept
+{
+	return id - _mod_beg;
+}
+constexpr int mod_param_index (int m, int k) noexcept
+{
+	return mod_param_index_of (mod_id (m, k));
+}
+constexpr int _mod_nbr_param_all = _mod_nbr_param * _nbr_mod;
 
 // A tempo-syncable time takes three consecutive ids: the time in seconds,
 // the same time in beats, and its "Time\nTempo" switch.
@@ -122,6 +169,48 @@ constexpr int beat_switch_id (int beat_id) noexcept
 	return beat_id + 1;
 }
 
+// The value two ids above a beat value, which the beat value's host
+// parameter keeps beside it. It is no tempo switch (that is
+// beat_switch_id): the next entry of the modulator.
+constexpr int beat_companion_id (int beat_id) noexcept
+{
+	return beat_id + 2;
+}
+
+// Who takes a parameter's changes. The filter, the event generator and the
+// modulators take them as events; the macro values, their curves and the
+// tempo stay with the engine, which reads them from their values; nobody
+// owns an id that is not registered.
+enum class Owner
+{
+	DSP,
+	EVTGEN,
+	MOD,
+	ENGINE,
+	NONE
+};
+
+constexpr Owner owner_of (int id) noexcept
+{
+	if (is_dsp (id))
+	{
+		return Owner::DSP;
+	}
+	if (is_evtgen (id))
+	{
+		return Owner::EVTGEN;
+	}
+	if (is_mod (id))
+	{
+		return Owner::MOD;
+	}
+	if (is_macro_val (id) || is_macro_curve (id) || id == _tempo)
+	{
+		return Owner::ENGINE;
+	}
+	return Owner::NONE;
+}
+
 // Ids that modulation and macro connections may target.
 constexpr bool is_modulatable (int id) noexcept
 {
@@ -130,7 +219,7 @@ constexpr bool is_modulatable (int id) noexcept
 
 constexpr bool is_registered (int id) noexcept
 {
-	return is_dsp (id) || is_evtgen (id) || is_mod (id) || is_macro_val (id) || is_macro_curve (id) || id == _tempo;
+	return owner_of (id) != Owner::NONE;
 }
 
 } // namespace ParamIds

@@ -1,5 +1,7 @@
 #include "engine/filter/Biquad.h"
 
+#include "nuk/math/MathConst.h"
+
 #include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -45,8 +47,7 @@ void Biquad::update_design () noexcept
 
 void Biquad::update_coefs () noexcept
 {
-	constexpr double pi = 3.141592653589793;
-	const double k = 1 / std::tan (pi * double (_freq) / double (_sample_freq));
+	const double k = 1 / std::tan (nuk::math::pi * double (_freq) / double (_sample_freq));
 	const double k2 = k * k;
 	const double n0 = _num[0];
 	const double n1 = _num[1];

@@ -4,6 +4,7 @@
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 #include "nuk/dsp/BasicMixingAlign.h"
+#include "nuk/math/MathConst.h"
 
 #include <algorithm>
 #include <cassert>
@@ -125,16 +126,9 @@ void CindraveDsp::do_reset (double sample_freq, int max_block_size, int &latency
 
 	// Two work buffers, each starting on a 16-byte boundary for the
 	// aligned mixing routines.
-	const int stride = (len + 3) & ~3;
-	std::vector<float> ().swap (_work_buf);
-	_work_buf.assign (size_t (stride) * 2 + 4, 0.0f);
-	float *base_ptr = _work_buf.data ();
-	while ((reinterpret_cast<std::uintptr_t> (base_ptr) & 15) != 0)
-	{
-		++base_ptr;
-	}
-	_work_ptr_arr[0] = base_ptr;
-	_work_ptr_arr[1] = base_ptr + stride;
+	_work_blocks.make (2, len);
+	_work_ptr_arr[0] = _work_blocks.use_block (0);
+	_work_ptr_arr[1] = _work_blocks.use_block (1);
 	_work_len = len;
 
 	update_params ();
@@ -313,9 +307,8 @@ const CindraveDsp::ShaperTable &CindraveDsp::build_shaper_table ()
 	static const ShaperTable table = []
 	{
 		ShaperTable t;
-		constexpr double pi = 3.141592653589793;
 		constexpr double h = 1.0 / 2048;
-		const auto curve = [] (double x) { return (2 / pi) * std::atan (x * pi * 0.5); };
+		const auto curve = [] (double x) { return (2 / nuk::math::pi) * std::atan (x * nuk::math::pi * 0.5); };
 		std::array<double, 65> v_arr{};
 		std::array<double, 65> s_arr{};
 		for (int k = 0; k <= 64; ++k)
@@ -673,8 +666,8 @@ void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const sr
 void CindraveDsp::shape_atan (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn,
                               int nbr_spl) const noexcept
 {
-	const double scale = double (float (_sm_disto.get_current ())) * _pi * 0.5;
-	const double norm = 2 / _pi;
+	const double scale = double (float (_sm_disto.get_current ())) * nuk::math::pi * 0.5;
+	const double norm = 2 / nuk::math::pi;
 	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
 		float *dst_ptr = dst_ptr_arr[chn];

@@ -7,6 +7,7 @@
 #include "engine/module/PluginInterface.h"
 #include "engine/param/ParamStateSet.h"
 #include "nuk/dsp/Ramp.h"
+#include "nuk/mem/AlignedBlocks.h"
 #include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeSingle.h"
 
@@ -129,7 +130,6 @@ private:
 	void shape_table (float dst_ptr[], const float src_ptr[], int nbr_spl) const noexcept;
 	float *use_scratch (Scratch s) noexcept { return _scratch[s].data (); }
 
-	const double _pi = 3.141592653589793;
 	int _state = 0;
 	CindraveDesc _desc;
 	ParamStateSet _state_set;
@@ -158,7 +158,7 @@ private:
 	double _mix_step = 0;
 	alignas (16) std::array<std::array<float, _ctrl_len>, Scratch_NBR_ELT> _scratch{};
 	std::array<Biquad, 2> _main_filter_arr;
-	std::vector<float> _work_buf; // both work buffers, with room for alignment
+	nuk::mem::AlignedBlocks _work_blocks;
 	std::array<float *, 2> _work_ptr_arr{ { nullptr, nullptr } };
 	int _work_len = 0;
 	bool _retarget_flag = true;

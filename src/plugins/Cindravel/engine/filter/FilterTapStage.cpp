@@ -1,5 +1,7 @@
 #include "engine/filter/FilterTapStage.h"
 
+#include "nuk/math/MathConst.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -8,7 +10,6 @@
 namespace
 {
 
-constexpr double pi = 3.141592653589793;
 constexpr double sqrt_half = 0.7071067811865476;
 // Fades and the Tone crossfade last 640 frames.
 constexpr double ramp_speed = 1.0 / 640;
@@ -135,7 +136,7 @@ void FilterTapStage::jump () noexcept
 
 	_tone_prev = _tone;
 	_tone_cur = _tone;
-	const double a = double (_tone) * pi * 0.5;
+	const double a = double (_tone) * nuk::math::pi * 0.5;
 	_tap_gain_cur = float (std::sin (a) * sqrt_half);
 	_tap_gain_tgt = _tap_gain_cur;
 	_tap_gain_step = 0;
@@ -182,7 +183,7 @@ void FilterTapStage::update_control (int nbr_spl) noexcept
 		_tone_cur = _tone;
 		if (_tone_cur != _tone_prev)
 		{
-			const double a = double (_tone) * pi * 0.5;
+			const double a = double (_tone) * nuk::math::pi * 0.5;
 			_tap_gain_tgt = float (std::sin (a) * sqrt_half);
 			_owner_ptr->set_filter_mix_target (std::cos (a) * sqrt_half);
 			_tap_gain_step = float ((_tap_gain_tgt - _tap_gain_cur) * ramp_speed);

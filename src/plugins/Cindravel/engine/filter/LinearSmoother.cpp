@@ -1,5 +1,7 @@
 #include "engine/filter/LinearSmoother.h"
 
+#include "nuk/dsp/LinearMove.h"
+
 void LinearSmoother::set_sample_freq (float fs) noexcept
 {
 	_step *= double (_sample_freq) / double (fs);
@@ -24,21 +26,10 @@ void LinearSmoother::set_target (float x) noexcept
 
 void LinearSmoother::advance (int nbr_spl) noexcept
 {
-	if (_step != 0)
-	{
-		_current += double (nbr_spl) * _step;
-		if ((_current - double (_target)) * _step >= 0)
-		{
-			_current = _target;
-			_start = _target;
-			_step = 0;
-		}
-	}
+	nuk::dsp::advance_move (_current, _start, _step, _target, nbr_spl);
 }
 
 void LinearSmoother::jump () noexcept
 {
-	_start = _target;
-	_current = _target;
-	_step = 0;
+	nuk::dsp::end_move (_current, _start, _step, _target);
 }

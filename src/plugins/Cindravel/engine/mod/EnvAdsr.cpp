@@ -35,7 +35,7 @@ EnvAdsr::EnvAdsr (ModulatorHostInterface &host, int mod_index)
 , _evt_gen_ptr (&host.use_event_generator ())
 {
 	const ParamDescSet &desc_set = host.use_modulator_desc ().use_desc_set ();
-	const int base = mod_index * ParamIds::_mod_nbr_param;
+	const int base = ParamIds::mod_param_index (mod_index, 0);
 	_reader.init (*_state_set_ptr);
 	for (const auto &d : adsr_defaults)
 	{
@@ -131,7 +131,7 @@ void EnvAdsr::update_params () noexcept
 	// Only the times in seconds are read: the host binding keeps them equal
 	// to beats * 60 / tempo while their tempo switch is on.
 	const ParamStateSet &set = *_state_set_ptr;
-	const int base = _mod_index * ParamIds::_mod_nbr_param;
+	const int base = ParamIds::mod_param_index (_mod_index, 0);
 	_gain = float (set.get_nat (base + LfoModuleDesc::Param_ADSR_GAIN));
 	_velo_sens = float (set.get_nat (base + LfoModuleDesc::Param_ADSR_VELO_SENS));
 	_adsr.set_attack (float (set.get_nat (base + LfoModuleDesc::Param_ADSR_ATK_S)));

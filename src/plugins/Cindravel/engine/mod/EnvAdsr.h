@@ -12,8 +12,8 @@ class ModulatorHostInterface;
 class ParamStateSet;
 
 // The ADSR envelope of modulator m, started by the event generator's
-// onsets. It keeps no parameters of its own: it uses entries 17...31 of the
-// modulator's 74 in the shared state set. A trigger counts only when it
+// onsets. It keeps no parameters of its own: it uses the ADSR entries of the
+// modulator's share of the shared state set. A trigger counts only when it
 // differs from the previous block's, so a held onset starts one attack.
 class EnvAdsr
 : public PluginInterface

@@ -36,7 +36,7 @@ EnvFollower::EnvFollower (ModulatorHostInterface &host, int mod_index)
 , _mod_index (mod_index)
 {
 	const ParamDescSet &desc_set = host.use_modulator_desc ().use_desc_set ();
-	const int base = mod_index * ParamIds::_mod_nbr_param;
+	const int base = ParamIds::mod_param_index (mod_index, 0);
 	_reader.init (*_state_set_ptr);
 	for (const auto &d : follower_defaults)
 	{
@@ -110,7 +110,7 @@ void EnvFollower::update_params (bool force_flag) noexcept
 	// Only the times in seconds are read: the host binding keeps them equal
 	// to beats * 60 / tempo while their tempo switch is on.
 	const ParamStateSet &set = *_state_set_ptr;
-	const int base = _mod_index * ParamIds::_mod_nbr_param;
+	const int base = ParamIds::mod_param_index (_mod_index, 0);
 	_follower.set_attack (float (set.get_nat (base + LfoModuleDesc::Param_EF_ATK_S)));
 	_follower.set_hold (float (set.get_nat (base + LfoModuleDesc::Param_EF_HOLD_S)));
 	_follower.set_release (float (set.get_nat (base + LfoModuleDesc::Param_EF_DCY_S)));

@@ -11,8 +11,8 @@ class ModulatorHostInterface;
 class ParamStateSet;
 
 // The envelope follower of modulator m: the RMS of the modulators' input
-// with attack, hold and release, times the gain. It uses entries 32...41
-// of the modulator's 74 in the shared state set.
+// with attack, hold and release, times the gain. It uses the follower
+// entries of the modulator's share of the shared state set.
 class EnvFollower : public PluginInterface
 {
 public:

@@ -2,6 +2,8 @@
 
 #include "engine/module/ProcInfo.h"
 
+#include "nuk/math/MathConst.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,7 +115,7 @@ void EventGenerator::update_params (bool force_flag) noexcept
 	// One-pole low-pass from 1 Hz (density 0) to 1 kHz (density 1).
 	const double ln_1000 = std::log (1000.0);
 	const double f = 1000 * std::exp ((double (_density) - 1) * ln_1000);
-	const double w = 2 - std::cos (2 * M_PI * f / double (_sample_freq));
+	const double w = 2 - std::cos (2 * nuk::math::pi * f / double (_sample_freq));
 	_coef = float (std::sqrt (w * w - 1) + 1 - w);
 }
 

@@ -18,7 +18,6 @@ namespace
 using Desc = LfoModuleDesc;
 
 constexpr int nbr_outputs = 2;
-constexpr int monitor_phase_ofs = 15; // output 1: monitor 30 + 74 m
 
 struct ParamDef
 {
@@ -52,10 +51,11 @@ PluginModulator::PluginModulator (ModulatorHostInterface &host, int mod_index)
 	nuk::dsp::BasicMixing::setup ();
 	setup_params ();
 
-	const int id = ParamIds::mod_id (mod_index, 0);
-	host.register_monitor_output (id, *get_output (0));
+	// Output 0 is the modulation, output 1 the LFO's phase.
+	const int id = ParamIds::mod_source_id (mod_index);
+	host.register_monitor_output (ParamIds::mod_value_monitor_id (id), *get_output (0));
 	host.register_mod_source (id, *get_output (0));
-	host.register_monitor_output (id + monitor_phase_ofs, *get_output (1));
+	host.register_monitor_output (ParamIds::mod_phase_monitor_id (id), *get_output (1));
 }
 
 void PluginModulator::set_position (std::uint32_t pos) noexcept
@@ -136,7 +136,7 @@ ParamStateSet &PluginModulator::init_shared_set (ModulatorHostInterface &host)
 void PluginModulator::setup_params ()
 {
 	const ParamDescSet &desc_set = _desc_ptr->use_desc_set ();
-	const int base = _mod_index * ParamIds::_mod_nbr_param;
+	const int base = ParamIds::mod_param_index (_mod_index, 0);
 	for (const auto &p : lfo_params)
 	{
 		_state_set_ptr->set_nat (desc_set, base + p.k, p.val);
@@ -159,7 +159,7 @@ void PluginModulator::setup_params ()
 
 double PluginModulator::get_param (int k) const noexcept
 {
-	return _state_set_ptr->get_nat_target (_mod_index * ParamIds::_mod_nbr_param + k);
+	return _state_set_ptr->get_nat_target (ParamIds::mod_param_index (_mod_index, k));
 }
 
 bool PluginModulator::take_group (Group grp, bool force_flag) noexcept

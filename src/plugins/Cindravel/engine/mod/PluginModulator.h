@@ -19,9 +19,10 @@ class ParamStateSet;
 // Modulation source m (0...7): an LFO, an ADSR envelope and an envelope
 // follower that all run every block, the waveform parameter choosing which
 // one drives output 0 (0...1). Output 1 is the LFO's phase. The parameters
-// live in the shared modulator state set, entries 74 m + k; construction
-// enters the defaults and registers output 0 as monitor and modulation
-// source 15 + 74 m and output 1 as monitor 30 + 74 m.
+// live in the shared modulator state set (ParamIds::mod_param_index);
+// construction enters the defaults and registers output 0 as monitor and
+// modulation source under ParamIds::mod_source_id (m) and output 1 as the
+// monitor under the id of the modulator's phase offset.
 class PluginModulator
 : public PluginInterface
 , public Processor

@@ -48,11 +48,6 @@ bool read_int (const juce::var &obj, const char *key, int &n)
 	return true;
 }
 
-bool is_mod_source (int id)
-{
-	return ParamIds::is_mod (id) && (id - ParamIds::_mod_beg) % ParamIds::_mod_nbr_param == 0;
-}
-
 const juce::Array<juce::var> *use_array (const juce::var &obj, const char *key)
 {
 	return PatchText::is_object (obj) ? obj[key].getArray () : nullptr;
@@ -64,7 +59,7 @@ double clamp_amount (double a)
 	return std::max (-1.0, std::min (a, 1.0));
 }
 
-// A decimal id key ("0" ... "619"); -1 for anything else.
+// A decimal id key; -1 for anything else.
 int read_id_key (const juce::String &key)
 {
 	if (key.isEmpty () || key.length () > 4 || ! key.containsOnly ("0123456789"))
@@ -108,7 +103,7 @@ bool PatchContent::read (const juce::var &doc)
 			if (PatchText::is_object (elt) && read_int (elt, "source", m.src_id) &&
 			    read_int (elt, "destination", m.dst_id) && read_int (elt, "curve_type", m.curve_type) &&
 			    read_number (elt, "curve_min", m.curve_min) && read_number (elt, "curve_max", m.curve_max) &&
-			    read_number (elt, "amount", m.amount) && ParamIds::is_macro_val (m.src_id) &&
+			    read_number (elt, "amount", m.amount) && ParamIds::is_macro_source (m.src_id) &&
 			    ParamIds::is_modulatable (m.dst_id) && m.curve_type >= 0 && m.curve_type <= 4 &&
 			    pair_set.insert ({ m.src_id, m.dst_id }).second)
 			{
@@ -126,7 +121,7 @@ bool PatchContent::read (const juce::var &doc)
 			Modulation m;
 			if (PatchText::is_object (elt) && read_int (elt, "source", m.src_id) &&
 			    read_int (elt, "destination", m.dst_id) && read_number (elt, "amount", m.amount) &&
-			    is_mod_source (m.src_id) && ParamIds::is_modulatable (m.dst_id) &&
+			    ParamIds::is_mod_source (m.src_id) && ParamIds::is_modulatable (m.dst_id) &&
 			    pair_set.insert ({ m.src_id, m.dst_id }).second)
 			{
 				m.amount = clamp_amount (m.amount);

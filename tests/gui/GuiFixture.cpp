@@ -1,0 +1,83 @@
+#include "GuiFixture.h"
+
+#include "gui/frame/CindraveGui.h"
+
+#include "engine/graph/Value.h"
+
+namespace juce
+{
+// The framework's own step of its dispatch loop (the loop itself is not
+// built without modal loops).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+void RecordingDsp::notify_host (int id, double val)
+{
+	// The direct road queues the value just before it tells the host.
+	const int nbr_pending = get_nbr_pending_params ();
+	const Road road = (nbr_pending > _nbr_pending) ? Road::DIRECT : Road::HOST;
+	_nbr_pending = nbr_pending;
+	_host_call_list.push_back ({ id, val, road });
+}
+
+void RecordingDsp::clear_records ()
+{
+	discard_param_queue ();
+	_nbr_pending = 0;
+	_host_call_list.clear ();
+	_gesture_list.clear ();
+}
+
+TestWindow::TestWindow (RecordingDsp &dsp)
+: GuiInterface (dsp)
+{
+	addAndMakeVisible (use_gui ());
+	setSize (930, 550);
+	use_gui ().setBounds (getLocalBounds ());
+}
+
+TestWindow::~TestWindow ()
+{
+	removeAllChildren ();
+}
+
+void pump_messages ()
+{
+	while (juce::dispatchNextMessageOnSystemQueue (true))
+	{
+	}
+}
+
+juce::MouseEvent make_mouse_event (juce::Component &comp, juce::Point<float> pos, juce::ModifierKeys mods,
+                                   juce::Point<float> down_pos, int nbr_clicks, bool dragged_flag)
+{
+	const auto now = juce::Time::getCurrentTime ();
+	return juce::MouseEvent (juce::Desktop::getInstance ().getMainMouseSource (), pos, mods,
+	                         juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &comp, &comp, now,
+	                         down_pos, now, nbr_clicks, dragged_flag);
+}
+
+GuiFixture::GuiFixture ()
+: _dsp_uptr (std::make_unique<RecordingDsp> ())
+{
+	_window_uptr = std::make_unique<TestWindow> (*_dsp_uptr);
+	_dsp_uptr->_gui_ptr = _window_uptr.get ();
+}
+
+GuiFixture::~GuiFixture ()
+{
+	_dsp_uptr->_gui_ptr = nullptr;
+	_window_uptr.reset ();
+	pump_messages ();
+	_dsp_uptr.reset ();
+}
+
+CindraveGui &GuiFixture::frame () const
+{
+	return _window_uptr->use_gui ();
+}
+
+double GuiFixture::engine_value (int id) const
+{
+	return _dsp_uptr->use_value_map ().at (id)->get_val ();
+}

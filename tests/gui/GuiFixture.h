@@ -1,0 +1,86 @@
+#pragma once
+
+#include "gui/resources/GuiShared.h"
+#include "host/DspInterface.h"
+#include "host/GuiInterface.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class CindraveGui;
+
+// How a value reached the engine bridge.
+enum class Road
+{
+	HOST,   // through the host parameter only (set_param_via_host)
+	DIRECT, // queued and stored, then the host told (set_param_from_gui)
+};
+
+// The engine bridge with the processor's five hooks recorded: the host's
+// gestures and values, and the open editor (the test window, when set).
+// notify_host does not loop back into the bridge, so a value sent by the
+// host road is neither queued nor stored here.
+class RecordingDsp : public DspInterface
+{
+public:
+	struct HostCall
+	{
+		int id;
+		double val;
+		Road road;
+	};
+
+	void begin_gesture (int id) override { _gesture_list.push_back (id); }
+	void end_gesture (int id) override { _gesture_list.push_back (-1 - id); }
+	void notify_host (int id, double val) override;
+	GuiInterface *get_gui_interface () override { return _gui_ptr; }
+	juce::AudioProcessor *get_processor_base () override { return nullptr; }
+
+	// Forgets what was recorded and what waits in the parameter queue.
+	void clear_records ();
+
+	GuiInterface *_gui_ptr = nullptr;
+	std::vector<HostCall> _host_call_list;
+	// begin_gesture (id) as id, end_gesture (id) as -1 - id.
+	std::vector<int> _gesture_list;
+
+private:
+	int _nbr_pending = 0;
+};
+
+// Stands in for the editor window: the GuiInterface, with the frame inside.
+class TestWindow
+: public juce::Component
+, public GuiInterface
+{
+public:
+	explicit TestWindow (RecordingDsp &dsp);
+	~TestWindow () override;
+};
+
+// Runs every message waiting on the message thread.
+void pump_messages ();
+
+// A mouse event on comp at pos (local), as the framework delivers it.
+juce::MouseEvent make_mouse_event (juce::Component &comp, juce::Point<float> pos, juce::ModifierKeys mods,
+                                   juce::Point<float> down_pos, int nbr_clicks = 1, bool dragged_flag = false);
+
+// The bridge, an open window and the shared fonts.
+class GuiFixture : public ::testing::Test
+{
+protected:
+	GuiFixture ();
+	~GuiFixture () override;
+
+	const PluginModule::ParamMap &param_map () const { return _dsp_uptr->use_engine ().use_param_map (); }
+	CindraveGui &frame () const;
+	double engine_value (int id) const;
+
+	juce::SharedResourcePointer<GuiShared> _shared;
+	std::unique_ptr<RecordingDsp> _dsp_uptr;
+	std::unique_ptr<TestWindow> _window_uptr;
+};

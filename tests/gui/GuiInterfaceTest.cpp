@@ -1,0 +1,129 @@
+#include "GuiFixture.h"
+
+#include "gui/GuiPart.h"
+#include "gui/controls/GuiButton.h"
+#include "gui/controls/GuiSlider.h"
+#include "gui/frame/CindraveGui.h"
+
+#include "engine/desc/CindraveDesc.h"
+#include "engine/desc/LfoModuleDesc.h"
+#include "engine/desc/ParamIds.h"
+#include "engine/graph/Value.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
+const int _routing = ParamIds::dsp_id (CindraveDesc::Param_ROUTING);
+const int _waveform = ParamIds::mod_id (0, LfoModuleDesc::Param_WAVEFORM);
+
+class RecordingListener : public ControlListener
+{
+public:
+	void control_changed (int id, double val) override { _call_list.push_back ({ id, val }); }
+	std::vector<std::pair<int, double>> _call_list;
+};
+
+// A section of the test editor with a slider, a button and a listener.
+class GuiInterfaceTest : public GuiFixture
+{
+protected:
+	GuiInterfaceTest ()
+	: _section (param_map (), "section")
+	, _cutoff_knob (param_map (), _cutoff)
+	, _routing_button (param_map (), _routing)
+	{
+		_section.add_slider (_cutoff_knob, true);
+		_section.add_button (_routing_button, true);
+		_section.add_control_listener (_listener, _waveform);
+		frame ().add_part (_section, true);
+	}
+	~GuiInterfaceTest () override { frame ().removeChildComponent (&_section); }
+
+	GuiPart _section;
+	GuiSlider _cutoff_knob;
+	GuiButton _routing_button;
+	RecordingListener _listener;
+};
+
+} // namespace
+
+TEST_F (GuiInterfaceTest, TheFrameIsMadeWithTheEngineAndTheBridge)
+{
+	EXPECT_EQ (frame ().getName (), "CindraveGui");
+	EXPECT_EQ (frame ().get_gui_interface (), _window_uptr.get ());
+	EXPECT_EQ (_section.get_gui_interface (), _window_uptr.get ());
+	EXPECT_EQ (&_window_uptr->use_dsp_interface (), _dsp_uptr.get ());
+	EXPECT_EQ (&frame ().use_param_map (), &param_map ());
+	EXPECT_EQ (_window_uptr->query (), 0);
+	EXPECT_EQ (_cutoff_knob.findParentComponentOfClass<GuiInterface> (), _window_uptr.get ());
+}
+
+TEST_F (GuiInterfaceTest, RefreshShowsEveryEngineValueWithoutSendingIt)
+{
+	_dsp_uptr->use_value_map ().at (_cutoff)->set_val (1234);
+	_dsp_uptr->use_value_map ().at (_routing)->set_val (1);
+	_dsp_uptr->clear_records ();
+	_window_uptr->refresh ();
+	EXPECT_EQ (_cutoff_knob.getValue (), 1234);
+	EXPECT_TRUE (_routing_button.getToggleState ());
+	EXPECT_TRUE (_dsp_uptr->_host_call_list.empty ());
+	// apply_values on the frame does not reach a section's listener.
+	EXPECT_TRUE (_listener._call_list.empty ());
+
+	_window_uptr->set_value (_cutoff, 555);
+	EXPECT_EQ (_cutoff_knob.getValue (), 555);
+	EXPECT_TRUE (_dsp_uptr->_host_call_list.empty ());
+}
+
+TEST_F (GuiInterfaceTest, ChangeNoticesArePostedAndLookTheEditorUpOnDelivery)
+{
+	_window_uptr->notify_control_changed (_waveform, 3);
+	EXPECT_TRUE (_listener._call_list.empty ());
+	pump_messages ();
+	EXPECT_THAT (_listener._call_list, testing::ElementsAre (std::make_pair (_waveform, 3.0)));
+
+	// Closed before delivery: nothing.
+	_listener._call_list.clear ();
+	_window_uptr->notify_control_changed (_waveform, 4);
+	_dsp_uptr->_gui_ptr = nullptr;
+	pump_messages ();
+	EXPECT_TRUE (_listener._call_list.empty ());
+	_dsp_uptr->_gui_ptr = _window_uptr.get ();
+
+	// An id nothing listens to changes nothing.
+	_window_uptr->notify_control_changed (_cutoff, 500);
+	pump_messages ();
+	EXPECT_TRUE (_listener._call_list.empty ());
+}
+
+TEST_F (GuiInterfaceTest, ANoticeOutlivingTheEngineBridgeDoesNothing)
+{
+	auto other_dsp_uptr = std::make_unique<RecordingDsp> ();
+	GuiInterface::NotifyControlChangedCallback callback (*other_dsp_uptr, _waveform, 1);
+	other_dsp_uptr.reset ();
+	callback.messageCallback ();
+	EXPECT_TRUE (_listener._call_list.empty ());
+}
+
+TEST_F (GuiInterfaceTest, TheAudioThreadLeavesItsNoticesInTheMailbox)
+{
+	_dsp_uptr->mark_audio_thread ();
+	_window_uptr->notify_control_changed (_waveform, 1);
+	_window_uptr->notify_control_changed (_waveform, 2);
+	_window_uptr->notify_control_changed (-1, 2);
+	_window_uptr->notify_control_changed (ParamIds::_id_table_size, 2);
+	std::thread ([this] () { _dsp_uptr->mark_audio_thread (); }).join ();
+
+	pump_messages ();
+	EXPECT_TRUE (_listener._call_list.empty ());
+	_window_uptr->deliver_pending ();
+	EXPECT_THAT (_listener._call_list, testing::ElementsAre (std::make_pair (_waveform, 2.0)));
+	_window_uptr->deliver_pending ();
+	EXPECT_EQ (_listener._call_list.size (), 1u);
+}
