@@ -116,7 +116,26 @@ bool MidiManager::has_assignment (int id) const noexcept
 
 MidiManager::Table MidiManager::copy_assignments () const
 {
-	return _table_ptr.load ()->table;
+	// A completed learn belongs to the assignments before the worker has
+	// entered it. The worker publishes the table before it clears the valid
+	// bit, so a table read after the bit is found clear holds the learn.
+	for (;;)
+	{
+		const std::uint64_t state = _pending_state.load ();
+		Table table = _table_ptr.load ()->table;
+		if ((state & 1) == 0)
+		{
+			return table;
+		}
+		const int controller = _pending_controller.load ();
+		const int id = _pending_id.load ();
+		const Range range{ _pending_min.load (), _pending_max.load () };
+		if (_pending_state.load () == state)
+		{
+			table[controller][id] = range;
+			return table;
+		}
+	}
 }
 
 void MidiManager::set_assignments (const Table &table)
@@ -188,11 +207,15 @@ void MidiManager::handle_cc (int controller, int val)
 	if (target >= 0 && _learn_id.compare_exchange_strong (target, -1))
 	{
 		const Range range{ _learn_min.load (), _learn_max.load () };
-		const std::uint64_t gen = (_pending_state.load () >> 1) + 1;
-		_pending_controller.store (controller, std::memory_order_relaxed);
-		_pending_id.store (target, std::memory_order_relaxed);
-		_pending_min.store (range.min_val, std::memory_order_relaxed);
-		_pending_max.store (range.max_val, std::memory_order_relaxed);
+		// Invalid while the fields change, so no reader takes a mix of two
+		// learns for one.
+		const std::uint64_t prev_state = _pending_state.load ();
+		const std::uint64_t gen = (prev_state >> 1) + 1;
+		_pending_state.store (prev_state & ~std::uint64_t (1));
+		_pending_controller.store (controller);
+		_pending_id.store (target);
+		_pending_min.store (range.min_val);
+		_pending_max.store (range.max_val);
 		_pending_state.store ((gen << 1) | 1);
 
 		HostWorker::Request req;

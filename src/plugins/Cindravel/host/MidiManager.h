@@ -81,6 +81,7 @@ public:
 	// The table changes at once; the settings file on the worker.
 	void clear_assignment (int id);
 	bool has_assignment (int id) const noexcept;
+	// The table with a completed learn that the worker has yet to enter.
 	Table copy_assignments () const;
 	void set_assignments (const Table &table);
 
