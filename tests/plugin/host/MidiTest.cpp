@@ -32,16 +32,17 @@ void send (juce::AudioPluginInstance &plugin, std::initializer_list<juce::MidiMe
 
 // A program change loads its patch off the audio thread: within a few
 // blocks.
+// The worker names the patch after its values: a state taken while it
+// loads may show the name with the former values, one taken after the
+// name has shown holds the whole patch.
 juce::String wait_for_patch_name (juce::AudioPluginInstance &plugin, const juce::String &name)
 {
-	juce::String state = get_state_text (plugin);
-	for (int k = 0; k < 500 && parse_state (state)["patch_name"].toString () != name; ++k)
+	for (int k = 0; k < 500 && parse_state (get_state_text (plugin))["patch_name"].toString () != name; ++k)
 	{
 		juce::Thread::sleep (10);
 		send (plugin, {});
-		state = get_state_text (plugin);
 	}
-	return state;
+	return get_state_text (plugin);
 }
 
 } // namespace
