@@ -26,7 +26,8 @@ constexpr int _mod_nbr_param = 74;
 constexpr int _nbr_mod = 8;
 constexpr int _mod_end = _mod_beg + _mod_nbr_param * _nbr_mod; // 607, first id after
 
-// Macro k (0 ... 3): value at 607 + 3 k, curve type at 608 + 3 k.
+// Macro k (0 ... 3): value at 607 + 3 k, curve type at 608 + 3 k; 609 + 3 k
+// is not registered but names the editor's curve-range slider of macro k.
 constexpr int _macro_beg = 607;
 constexpr int _macro_stride = 3;
 constexpr int _nbr_macro = 4;
@@ -58,6 +59,10 @@ constexpr int macro_val_id (int k) noexcept
 constexpr int macro_curve_id (int k) noexcept
 {
 	return macro_val_id (k) + 1;
+}
+constexpr int macro_range_id (int k) noexcept
+{
+	return macro_val_id (k) + 2;
 }
 
 // A modulation connection's source is its modulator's first id, a macro
@@ -115,6 +120,10 @@ constexpr int mod_entry_of (int id) noexcept
 	return (id - _mod_beg) % _mod_nbr_param;
 }
 
+constexpr bool is_macro_range (int id) noexcept
+{
+	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 2;
+}
 constexpr bool is_mod_source (int id) noexcept
 {
 	return is_mod (id) && mod_entry_of (id) == 0;
@@ -124,7 +133,7 @@ constexpr bool is_macro_source (int id) noexcept
 	return is_macro_val (id);
 }
 
-// For a macro value or curve id: which macro (0 ... 3).
+// For a macro value, curve or range id: which macro (0 ... 3).
 constexpr int macro_index_of (int id) noexcept
 {
 	return (id - _macro_beg) / _macro_stride;
