@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiFixture.h"
+#include "ReviewPng.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

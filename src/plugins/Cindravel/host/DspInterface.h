@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/EditorMailbox.h"
 #include "host/FailureLog.h"
 #include "host/HostWorker.h"
 #include "host/MidiManager.h"
@@ -48,6 +49,11 @@ class AudioProcessor;
 // processor marks it at the start of every block. What the audio thread must
 // not do itself (file work, telling the host of a value a learned controller
 // moved) goes to the host worker.
+//
+// The open editor is reached on the message thread only. The audio thread
+// leaves what the editor must hear of in the editor mailbox; other threads
+// post messages that look the editor up when they are delivered, or, for a
+// refresh and the modified mark, use the mailbox too.
 class DspInterface
 : public MidiManager::Listener
 , private HostWorker::Handler
@@ -95,7 +101,8 @@ public:
 	// the call (program loads, settings rewrites); false after timeout_ms.
 	bool flush_host_worker (int timeout_ms) { return _worker_uptr->flush (timeout_ms); }
 
-	// What the processor supplies.
+	// What the processor supplies. get_gui_interface is asked on the message
+	// thread only.
 	virtual void begin_gesture (int id) = 0;
 	virtual void end_gesture (int id) = 0;
 	virtual void notify_host (int id, double val) = 0;
@@ -227,6 +234,15 @@ public:
 	ModStore &use_modulation_store () noexcept { return _mod_store; }
 	MacroStore &use_macro_store () noexcept { return _macro_store; }
 
+	// The open editor shows every engine value again: at once on the message
+	// thread, at its next timer tick from any other. Nothing without an editor.
+	void refresh_editor ();
+
+	// Left for the open editor by threads that may not reach it; opened and
+	// closed by the editor.
+	EditorMailbox &use_editor_mailbox () noexcept { return _editor_mailbox; }
+	bool is_editor_open () const noexcept { return _editor_mailbox.is_open (); }
+
 	// Patches (format in PatchDocument.h).
 	juce::var build_patch (const juce::String &author, const juce::String &info);
 	void load_patch (const juce::var &doc);
@@ -290,6 +306,7 @@ private:
 	void store (int id, double val) noexcept;
 	void show (int id, double val);
 	void mark (int id, double val);
+	void mark_modified (bool flag);
 
 	// Audio thread: the start of every block, bypassed or not.
 	bool begin_block (juce::AudioPlayHead *head_ptr);
@@ -318,6 +335,8 @@ private:
 	std::vector<int> _synced_beat_id_list; // category-4 ids, ascending
 
 	moodycamel::ConcurrentQueue<ParamChange> _param_queue;
+
+	EditorMailbox _editor_mailbox;
 
 	std::atomic<std::thread::id> _audio_thread_id{};
 

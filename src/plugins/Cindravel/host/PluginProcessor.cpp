@@ -1,6 +1,7 @@
 #include "host/PluginProcessor.h"
 
 #include "host/GuiInterface.h"
+#include "host/PluginEditor.h"
 #include "host/TempoValueBridge.h"
 #include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
@@ -137,10 +138,7 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 			             const juce::var bypass = root[_bypass_state_key];
 			             *_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
 		             }
-		             if (GuiInterface *gui_ptr = get_gui_interface ())
-		             {
-			             gui_ptr->refresh ();
-		             }
+		             refresh_editor ();
 	             });
 }
 
@@ -172,10 +170,7 @@ void PluginProcessor::setCurrentProgram (int index)
 			             }
 		             }
 		             _current_program = index;
-		             if (GuiInterface *gui_ptr = get_gui_interface ())
-		             {
-			             gui_ptr->refresh ();
-		             }
+		             refresh_editor ();
 	             });
 }
 
@@ -296,6 +291,26 @@ PluginProcessor::handleVstManufacturerSpecific (juce::int32 index, juce::pointer
 		}
 	}
 	return 0;
+}
+
+/*\\\ Editor \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+juce::AudioProcessorEditor *PluginProcessor::createEditor ()
+{
+	flush_failures ();
+	juce::AudioProcessorEditor *editor_ptr = nullptr;
+	run_guarded ("Opening the editor", [&] { editor_ptr = new PluginEditor (*this); });
+	return editor_ptr;
+}
+
+GuiInterface *PluginProcessor::get_gui_interface ()
+{
+	// Other threads may find the editor half closed: they never reach it.
+	if (! juce::MessageManager::existsAndIsCurrentThread ())
+	{
+		return nullptr;
+	}
+	return _editor_ptr;
 }
 
 /*\\\ DspInterface \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/

@@ -19,6 +19,11 @@ constexpr int dsp_id (int index) noexcept
 constexpr int _evtgen_beg = 12;
 constexpr int _evtgen_nbr = 2;
 
+constexpr int evtgen_id (int index) noexcept
+{
+	return _evtgen_beg + index;
+}
+
 // Modulator m (0 ... 7), entry k (0 ... 73): id 15 + 74 m + k, index in the
 // shared modulator description 74 m + k = id - 15.
 constexpr int _mod_beg = 15;
@@ -124,6 +129,7 @@ constexpr bool is_macro_range (int id) noexcept
 {
 	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 2;
 }
+
 constexpr bool is_mod_source (int id) noexcept
 {
 	return is_mod (id) && mod_entry_of (id) == 0;
