@@ -16,7 +16,7 @@ packages=(
   libgl1-mesa-dev libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev
   xvfb xauth imagemagick
   python3-cairo fonts-inter fonts-jura fonts-dosis
-  g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev
+  g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev dpkg-dev patch
 )
 
 # libpng and libjpeg for the Windows build are cross-built from Debian's

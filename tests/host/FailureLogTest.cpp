@@ -13,7 +13,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -93,7 +92,9 @@ TEST (FailureLog, KeepsAudioThreadFailuresForAFlushAndCountsWhatDoesNotFit)
 	EXPECT_EQ (error_texts (capture).size (), txt_list.size ());
 }
 
-TEST_F (FailureLogFixture, AProgramChangeWhoseLoadThrowsIsLoggedAfterTheBlock)
+// The audio thread hands the load to the host worker, which logs the
+// failure itself.
+TEST_F (FailureLogFixture, AProgramChangeWhoseLoadThrowsIsLoggedByTheWorker)
 {
 	put_patch ();
 	LogCapture capture;
@@ -105,13 +106,7 @@ TEST_F (FailureLogFixture, AProgramChangeWhoseLoadThrowsIsLoggedAfterTheBlock)
 	juce::MidiBuffer midi;
 	midi.addEvent (juce::MidiMessage::programChange (1, 0), 10);
 	dsp.process_block (buf, midi, 2, nullptr);
-	EXPECT_TRUE (error_texts (capture).empty ()) << "the audio thread only keeps the failure";
-
-	// On the audio thread a flush does nothing; from another thread it writes.
-	dsp.flush_failures ();
-	EXPECT_TRUE (error_texts (capture).empty ());
-	std::thread other ([&dsp] { dsp.flush_failures (); });
-	other.join ();
+	ASSERT_TRUE (dsp.flush_host_worker (10000));
 	EXPECT_EQ (error_texts (capture),
 	           std::vector<std::string>{ "The MIDI program change's patch load failed: the host refused a value" });
 }

@@ -18,6 +18,9 @@ public:
 		double val;
 	};
 
+	// The host worker calls the overrides below until it stops.
+	~TestDsp () override { release_midi (); }
+
 	void begin_gesture (int) override {}
 	void end_gesture (int) override {}
 	void notify_host (int id, double val) override;

@@ -76,6 +76,8 @@ TEST_F (MidiManagerFixture, ArmedLearnAssignsSavesAndMovesInOneEvent)
 	EXPECT_FALSE (mgr.is_learn_armed ());
 	EXPECT_NEAR (value_of (dsp, dry_id), 2.0, 1e-6);
 
+	// The file is the host worker's to write.
+	ASSERT_TRUE (dsp.flush_host_worker (10000));
 	const juce::var midi_learn = read_midi_learn ();
 	ASSERT_EQ (midi_learn.size (), 1);
 	EXPECT_EQ (int (midi_learn[0]["source"]), 10);
@@ -117,6 +119,7 @@ TEST_F (MidiManagerFixture, ClearingTheOnlyDestinationKeepsTheControllerWithNone
 	ASSERT_TRUE (dsp.has_midi_assignment (15));
 	dsp.clear_midi_assignment (15);
 	EXPECT_FALSE (dsp.has_midi_assignment (15));
+	ASSERT_TRUE (dsp.flush_host_worker (10000));
 	const juce::var midi_learn = read_midi_learn ();
 	ASSERT_EQ (midi_learn.size (), 1);
 	EXPECT_EQ (int (midi_learn[0]["source"]), 5);

@@ -174,6 +174,119 @@ TEST_F (PluginProcessorFixture, ProgramNamesClampAndRenamesStayInTheirFolder)
 	EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), 200, 0.01);
 }
 
+// The count the host is told and the names and loads behind the indexes
+// come from one enumeration: patches deeper than bank/folder/patch, a patch
+// directly in a bank and a folder named like a patch are not programs.
+TEST_F (PluginProcessorFixture, ProgramCountNamesAndLoadsAgree)
+{
+	juce::StringArray names;
+	for (int f = 0; f < 3; ++f)
+	{
+		for (int k = 0; k < 4; ++k)
+		{
+			const juce::String name = "p" + juce::String (f) + juce::String (k);
+			put_user_patch ("f" + juce::String (f), name, 100.0 + 10 * f + k);
+			names.add (name);
+		}
+	}
+	for (int k = 0; k < 20; ++k)
+	{
+		TempRoots::put (_roots.root ().getChildFile ("User/f0/deeper/d" + juce::String (k) + ".cvp"),
+		                make_patch (_base, 999));
+	}
+	TempRoots::put (_roots.root ().getChildFile ("User/loose.cvp"), make_patch (_base, 999));
+	_roots.root ().getChildFile ("User/f1/folder.cvp").createDirectory ();
+
+	PluginProcessor proc;
+	ASSERT_EQ (proc.getNumPrograms (), names.size ());
+	for (int i = 0; i < names.size (); ++i)
+	{
+		EXPECT_EQ (proc.getProgramName (i), names[i]) << i;
+		fake_time += 1000;
+		proc.setCurrentProgram (i);
+		EXPECT_EQ (proc.getCurrentProgram (), i);
+		EXPECT_EQ (state_of (proc)["patch_name"].toString (), names[i]) << i;
+	}
+}
+
+// A program whose patch cannot be loaded is not reported as current, and
+// the previous sound stays.
+TEST_F (PluginProcessorFixture, FailedProgramLoadKeepsTheCurrentProgram)
+{
+	put_user_patch ("f", "good", 200);
+	const juce::File big = put_user_patch ("f", "huge", 300);
+	const juce::File gone = put_user_patch ("f", "removed", 400);
+	const juce::File text = put_user_patch ("f", "text", 500);
+	PluginProcessor proc;
+	ASSERT_EQ (proc.getNumPrograms (), 4);
+	fake_time += 1000;
+	proc.setCurrentProgram (0);
+	ASSERT_EQ (proc.getCurrentProgram (), 0);
+
+	// Past the size cap, gone, not JSON.
+	{
+		juce::FileOutputStream out (big);
+		out.setPosition (0);
+		out.writeRepeatedByte (' ', std::size_t (50) << 20);
+	}
+	gone.deleteFile ();
+	TempRoots::put (text, "not a patch");
+	for (const int index : { 1, 2, 3 })
+	{
+		fake_time += 1000;
+		proc.setCurrentProgram (index);
+		EXPECT_EQ (proc.getCurrentProgram (), 0) << index;
+		EXPECT_EQ (proc.getProgramName (proc.getCurrentProgram ()), "good") << index;
+		EXPECT_EQ (state_of (proc)["patch_name"].toString (), "good") << index;
+		EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), 200, 0.01) << index;
+	}
+}
+
+TEST_F (PluginProcessorFixture, WithoutAnyPatchTheOneProgramIsDefault)
+{
+	PluginProcessor proc;
+	ASSERT_EQ (proc.getNumPrograms (), 1);
+	EXPECT_EQ (proc.getProgramName (0), "Default");
+	EXPECT_EQ (proc.getProgramName (3), "Default");
+	EXPECT_EQ (proc.getProgramName (-1), "");
+	const juce::String before = state_text (proc);
+	fake_time += 1000;
+	proc.setCurrentProgram (0);
+	EXPECT_EQ (proc.getCurrentProgram (), 0);
+	EXPECT_EQ (state_text (proc), before);
+}
+
+// Bypass lives in the host state only: a state saved bypassed restores
+// bypassed, an older state without the key restores unbypassed, and neither
+// a patch load nor a patch document touches it.
+TEST_F (PluginProcessorFixture, BypassTravelsInTheHostStateOnly)
+{
+	put_user_patch ("f", "p0", 200);
+	PluginProcessor src;
+	src.getBypassParameter ()->setValueNotifyingHost (1.0f);
+	const juce::String saved = state_text (src);
+	EXPECT_TRUE (bool (juce::JSON::parse (saved)["bypass"]));
+	EXPECT_FALSE (src.build_patch ("me", "info").hasProperty ("bypass")) << "never in a patch file";
+
+	PluginProcessor dst;
+	set_state_text (dst, saved);
+	EXPECT_GE (dst.getBypassParameter ()->getValue (), 0.5f);
+	fake_time += 1000;
+	dst.setCurrentProgram (0);
+	EXPECT_EQ (dst.getCurrentProgram (), 0);
+	EXPECT_GE (dst.getBypassParameter ()->getValue (), 0.5f) << "a patch load leaves it alone";
+
+	juce::var older = juce::JSON::parse (saved);
+	older.getDynamicObject ()->removeProperty ("bypass");
+	set_state_text (dst, juce::JSON::toString (older));
+	EXPECT_LT (dst.getBypassParameter ()->getValue (), 0.5f);
+
+	// A chunk that is not a state changes nothing, bypass included.
+	dst.getBypassParameter ()->setValueNotifyingHost (1.0f);
+	set_state_text (dst, "{ \"bypass\": false");
+	EXPECT_GE (dst.getBypassParameter ()->getValue (), 0.5f);
+}
+
 TEST_F (PluginProcessorFixture, ZeroFrameBlockDrainsTheQueuesButBypassKeepsThem)
 {
 	PluginProcessor proc;

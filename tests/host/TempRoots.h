@@ -48,6 +48,14 @@ public:
 		return file;
 	}
 
+	// Creates the file, with its folders, holding the bytes as they are.
+	static juce::File put_bytes (const juce::File &file, const std::string &bytes)
+	{
+		file.getParentDirectory ().createDirectory ();
+		file.replaceWithData (bytes.data (), bytes.size ());
+		return file;
+	}
+
 	// The file's bytes; empty when it does not exist.
 	static std::string bytes (const juce::File &file)
 	{

@@ -1,10 +1,16 @@
 #include "host/patches/FactoryInstaller.h"
+#include "host/HostFixture.h"
 #include "host/TempRoots.h"
+#include "host/Unprivileged.h"
 #include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
 #include "host/settings/SettingsFile.h"
+#include "nuk/ndbg/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -31,8 +37,9 @@ void fill_source (const TempRoots &tmp, Source source)
 	factory.getChildFile ("Empty").createDirectory ();
 	if (source == Source::patches)
 	{
-		TempRoots::put (factory.getChildFile ("Sweeps/Slow Sweep.cvp"));
-		TempRoots::put (factory.getChildFile ("Sweeps/more/Deep Sweep.cvp"));
+		// At the current version: the upgrade leaves them as they are.
+		TempRoots::put (factory.getChildFile ("Sweeps/Slow Sweep.cvp"), current_patch);
+		TempRoots::put (factory.getChildFile ("Sweeps/more/Deep Sweep.cvp"), current_patch);
 		TempRoots::put (factory.getChildFile ("Sweeps.png"), "png");
 	}
 }
@@ -43,6 +50,21 @@ void fill_user_tree (const TempRoots &tmp)
 	TempRoots::put (tmp.root ().getChildFile ("Factory/Old.txt"), "old folder");
 	TempRoots::put (tmp.root ().getChildFile ("User/Mine/Mine.cvp"), old_patch);
 	TempRoots::put (tmp.root ().getChildFile ("User/Mine/Current.cvp"), current_patch);
+}
+
+// What installers leave beside the bank: working folders and banks put aside.
+juce::StringArray list_leftovers (const juce::File &root)
+{
+	juce::StringArray result;
+	for (const auto &folder : root.findChildFiles (juce::File::findDirectories, false, "*"))
+	{
+		const juce::String name = folder.getFileName ();
+		if (name.startsWith (FactoryInstaller::_work_prefix) || name.startsWith (FactoryInstaller::_aside_prefix))
+		{
+			result.add (name);
+		}
+	}
+	return result;
 }
 
 juce::StringArray list_relative (const juce::File &folder)
@@ -116,9 +138,10 @@ TEST (FactoryInstaller, BootstrapMatrix)
 				EXPECT_EQ (TempRoots::bytes (tmp.settings ()), settings_before) << where << ": settings untouched";
 			}
 
-			// An unparsable settings file survives beside the new one.
+			// An unusable settings file survives beside the new one.
 			const juce::File aside (tmp.settings ().getFullPathName () + SettingsFile::_unreadable_suffix);
-			EXPECT_EQ (aside.existsAsFile (), installs && juce::String (s.label) == "unparsable") << where;
+			const bool unusable = juce::String (s.label) == "unparsable" || juce::String (s.label) == "array";
+			EXPECT_EQ (aside.existsAsFile (), installs && unusable) << where;
 			if (aside.existsAsFile ())
 			{
 				EXPECT_EQ (aside.loadFileAsString (), juce::String (s.text)) << where;
@@ -131,9 +154,22 @@ TEST (FactoryInstaller, BootstrapMatrix)
 			           juce::String (current_patch))
 			    << where;
 
-			EXPECT_FALSE (tmp.root ().getChildFile (FactoryInstaller::_temp_new_name).exists ()) << where;
-			EXPECT_FALSE (tmp.root ().getChildFile (FactoryInstaller::_temp_old_name).exists ()) << where;
+			EXPECT_TRUE (list_leftovers (tmp.root ()).isEmpty ()) << where;
 		}
+	}
+}
+
+// A first start without any source makes the user bank only: no "Factory"
+// bank, no settings, whether or not the settings could be stored.
+TEST (FactoryInstaller, FirstStartWithoutASourceMakesOnlyTheUserBank)
+{
+	for (const bool shared_folder : { false, true })
+	{
+		TempRoots tmp (shared_folder);
+		EXPECT_FALSE (FactoryInstaller::bootstrap_patch_folders ());
+		EXPECT_TRUE (tmp.root ().getChildFile ("User").isDirectory ());
+		EXPECT_FALSE (tmp.root ().getChildFile ("Factory").exists ()) << shared_folder;
+		EXPECT_FALSE (tmp.settings ().exists ()) << shared_folder;
 	}
 }
 
@@ -151,9 +187,12 @@ TEST (FactoryInstaller, InstallReplacesTheBankAndRecoversFromAnInterruptedOne)
 {
 	TempRoots tmp;
 	fill_source (tmp, Source::patches);
-	// A previous installation stopped after putting the bank aside.
-	TempRoots::put (tmp.root ().getChildFile (FactoryInstaller::_temp_old_name).getChildFile ("Old/Kept.cvp"));
-	TempRoots::put (tmp.root ().getChildFile (FactoryInstaller::_temp_new_name).getChildFile ("Half/x.cvp"));
+	// Previous installations died: one after putting the bank aside, one
+	// half-way through its copy.
+	const juce::String aside = juce::String (FactoryInstaller::_aside_prefix) + "0123456789abcdef";
+	const juce::String work = juce::String (FactoryInstaller::_work_prefix) + "fedcba9876543210";
+	TempRoots::put (tmp.root ().getChildFile (aside).getChildFile ("Old/Kept.cvp"));
+	TempRoots::put (tmp.root ().getChildFile (work).getChildFile ("Half/x.cvp"));
 
 	ASSERT_TRUE (FactoryInstaller::install_factory_patches ());
 	EXPECT_EQ (list_relative (tmp.root ().getChildFile ("Factory")).joinIntoString ("|"),
@@ -161,8 +200,7 @@ TEST (FactoryInstaller, InstallReplacesTheBankAndRecoversFromAnInterruptedOne)
 	EXPECT_EQ (tmp.root ().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles),
 	           1)
 	    << "only the Factory bank";
-	EXPECT_FALSE (tmp.root ().getChildFile (FactoryInstaller::_temp_new_name).exists ());
-	EXPECT_FALSE (tmp.root ().getChildFile (FactoryInstaller::_temp_old_name).exists ());
+	EXPECT_TRUE (list_leftovers (tmp.root ()).isEmpty ());
 }
 
 TEST (FactoryInstaller, UpgradeRewritesOnlyOlderPatches)
@@ -187,6 +225,106 @@ TEST (FactoryInstaller, UpgradeRewritesOnlyOlderPatches)
 	EXPECT_EQ (tmp.root ().getChildFile ("User/Mine/Current.cvp").loadFileAsString (), juce::String (current_patch));
 	EXPECT_EQ (unparsable.loadFileAsString (), "{\"dsp_version\": ");
 	EXPECT_EQ (array.loadFileAsString (), "[{\"dsp_version\": \"0.1\"}]");
+}
+
+namespace
+{
+
+bool has_log_line (const nuk_test::LogCapture &capture, const char *part_0)
+{
+	for (const auto &line : capture.get_lines ())
+	{
+		if (line._txt.find (part_0) != std::string::npos)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+// A settings folder that takes no file: the version cannot be stored, so
+// every start finds the installation due. The bank is installed once, the
+// log says why the version is missing, and the MIDI-learn table loads.
+TEST (FactoryInstaller, ReadOnlySettingsFolderInstallsOnceAndSaysWhy)
+{
+	std::string why_not;
+	const bool ran = run_unprivileged (
+	    []
+	    {
+		    TempRoots tmp;
+		    fill_source (tmp, Source::patches);
+		    TempRoots::put (tmp.settings (), R"({ "midi_learn": [ { "source": 7, "destinations": [
+		        { "destination": "1", "min_range": 0, "max_range": 4 } ] } ] })");
+		    const juce::File folder = tmp.settings ().getParentDirectory ();
+		    ASSERT_EQ (::chmod (folder.getFullPathName ().toRawUTF8 (), 0555), 0);
+		    const juce::File bank = tmp.root ().getChildFile ("Factory");
+
+		    {
+			    nuk_test::LogCapture capture;
+			    TestDsp dsp;
+			    EXPECT_EQ (list_relative (bank).joinIntoString ("|"),
+			               "Sweeps.png|Sweeps.txt|Sweeps/Slow Sweep.cvp|Sweeps/more/Deep Sweep.cvp");
+			    EXPECT_TRUE (has_log_line (capture, "\"dsp_version\" cannot be stored"));
+			    EXPECT_TRUE (dsp.has_midi_assignment (1)) << "the table loads: nothing was stored";
+		    }
+
+		    // A mark of the user's in the bank shows whether it was replaced.
+		    TempRoots::put (bank.getChildFile ("Sweeps/mine.txt"), "mine");
+		    for (int start = 0; start < 2; ++start)
+		    {
+			    nuk_test::LogCapture capture;
+			    TestDsp dsp;
+			    EXPECT_TRUE (bank.getChildFile ("Sweeps/mine.txt").existsAsFile ()) << "installed again";
+			    EXPECT_TRUE (has_log_line (capture, "not installed again"));
+			    EXPECT_TRUE (has_log_line (capture, "cannot")) << "and why";
+			    EXPECT_TRUE (dsp.has_midi_assignment (1));
+		    }
+		    EXPECT_FALSE (TempRoots::bytes (tmp.settings ()).find ("dsp_version") != std::string::npos);
+		    ::chmod (folder.getFullPathName ().toRawUTF8 (), 0755);
+	    },
+	    why_not);
+	if (! ran)
+	{
+		GTEST_SKIP () << why_not;
+	}
+}
+
+// Every patch file is visited, whatever the order in which the file system
+// lists a bank; a linked patch is upgraded at its target and stays a link.
+TEST (FactoryInstaller, UpgradeVisitsEveryPatchAndWritesThroughLinks)
+{
+	TempRoots tmp;
+	// The first file a walk of "Deep" meets may lie deeper than a folder.
+	const juce::File deep_a = TempRoots::put (tmp.root ().getChildFile ("Deep/a/b/c/Nested.cvp"), old_patch);
+	const juce::File deep_b = TempRoots::put (tmp.root ().getChildFile ("Deep/z/Plain.cvp"), old_patch);
+	const juce::File loose = TempRoots::put (tmp.root ().getChildFile ("Deep/Loose.cvp"), old_patch);
+
+	const juce::File shared = TempRoots::put (tmp.root ().getSiblingFile ("MyPatches/shared.cvp"), old_patch);
+	const juce::File link = tmp.root ().getChildFile ("User/Mine/Shared.cvp");
+	link.getParentDirectory ().createDirectory ();
+	ASSERT_TRUE (shared.createSymbolicLink (link, true));
+	const juce::File second_link = tmp.root ().getChildFile ("User/Other/Again.cvp");
+	second_link.getParentDirectory ().createDirectory ();
+	ASSERT_TRUE (shared.createSymbolicLink (second_link, true));
+	const juce::File dangling = tmp.root ().getChildFile ("User/Mine/Gone.cvp");
+	ASSERT_TRUE (tmp.root ().getSiblingFile ("nowhere.cvp").createSymbolicLink (dangling, true));
+
+	nuk_test::LogCapture capture;
+	FactoryInstaller::upgrade_user_patches ();
+
+	for (const auto &file : { deep_a, deep_b, loose, shared })
+	{
+		EXPECT_EQ (juce::JSON::parse (file)["dsp_version"].toString (), "1.0.0") << file.getFullPathName ();
+	}
+	EXPECT_TRUE (link.isSymbolicLink ());
+	EXPECT_TRUE (second_link.isSymbolicLink ());
+	EXPECT_EQ (link.getLinkedTarget (), shared);
+	EXPECT_TRUE (dangling.isSymbolicLink ());
+	EXPECT_TRUE (has_log_line (capture, "through the link"));
+	EXPECT_TRUE (tmp.root ().getSiblingFile ("MyPatches").getNumberOfChildFiles (juce::File::findFiles) == 1)
+	    << "no temporary file left beside the target";
 }
 
 TEST (PatchDocumentFile, WritePatchInfoWithAShorterTextLeavesAFileThatParses)

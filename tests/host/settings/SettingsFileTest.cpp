@@ -1,9 +1,15 @@
 #include "host/settings/SettingsFile.h"
 #include "host/TempRoots.h"
+#include "host/Unprivileged.h"
+#include "host/patches/FactoryInstaller.h"
 #include "host/patches/PatchDocument.h"
 #include "host/settings/MidiLearnSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
 
 namespace
 {
@@ -68,41 +74,117 @@ TEST (SettingsFile, NothingIsWrittenWithoutTheSharedProductFolder)
 	EXPECT_FALSE (tmp.settings ().getParentDirectory ().exists ());
 }
 
-TEST (SettingsFile, ContentsThatAreNotAnObjectReadAsNoSettings)
+// One reader, one verdict. A file that exists but cannot serve (not an
+// object, not UTF-8, too large) is never written over: the next write keeps
+// it aside, byte for byte, and starts a fresh object.
+TEST (SettingsFile, UnusableContentsAreKeptAsideBeforeAFreshWrite)
 {
+	using Verdict = SettingsFile::Verdict;
 	struct Case
 	{
-		const char *text;
-		bool kept_aside;
+		const char *what;
+		std::string bytes;
+		Verdict verdict;
 	};
-	const Case cases[] = { { nullptr, false },     // no file
-		                   { "[1, 2, 3]", false }, // an array is replaced
-		                   { "", false },
-		                   { "{\"dsp_version\": \"1.0", true }, // cut short
-		                   { "\xff\xfe garbage", true } };
+	const Case cases[] = {
+		{ "no file", "", Verdict::ABSENT },
+		{ "empty", "", Verdict::ABSENT },
+		{ "white space", " \r\n ", Verdict::ABSENT },
+		{ "array", "[1, 2, 3]", Verdict::UNUSABLE },
+		{ "cut short", "{\"dsp_version\": \"1.0", Verdict::UNUSABLE },
+		{ "UTF-16 garbage", "\xff\xfe garbage", Verdict::UNUSABLE },
+		{ "Latin-1 in a key", "{\"caf\xe9\": 1, \"midi_learn\": []}", Verdict::UNUSABLE },
+		{ "Latin-1 in a value", "{\"dsp_version\": \"1.0.0\", \"name\": \"Ren\xe9\"}", Verdict::UNUSABLE },
+		{ "zero byte", std::string ("{\"a\": 1}\0{", 10), Verdict::UNUSABLE },
+		{ "10 MB", "{\"midi_learn\": [], \"pad\": \"" + std::string (10 << 20, 'a') + "\"}", Verdict::UNUSABLE },
+	};
 	for (const auto &c : cases)
 	{
 		TempRoots tmp;
-		if (c.text != nullptr)
+		if (std::string (c.what) != "no file")
 		{
-			TempRoots::put (tmp.settings (), c.text);
+			TempRoots::put_bytes (tmp.settings (), c.bytes);
 		}
-		EXPECT_FALSE (PatchText::is_object (SettingsFile::read_settings ()));
-		EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f);
-		EXPECT_TRUE (SettingsFile::read_animate_widgets ());
+		EXPECT_EQ (SettingsFile::read ().verdict, c.verdict) << c.what;
+		EXPECT_FALSE (PatchText::is_object (SettingsFile::read_settings ())) << c.what;
+		EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f) << c.what;
+		EXPECT_TRUE (SettingsFile::read_animate_widgets ()) << c.what;
 
-		ASSERT_TRUE (SettingsFile::write_dsp_version ());
+		ASSERT_TRUE (SettingsFile::write_dsp_version ()) << c.what;
 		const juce::var json = SettingsFile::read_settings ();
-		ASSERT_TRUE (PatchText::is_object (json)) << (c.text ? c.text : "(none)");
-		EXPECT_EQ (json.getDynamicObject ()->getProperties ().size (), 1);
-		EXPECT_EQ (json["dsp_version"].toString (), "1.0.0");
+		ASSERT_TRUE (PatchText::is_object (json)) << c.what;
+		EXPECT_EQ (json.getDynamicObject ()->getProperties ().size (), 1) << c.what;
+		EXPECT_EQ (json["dsp_version"].toString (), "1.0.0") << c.what;
 
 		const juce::File aside = find_kept_aside (tmp.settings ());
-		EXPECT_EQ (aside.existsAsFile (), c.kept_aside) << (c.text ? c.text : "(none)");
-		if (c.kept_aside)
+		EXPECT_EQ (aside.existsAsFile (), c.verdict == Verdict::UNUSABLE) << c.what;
+		if (c.verdict == Verdict::UNUSABLE)
 		{
-			EXPECT_EQ (aside.loadFileAsString (), juce::String (c.text));
+			EXPECT_TRUE (TempRoots::bytes (aside) == c.bytes) << c.what;
 		}
+	}
+}
+
+TEST (SettingsFile, UnreadableFileIsKeptAsideUnreadAndReplaced)
+{
+	std::string why_not;
+	const bool ran = run_unprivileged (
+	    []
+	    {
+		    TempRoots tmp;
+		    const std::string bytes = "{\"dsp_version\": \"1.0.0\", \"midi_learn\": []}";
+		    TempRoots::put_bytes (tmp.settings (), bytes);
+		    ASSERT_EQ (::chmod (tmp.settings ().getFullPathName ().toRawUTF8 (), 0), 0);
+
+		    const SettingsFile::Contents c = SettingsFile::read ();
+		    EXPECT_EQ (c.verdict, SettingsFile::Verdict::UNUSABLE);
+		    EXPECT_TRUE (c.reason.containsIgnoreCase ("permission")) << c.reason;
+		    EXPECT_TRUE (FactoryInstaller::needs_factory_install ());
+
+		    ASSERT_TRUE (SettingsFile::write_dsp_version ());
+		    const juce::File aside = find_kept_aside (tmp.settings ());
+		    ASSERT_TRUE (aside.existsAsFile ());
+		    EXPECT_EQ (aside.getSize (), juce::int64 (bytes.size ()));
+		    EXPECT_EQ (SettingsFile::read_settings ()["dsp_version"].toString (), "1.0.0");
+		    ::chmod (aside.getFullPathName ().toRawUTF8 (), 0600);
+		    EXPECT_TRUE (TempRoots::bytes (aside) == bytes);
+	    },
+	    why_not);
+	if (! ran)
+	{
+		GTEST_SKIP () << why_not;
+	}
+}
+
+// Where the unusable file cannot be renamed, nothing is written at all and
+// the plug-in runs on its defaults.
+TEST (SettingsFile, UnusableFileThatCannotBeKeptAsideIsLeftAlone)
+{
+	std::string why_not;
+	const bool ran = run_unprivileged (
+	    []
+	    {
+		    TempRoots tmp;
+		    const std::string bytes = "[\"my\", \"own\", \"notes\"]";
+		    TempRoots::put_bytes (tmp.settings (), bytes);
+		    const juce::File folder = tmp.settings ().getParentDirectory ();
+		    // The lock file exists already; the folder takes no new file.
+		    ASSERT_TRUE (SettingsFile::can_store ());
+		    ASSERT_EQ (::chmod (folder.getFullPathName ().toRawUTF8 (), 0555), 0);
+
+		    juce::String err;
+		    EXPECT_FALSE (SettingsFile::write_dsp_version (&err));
+		    EXPECT_TRUE (err.contains ("cannot be kept aside")) << err;
+		    EXPECT_FALSE (MidiLearnSettings::save_learn (7, 1, { 0, 4 }));
+		    EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes);
+		    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << "and its lock file";
+		    EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f);
+		    ::chmod (folder.getFullPathName ().toRawUTF8 (), 0755);
+	    },
+	    why_not);
+	if (! ran)
+	{
+		GTEST_SKIP () << why_not;
 	}
 }
 

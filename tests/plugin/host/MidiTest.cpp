@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace TestHost;
 
 namespace
@@ -26,6 +28,21 @@ void send (juce::AudioPluginInstance &plugin, std::initializer_list<juce::MidiMe
 	}
 	auto buf = make_noise (2, 512);
 	process (plugin, buf, midi);
+}
+
+// A program change loads its patch off the audio thread: within a few
+// blocks.
+// The worker names the patch after its values: a state taken while it
+// loads may show the name with the former values, one taken after the
+// name has shown holds the whole patch.
+juce::String wait_for_patch_name (juce::AudioPluginInstance &plugin, const juce::String &name)
+{
+	for (int k = 0; k < 500 && parse_state (get_state_text (plugin))["patch_name"].toString () != name; ++k)
+	{
+		juce::Thread::sleep (10);
+		send (plugin, {});
+	}
+	return get_state_text (plugin);
 }
 
 } // namespace
@@ -54,7 +71,17 @@ TEST (PluginMidi, LearnedControllerFromTheSettingsMovesItsParameter)
 	for (const auto &c : case_arr)
 	{
 		send (*plugin_uptr, { juce::MidiMessage::controllerEvent (1, 7, c.cc_val) });
-		EXPECT_NEAR (get_state_value (get_state_text (*plugin_uptr), 1), c.expected, 1e-5) << c.cc_val;
+		// The host hears of the move from the plug-in's worker; a VST3 host
+		// that hands the processor's changes back to the controller may bring
+		// the previous value back for a block before the new one arrives.
+		double val = get_state_value (get_state_text (*plugin_uptr), 1);
+		for (int k = 0; k < 200 && std::abs (val - c.expected) > 1e-5; ++k)
+		{
+			juce::Thread::sleep (5);
+			send (*plugin_uptr, {});
+			val = get_state_value (get_state_text (*plugin_uptr), 1);
+		}
+		EXPECT_NEAR (val, c.expected, 1e-5) << c.cc_val;
 	}
 	// Controller 8 names an id that is no parameter: nothing happens.
 	const juce::String before = get_state_text (*plugin_uptr);
@@ -87,12 +114,12 @@ TEST (PluginMidi, BankAndFolderSelectThenProgramChangeLoadsThePatch)
 	ASSERT_NE (plugin_uptr, nullptr);
 	send (*plugin_uptr, { juce::MidiMessage::controllerEvent (1, 0, 1), juce::MidiMessage::controllerEvent (1, 32, 0),
 	                      juce::MidiMessage::programChange (1, 3) });
-	const juce::String state = get_state_text (*plugin_uptr);
+	const juce::String state = wait_for_patch_name (*plugin_uptr, "p3");
 	EXPECT_EQ (parse_state (state)["patch_name"].toString (), "p3");
 	EXPECT_NEAR (get_state_value (state, 4), 203, 0.01);
 
 	// Without bank and folder selections, program 1 of the whole tree.
 	auto fresh_uptr = load_plugin ();
 	send (*fresh_uptr, { juce::MidiMessage::programChange (1, 1) });
-	EXPECT_EQ (parse_state (get_state_text (*fresh_uptr))["patch_name"].toString (), "p0");
+	EXPECT_EQ (parse_state (wait_for_patch_name (*fresh_uptr, "p0"))["patch_name"].toString (), "p0");
 }

@@ -271,6 +271,11 @@ int find_param_index (int id)
 	return (it != id_arr.end () && *it == id) ? int (it - id_arr.begin ()) : -1;
 }
 
+juce::AudioProcessorParameter &use_bypass (juce::AudioPluginInstance &plugin)
+{
+	return *plugin.getParameters ()[int (list_param_ids ().size ())];
+}
+
 void process (juce::AudioPluginInstance &plugin, juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
 	plugin.processBlock (buf, midi);

@@ -85,6 +85,9 @@ void set_state_text (juce::AudioPluginInstance &plugin, const juce::String &text
 int find_param_index (int id);
 std::vector<int> list_param_ids ();
 
+// The plug-in's "Bypass" parameter, which follows its own ones.
+juce::AudioProcessorParameter &use_bypass (juce::AudioPluginInstance &plugin);
+
 // A play head of the test's own.
 class TestPlayHead : public juce::AudioPlayHead
 {

@@ -105,3 +105,20 @@ TEST (PluginPrograms, InstalledPlugInStartsOnTheDefaultProgram)
 		EXPECT_TRUE (name.startsWith ("Za dide vezorad")) << name;
 	}
 }
+
+// A strict validator wants every program named: with no patch at all there
+// is one, "Default".
+TEST (PluginPrograms, WithoutPatchesTheOneProgramIsNamedDefault)
+{
+	FreshHome home;
+	auto plugin_uptr = load_plugin ();
+	ASSERT_NE (plugin_uptr, nullptr);
+	if (is_vst2 ())
+	{
+		ASSERT_EQ (plugin_uptr->getNumPrograms (), 1);
+	}
+	for (int i = 0; i < plugin_uptr->getNumPrograms (); ++i)
+	{
+		EXPECT_EQ (plugin_uptr->getProgramName (i), "Default") << i;
+	}
+}

@@ -48,8 +48,9 @@ DspInterface::DspInterface ()
 			_synced_beat_id_list.push_back (node.first);
 		}
 	}
+	_worker_uptr = std::make_unique<HostWorker> (static_cast<HostWorker::Handler &> (*this));
 	_keyboard_state_uptr = std::make_unique<juce::MidiKeyboardState> ();
-	_midi_manager_uptr = std::make_unique<MidiManager> (*this, *_keyboard_state_uptr, *this);
+	_midi_manager_uptr = std::make_unique<MidiManager> (*this, *_keyboard_state_uptr, *this, *_worker_uptr);
 
 	// An installation of the factory patches leaves the MIDI-learn table
 	// unloaded for this instance.
@@ -61,6 +62,7 @@ DspInterface::DspInterface ()
 
 DspInterface::~DspInterface ()
 {
+	_worker_uptr->stop ();
 	_alive_sptr.reset ();
 }
 
@@ -124,21 +126,54 @@ void DspInterface::set_param_silently (int id, double val)
 
 void DspInterface::midi_value_changed (int id, double val)
 {
-	if (_engine.find_value (id) == nullptr)
+	const cr::Value *val_ptr = _engine.find_value (id);
+	const ParamDescInterface *desc_ptr = _engine.find_desc (id);
+	if (val_ptr == nullptr || desc_ptr == nullptr)
 	{
+		return;
+	}
+	if (is_audio_thread ())
+	{
+		// What the host parameter would make of the value (its
+		// single-precision normalised form), without its notification,
+		// which locks: the worker gives that.
+		const auto to_nrm = [desc_ptr] (double x)
+		{
+			x = std::clamp (x, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+			return float (std::clamp (desc_ptr->conv_nat_to_nrm (x), 0.0, 1.0));
+		};
+		const float nrm = to_nrm (val);
+		const double cur = val_ptr->get_val ();
+		const double host_nat = (to_nrm (cur) == nrm) ? cur : desc_ptr->conv_nrm_to_nat (double (nrm));
+		queue (id, host_nat);
+		store (id, host_nat);
+		_editor_mailbox.post_value (id, host_nat, EditorMailbox::Action_SHOW);
+		mark (id, host_nat);
+		// The value of the move, not the one at the worker's turn: a host
+		// may by then have handed an earlier notice back to the parameter.
+		_worker_uptr->post_host_notification (id, host_nat);
 		return;
 	}
 	store (id, val);
 	notify_host (id, val);
-	if (is_audio_thread ())
-	{
-		_editor_mailbox.post_value (id, val, EditorMailbox::Action_SHOW);
-	}
-	else if (is_editor_open ())
+	if (is_editor_open ())
 	{
 		(new ValueChangedCallback (*this, id, val))->post ();
 	}
 	mark (id, val);
+}
+
+void DspInterface::notify_host_of_value (int id, double val)
+{
+	notify_host (id, val);
+}
+
+void DspInterface::handle_request (const HostWorker::Request &req)
+{
+	if (_midi_manager_uptr != nullptr)
+	{
+		_midi_manager_uptr->handle_worker_request (req);
+	}
 }
 
 void DspInterface::patch_loaded (const juce::String &path)

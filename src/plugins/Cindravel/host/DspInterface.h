@@ -2,6 +2,7 @@
 
 #include "host/EditorMailbox.h"
 #include "host/FailureLog.h"
+#include "host/HostWorker.h"
 #include "host/MidiManager.h"
 #include "host/connect/ConnectionKinds.h"
 #include "host/connect/ConnectionStore.h"
@@ -45,13 +46,17 @@ class AudioProcessor;
 // that thread. Connection changes go through the two connection stores.
 //
 // The audio thread is the one that last called mark_audio_thread (); the
-// processor marks it at the start of every block.
+// processor marks it at the start of every block. What the audio thread must
+// not do itself (file work, telling the host of a value a learned controller
+// moved) goes to the host worker.
 //
 // The open editor is reached on the message thread only. The audio thread
 // leaves what the editor must hear of in the editor mailbox; other threads
 // post messages that look the editor up when they are delivered, or, for a
 // refresh and the modified mark, use the mailbox too.
-class DspInterface : public MidiManager::Listener
+class DspInterface
+: public MidiManager::Listener
+, private HostWorker::Handler
 {
 public:
 	using ValueMap = std::map<int, cr::Value *>;
@@ -83,9 +88,18 @@ public:
 	DspInterface (const DspInterface &other) = delete;
 	DspInterface &operator= (const DspInterface &other) = delete;
 
-	// MIDI manager listener.
+	// MIDI manager listener. On the audio thread, a moved value reaches the
+	// engine at once and the host hears of it from the worker.
 	void midi_value_changed (int id, double val) override;
 	void patch_loaded (const juce::String &path) override;
+
+	// Tells the host that id took the value (from the host worker), without
+	// setting it again. The default goes through notify_host.
+	void notify_host_of_value (int id, double val) override;
+
+	// Waits until the host worker has handled what was handed to it before
+	// the call (program loads, settings rewrites); false after timeout_ms.
+	bool flush_host_worker (int timeout_ms) { return _worker_uptr->flush (timeout_ms); }
 
 	// What the processor supplies. get_gui_interface is asked on the message
 	// thread only.
@@ -180,9 +194,10 @@ public:
 	// About how many value changes wait for the audio thread.
 	int get_nbr_pending_params () const noexcept { return int (_param_queue.size_approx ()); }
 
-	// Connections. Any thread but the audio thread (a MIDI program change
-	// aside). Sources and destinations that the engine does not have, and
-	// amounts that are not finite, are refused (nothing happens).
+	// Connections. Any thread but the audio thread (a MIDI program change's
+	// patch loads on the host worker). Sources and destinations that the
+	// engine does not have, and amounts that are not finite, are refused
+	// (nothing happens).
 	void set_modulation_connection (int src_id, int dst_id, double amount);
 	void set_macro_connection (int src_id, int dst_id, double amount, const WavePath &curve);
 	void update_modulation_connection (ModulationConnection &cnx, double amount);
@@ -266,10 +281,13 @@ public:
 	}
 
 protected:
-	// The processor releases the MIDI manager, then the keyboard state,
-	// before the rest goes.
+	// The processor stops the host worker (finishing the settings work it
+	// holds), releases the MIDI manager, then the keyboard state, before the
+	// rest goes. A derived class calls it first in its destructor: the
+	// worker may call its overrides until then.
 	void release_midi ()
 	{
+		_worker_uptr->stop ();
 		_midi_manager_uptr.reset ();
 		_keyboard_state_uptr.reset ();
 	}
@@ -280,6 +298,9 @@ private:
 		int id = -1;
 		double val = 0;
 	};
+
+	// HostWorker::Handler
+	void handle_request (const HostWorker::Request &req) override;
 
 	void queue (int id, double val);
 	void store (int id, double val) noexcept;
@@ -303,6 +324,7 @@ private:
 	ModStore _mod_store;
 	MacroStore _macro_store;
 	PluginEngine _engine;
+	std::unique_ptr<HostWorker> _worker_uptr;
 	std::unique_ptr<juce::MidiKeyboardState> _keyboard_state_uptr;
 	std::unique_ptr<MidiManager> _midi_manager_uptr;
 

@@ -4,6 +4,7 @@
 #include "host/patches/ProgramLoader.h"
 
 #include "engine/desc/ParamIds.h"
+#include "nuk/ndbg/LogMgr.h"
 
 #include <cmath>
 
@@ -22,10 +23,12 @@ void MidiManager::PatchLoadedCallback::messageCallback ()
 	}
 }
 
-MidiManager::MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener)
+MidiManager::MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener,
+                          HostWorker &worker)
 : _owner (owner)
 , _keyboard (keyboard)
 , _listener (listener)
+, _worker (worker)
 , _table_ptr (new TableNode)
 {
 	_keyboard.addListener (this);
@@ -79,6 +82,7 @@ void MidiManager::clear_assignment (int id)
 	{
 		return;
 	}
+	drop_pending_learn (id);
 	modify_table (
 	    [id] (Table &table)
 	    {
@@ -87,11 +91,18 @@ void MidiManager::clear_assignment (int id)
 			    node.second.erase (id);
 		    }
 	    });
-	MidiLearnSettings::save_clear (id);
+	HostWorker::Request req;
+	req.kind = HostWorker::Request::Kind::CLEAR;
+	req.param_id = id;
+	_worker.post (req);
 }
 
 bool MidiManager::has_assignment (int id) const noexcept
 {
+	if ((_pending_state.load () & 1) != 0 && _pending_id.load () == id)
+	{
+		return true;
+	}
 	const Table &table = _table_ptr.load ()->table;
 	for (const auto &node : table)
 	{
@@ -105,7 +116,26 @@ bool MidiManager::has_assignment (int id) const noexcept
 
 MidiManager::Table MidiManager::copy_assignments () const
 {
-	return _table_ptr.load ()->table;
+	// A completed learn belongs to the assignments before the worker has
+	// entered it. The worker publishes the table before it clears the valid
+	// bit, so a table read after the bit is found clear holds the learn.
+	for (;;)
+	{
+		const std::uint64_t state = _pending_state.load ();
+		Table table = _table_ptr.load ()->table;
+		if ((state & 1) == 0)
+		{
+			return table;
+		}
+		const int controller = _pending_controller.load ();
+		const int id = _pending_id.load ();
+		const Range range{ _pending_min.load (), _pending_max.load () };
+		if (_pending_state.load () == state)
+		{
+			table[controller][id] = range;
+			return table;
+		}
+	}
 }
 
 void MidiManager::set_assignments (const Table &table)
@@ -147,14 +177,13 @@ void MidiManager::handle_message (const juce::MidiMessage &msg)
 	{
 		const int prog = msg.getProgramChangeNumber ();
 		_program_index = prog;
-		// A patch that cannot be loaded leaves the sound as it was.
-		_owner.run_guarded ("The MIDI program change's patch load",
-		                    [this, prog]
-		                    {
-			                    const juce::File file = ProgramLoader::load_program (
-			                        _bank_index.load (), _folder_index.load (), prog, _owner);
-			                    (new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
-		                    });
+		HostWorker::Request req;
+		req.kind = HostWorker::Request::Kind::PROGRAM;
+		req.bank = _bank_index.load ();
+		req.folder = _folder_index.load ();
+		req.program = prog;
+		// A full ring drops the change: the worker is stuck, the audio goes on.
+		_worker.post_from_audio (req);
 	}
 	else if (msg.isController ())
 	{
@@ -178,26 +207,82 @@ void MidiManager::handle_cc (int controller, int val)
 	if (target >= 0 && _learn_id.compare_exchange_strong (target, -1))
 	{
 		const Range range{ _learn_min.load (), _learn_max.load () };
-		// The assignment may be lost; the audio goes on.
-		_owner.run_guarded ("The MIDI learn",
-		                    [&]
-		                    {
-			                    modify_table ([=] (Table &table) { table[controller][target] = range; });
-			                    MidiLearnSettings::save_learn (controller, target, range);
-		                    });
+		// Invalid while the fields change, so no reader takes a mix of two
+		// learns for one.
+		const std::uint64_t prev_state = _pending_state.load ();
+		const std::uint64_t gen = (prev_state >> 1) + 1;
+		_pending_state.store (prev_state & ~std::uint64_t (1));
+		_pending_controller.store (controller);
+		_pending_id.store (target);
+		_pending_min.store (range.min_val);
+		_pending_max.store (range.max_val);
+		_pending_state.store ((gen << 1) | 1);
+
+		HostWorker::Request req;
+		req.kind = HostWorker::Request::Kind::LEARN;
+		req.controller = controller;
+		req.param_id = target;
+		req.min_val = range.min_val;
+		req.max_val = range.max_val;
+		req.tag = gen;
+		_worker.post_from_audio (req);
 	}
 
+	// Destinations in ascending id, the pending learn among them.
 	const Table &table = _table_ptr.load ()->table;
 	const auto it = table.find (controller);
-	if (it == table.end ())
+	PendingLearn pending = find_pending_learn (controller, (it != table.end ()) ? &it->second : nullptr);
+	if (it != table.end ())
 	{
-		return;
+		for (const auto &dest : it->second)
+		{
+			if (pending.id >= 0 && pending.id < dest.first)
+			{
+				move_to (pending.id, val, pending.range);
+				pending.id = -1;
+			}
+			move_to (dest.first, val, dest.second);
+		}
 	}
-	for (const auto &dest : it->second)
+	if (pending.id >= 0)
 	{
-		const Range &range = dest.second;
-		const double val_nat = double (val) / 127.0 * (range.max_val - range.min_val) + range.min_val;
-		_listener.midi_value_changed (dest.first, val_nat);
+		move_to (pending.id, val, pending.range);
+	}
+}
+
+void MidiManager::move_to (int id, int val, const Range &range)
+{
+	_listener.midi_value_changed (id, double (val) / 127.0 * (range.max_val - range.min_val) + range.min_val);
+}
+
+// The completed learn of this controller that the table does not hold yet;
+// id -1 when there is none.
+MidiManager::PendingLearn MidiManager::find_pending_learn (int controller, const DestMap *dest_map_ptr) const noexcept
+{
+	PendingLearn pending;
+	if ((_pending_state.load () & 1) == 0 || _pending_controller.load (std::memory_order_relaxed) != controller)
+	{
+		return pending;
+	}
+	const int id = _pending_id.load (std::memory_order_relaxed);
+	if (dest_map_ptr != nullptr && dest_map_ptr->find (id) != dest_map_ptr->end ())
+	{
+		return pending;
+	}
+	pending.id = id;
+	pending.range = { _pending_min.load (std::memory_order_relaxed), _pending_max.load (std::memory_order_relaxed) };
+	return pending;
+}
+
+void MidiManager::drop_pending_learn (int id) noexcept
+{
+	std::uint64_t state = _pending_state.load ();
+	while ((state & 1) != 0 && _pending_id.load (std::memory_order_relaxed) == id)
+	{
+		if (_pending_state.compare_exchange_weak (state, state & ~std::uint64_t (1)))
+		{
+			break;
+		}
 	}
 }
 
@@ -227,6 +312,64 @@ void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_be
 		{
 			handle_message (meta.getMessage ());
 		}
+	}
+}
+
+/*\\\ Host worker \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+void MidiManager::handle_worker_request (const HostWorker::Request &req)
+{
+	using Kind = HostWorker::Request::Kind;
+	juce::String err;
+	switch (req.kind)
+	{
+	case Kind::PROGRAM:
+	{
+		const juce::File file = ProgramLoader::load_program (req.bank, req.folder, req.program, _owner);
+		(new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
+		break;
+	}
+	case Kind::LEARN:
+	{
+		const Range range{ req.min_val, req.max_val };
+		modify_table ([&req, range] (Table &table) { table[req.controller][req.param_id] = range; });
+		_worker_learn_seq_map[req.param_id] = req.seq;
+		// The table holds it now: the audio thread's slot is done with,
+		// unless a newer learn took it meanwhile.
+		std::uint64_t state = (req.tag << 1) | 1;
+		_pending_state.compare_exchange_strong (state, req.tag << 1);
+		if (! MidiLearnSettings::save_learn (req.controller, req.param_id, range, &err))
+		{
+			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: not stored: " + err).toRawUTF8 ());
+		}
+		break;
+	}
+	case Kind::CLEAR:
+	{
+		// The clear took the id out of the table already; a learn of it made
+		// before the clear but entered here after it would bring it back.
+		const auto it = _worker_learn_seq_map.find (req.param_id);
+		if (it != _worker_learn_seq_map.end ())
+		{
+			if (it->second < req.seq)
+			{
+				modify_table (
+				    [&req] (Table &table)
+				    {
+					    for (auto &node : table)
+					    {
+						    node.second.erase (req.param_id);
+					    }
+				    });
+			}
+			_worker_learn_seq_map.erase (it);
+		}
+		if (! MidiLearnSettings::save_clear (req.param_id, &err))
+		{
+			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: clear not stored: " + err).toRawUTF8 ());
+		}
+		break;
+	}
 	}
 }
 

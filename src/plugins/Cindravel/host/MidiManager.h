@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HostWorker.h"
 #include "host/settings/MidiLearnSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -7,6 +8,8 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -18,11 +21,17 @@ class DspInterface;
 // or consumed.
 //
 // The learn table is an immutable snapshot replaced as a whole, so the audio
-// thread reads it without a lock while the message thread clears an
-// assignment; replaced snapshots are kept until the manager goes. The learn
-// fields and the selection indexes are atomics. Loading a patch (program
-// change) and rewriting the settings (completed learn) are the audio
-// thread's only file accesses.
+// thread reads it without a lock while other threads change it; replaced
+// snapshots are kept until the manager goes. The learn fields and the
+// selection indexes are atomics.
+//
+// The audio thread touches no file and allocates nothing here: a program
+// change and a completed learn are handed to the host worker, which loads
+// the patch, enters the learn into the table and rewrites the settings file.
+// Until the table holds a completed learn, the audio thread applies it from
+// a slot of its own, so the learned controller moves its parameter from the
+// event that completed the learn on. Clears rewrite the settings file on the
+// worker too, in order with the learns.
 class MidiManager
 : public juce::MidiInputCallback
 , private juce::MidiKeyboardState::Listener
@@ -55,7 +64,7 @@ public:
 		juce::String _path;
 	};
 
-	MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener);
+	MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener, HostWorker &worker);
 	~MidiManager () override;
 	MidiManager (const MidiManager &other) = delete;
 	MidiManager &operator= (const MidiManager &other) = delete;
@@ -69,19 +78,24 @@ public:
 	void cancel_learn () noexcept;
 	bool is_learn_armed () const noexcept { return _learn_id.load () >= 0; }
 
+	// The table changes at once; the settings file on the worker.
 	void clear_assignment (int id);
 	bool has_assignment (int id) const noexcept;
+	// The table with a completed learn that the worker has yet to enter.
 	Table copy_assignments () const;
 	void set_assignments (const Table &table);
 
 	// Merges the settings file's "midi_learn" into the table.
 	void load_settings ();
 
-	// Audio thread.
+	// Audio thread (one at a time).
 	void handle_message (const juce::MidiMessage &msg);
 	void handle_cc (int controller, int val);
 	void handle_block_midi (const juce::MidiBuffer &midi, int nbr_spl);
 	void handle_subblock_midi (const juce::MidiBuffer &midi, int pos_beg, int pos_end);
+
+	// The host worker's thread: a program load, a learn or a clear.
+	void handle_worker_request (const HostWorker::Request &req);
 
 	int get_bank_index () const noexcept { return _bank_index.load (); }
 	int get_folder_index () const noexcept { return _folder_index.load (); }
@@ -100,6 +114,17 @@ private:
 	template <typename F>
 	void modify_table (F change);
 
+	struct PendingLearn
+	{
+		int id = -1;
+		Range range;
+	};
+	using DestMap = MidiLearnSettings::DestMap;
+
+	void move_to (int id, int val, const Range &range);
+	PendingLearn find_pending_learn (int controller, const DestMap *dest_map_ptr) const noexcept;
+	void drop_pending_learn (int id) noexcept;
+
 	// juce::MidiKeyboardState::Listener
 	void handleNoteOn (juce::MidiKeyboardState *source, int chn, int note, float vel) override;
 	void handleNoteOff (juce::MidiKeyboardState *source, int chn, int note, float vel) override;
@@ -109,6 +134,7 @@ private:
 	juce::MidiKeyboardState &_keyboard;
 	juce::MidiMessageCollector _collector;
 	Listener &_listener;
+	HostWorker &_worker;
 
 	std::atomic<int> _bank_index{ -1 };
 	std::atomic<int> _folder_index{ -1 };
@@ -120,6 +146,18 @@ private:
 
 	std::atomic<TableNode *> _table_ptr;
 	std::atomic<TableNode *> _retired_ptr{ nullptr };
+
+	// Written by the audio thread only; others only clear the valid bit.
+	// State: generation << 1 | valid.
+	std::atomic<std::uint64_t> _pending_state{ 0 };
+	std::atomic<int> _pending_controller{ -1 };
+	std::atomic<int> _pending_id{ -1 };
+	std::atomic<double> _pending_min{ 0.0 };
+	std::atomic<double> _pending_max{ 0.0 };
+
+	// The host worker's own: the request number of the last learn it entered
+	// for each id.
+	std::map<int, std::uint64_t> _worker_learn_seq_map;
 
 	// The keyboard state takes a lock: the audio thread only goes through it
 	// when a note was injected from elsewhere since its last block.

@@ -54,8 +54,11 @@ PluginProcessor::PluginProcessor ()
 	_bypass_ptr = new juce::AudioParameterBool (juce::ParameterID ("bypass", 1), "Bypass", false);
 	addParameter (_bypass_ptr);
 
-	_program_count = std::max (PatchTree::count_patch_files (), 1);
+	// The count the host is told and the names and loads behind it come from
+	// one enumeration. With no patch at all the one program is "Default".
 	_program_list = PatchTree::list_programs ();
+	_program_list.removeAllInstancesOf (juce::File ());
+	_program_count = std::max (_program_list.size (), 1);
 	int default_index = -1;
 	if (_current_program.load () < 0 && PatchTree::find_default_program (default_index))
 	{
@@ -110,8 +113,12 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
 	run_guarded ("Saving the host state",
 	             [&]
 	             {
-		             const juce::String text =
-		                 PatchText::to_text (PatchDocument::build_patch_json (*this), PatchText::LineEnd::CRLF);
+		             // Bypass belongs to the host's state only, never to a patch
+		             // file: the framework stores its own only for processors
+		             // without a bypass parameter.
+		             const juce::var doc = PatchDocument::build_patch_json (*this);
+		             doc.getDynamicObject ()->setProperty (_bypass_state_key, _bypass_ptr->get ());
+		             const juce::String text = PatchText::to_text (doc, PatchText::LineEnd::CRLF);
 		             juce::MemoryOutputStream stream (dest, true);
 		             stream.writeString (text); // UTF-8 and one zero byte
 	             });
@@ -124,7 +131,13 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 	             [&]
 	             {
 		             _last_restore_time = nuk::sys::time_get_time ();
-		             PatchDocument::apply_state (*this, data_ptr, size);
+		             juce::var root;
+		             if (PatchDocument::apply_state (*this, data_ptr, size, &root))
+		             {
+			             // An older state, without the key, restores unbypassed.
+			             const juce::var bypass = root[_bypass_state_key];
+			             *_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
+		             }
 		             refresh_editor ();
 	             });
 }
@@ -138,28 +151,40 @@ void PluginProcessor::setCurrentProgram (int index)
 	             [&]
 	             {
 		             const std::uint32_t elapsed = nuk::sys::time_get_time () - _last_restore_time.load ();
-		             if (elapsed < _program_guard_ms)
+		             if (elapsed < _program_guard_ms || index < 0)
 		             {
 			             return;
 		             }
-		             _current_program = index;
-		             const int pos = std::min (index, _program_list.size () - 1);
-		             if (pos >= 0)
+		             // "Default", when there is no patch, has nothing to load.
+		             // Otherwise the program becomes current only once its patch
+		             // is loaded: a failed load leaves the current program and
+		             // the sound as they were.
+		             if (! _program_list.isEmpty ())
 		             {
-			             ProgramLoader::load_patch_file (_program_list[pos], *this);
+			             const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
+			             if (! ProgramLoader::load_patch_file (file, *this))
+			             {
+				             FailureLog::write_now (("Loading program " + juce::String (index)).toRawUTF8 (),
+				                                    ("cannot load " + file.getFullPathName ().quoted ()).toRawUTF8 ());
+				             return;
+			             }
 		             }
+		             _current_program = index;
 		             refresh_editor ();
 	             });
 }
 
 const juce::String PluginProcessor::getProgramName (int index)
 {
-	const int pos = std::min (index, _program_list.size () - 1);
-	if (pos < 0)
+	if (index < 0)
 	{
 		return {};
 	}
-	return _program_list[pos].getFileNameWithoutExtension ();
+	if (_program_list.isEmpty ())
+	{
+		return _default_program_name;
+	}
+	return _program_list[std::min (index, _program_list.size () - 1)].getFileNameWithoutExtension ();
 }
 
 // The patch file is renamed in its folder and the list follows it, so that
@@ -331,6 +356,19 @@ void PluginProcessor::value_changed (int id, double val)
 	{
 		host_value_changed (id, val);
 	}
+}
+
+// The value is the engine's already: the host is only told.
+void PluginProcessor::notify_host_of_value (int id, double val)
+{
+	const ParamDescInterface *desc_ptr = use_engine ().find_desc (id);
+	auto *param_ptr = find_host_param (id);
+	if (desc_ptr == nullptr || param_ptr == nullptr)
+	{
+		return;
+	}
+	const double nat = std::clamp (val, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+	param_ptr->sendValueChangedMessageToListeners (float (std::clamp (desc_ptr->conv_nat_to_nrm (nat), 0.0, 1.0)));
 }
 
 juce::AudioProcessorParameter *PluginProcessor::find_host_param (int id) const

@@ -70,6 +70,7 @@ public:
 	void notify_host (int id, double val) override;
 	GuiInterface *get_gui_interface () override;
 	juce::AudioProcessor *get_processor_base () override { return this; }
+	void notify_host_of_value (int id, double val) override;
 
 	// ValueBridge::Listener
 	void value_changed (int id, double val) override;
@@ -84,6 +85,12 @@ public:
 	// A program selection this soon after a state restore is the host
 	// re-selecting the stored program: ignored, so the restored state stays.
 	static constexpr std::uint32_t _program_guard_ms = 500;
+
+	// The one program when there is no patch file.
+	static constexpr const char *_default_program_name = "Default";
+
+	// The host state's member for the bypass switch (a boolean).
+	static constexpr const char *_bypass_state_key = "bypass";
 
 private:
 	juce::AudioParameterBool *_bypass_ptr = nullptr;

@@ -1,50 +1,192 @@
 #include "host/patches/FactoryInstaller.h"
 
-#include "host/patches/PatchDocument.h"
+#include "host/patches/PatchText.h"
 #include "host/patches/PatchTree.h"
+#include "host/platform/FileAccess.h"
+#include "host/platform/FileLock.h"
 #include "host/settings/SettingsFile.h"
+
+#include "nuk/ndbg/LogMgr.h"
+
+#include <set>
+#include <vector>
 
 namespace
 {
 
 const juce::Identifier key_dsp_version ("dsp_version");
 
-// The patch files that an installation copies: those of the source's
-// sub-folders, at any depth.
-juce::Array<juce::File> find_source_patches (const juce::File &source)
+void log_line (int level, const juce::String &txt)
 {
-	juce::Array<juce::File> result;
+	NUK_LOG (level, ("factory patches: " + txt).toRawUTF8 ());
+}
+
+// One file of an installation: where it comes from, where it goes
+// (relative to the bank) and how large it is.
+struct SourceFile
+{
+	juce::File file;
+	juce::String rel_path;
+	juce::int64 size = 0;
+};
+
+// The patch files of the source's sub-folders, at any depth, and the
+// regular files directly inside it. Empty when the source holds no patch.
+std::vector<SourceFile> list_source (const juce::File &source)
+{
+	std::vector<SourceFile> result;
 	for (const auto &folder : source.findChildFiles (juce::File::findDirectories, false, "*"))
 	{
-		result.addArray (PatchTree::find_patch_files_recursive (folder));
+		for (const auto &patch : PatchTree::find_patch_files_recursive (folder))
+		{
+			result.push_back ({ patch, patch.getRelativePathFrom (source), patch.getSize () });
+		}
+	}
+	if (result.empty ())
+	{
+		return result;
+	}
+	for (const auto &file : source.findChildFiles (juce::File::findFiles, false, "*"))
+	{
+		if (FileAccess::is_regular_file (file))
+		{
+			result.push_back ({ file, file.getFileName (), file.getSize () });
+		}
 	}
 	return result;
 }
 
-bool copy_into (const juce::File &file, const juce::File &dest)
+// Every source file is in the bank, a regular file of the same size.
+bool holds_all (const juce::File &bank, const std::vector<SourceFile> &source_list)
 {
-	return dest.getParentDirectory ().createDirectory () && file.copyFileTo (dest);
+	for (const auto &src : source_list)
+	{
+		const juce::File dest = bank.getChildFile (src.rel_path);
+		if (! FileAccess::is_regular_file (dest) || dest.getSize () != src.size)
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
-bool fill_new_bank (const juce::File &source, const juce::File &bank, const juce::Array<juce::File> &patches)
+bool copy_all (const std::vector<SourceFile> &source_list, const juce::File &bank)
 {
-	if (! bank.deleteRecursively () || ! bank.createDirectory ())
+	for (const auto &src : source_list)
+	{
+		const juce::File dest = bank.getChildFile (src.rel_path);
+		if (dest.getParentDirectory ().createDirectory ().failed () || ! src.file.copyFileTo (dest))
+		{
+			log_line (nuk::ndbg::LogLevel_WARNING, "cannot copy " + src.file.getFullPathName ().quoted ());
+			return false;
+		}
+	}
+	return true;
+}
+
+juce::String make_unique_name (const char *prefix_0)
+{
+	return prefix_0 + juce::String::toHexString (juce::Random::getSystemRandom ().nextInt64 ()).paddedLeft ('0', 16);
+}
+
+// A new folder beside the bank that no other installer uses.
+juce::File make_unique_folder (const juce::File &root, const char *prefix_0)
+{
+	for (int attempt = 0; attempt < 100; ++attempt)
+	{
+		const juce::File folder = root.getChildFile (make_unique_name (prefix_0));
+		if (! folder.exists () && folder.createDirectory ().wasOk ())
+		{
+			return folder;
+		}
+	}
+	return {};
+}
+
+// The lock is held: what other installers left behind is theirs no more.
+void clear_leftovers (const juce::File &root, const juce::File &bank)
+{
+	juce::Array<juce::File> aside_list;
+	for (const auto &folder : root.findChildFiles (juce::File::findDirectories, false, "*"))
+	{
+		const juce::String name = folder.getFileName ();
+		if (name.startsWith (FactoryInstaller::_work_prefix))
+		{
+			folder.deleteRecursively ();
+		}
+		else if (name.startsWith (FactoryInstaller::_aside_prefix))
+		{
+			aside_list.add (folder);
+		}
+	}
+	for (const auto &aside : aside_list)
+	{
+		// An installation that stopped between its two renames.
+		if (! bank.exists () && FileAccess::rename_to_new (aside, bank))
+		{
+			continue;
+		}
+		aside.deleteRecursively ();
+	}
+}
+
+// The lock is held.
+bool install_locked ()
+{
+	const juce::File source = PatchTree::get_factory_source_folder ();
+	const std::vector<SourceFile> source_list = list_source (source);
+	if (source_list.empty ())
 	{
 		return false;
 	}
-	for (const auto &patch : patches)
+
+	const juce::File root = PatchTree::get_patch_root_folder ();
+	const juce::File bank = root.getChildFile ("Factory");
+	clear_leftovers (root, bank);
+
+	const juce::File new_bank = make_unique_folder (root, FactoryInstaller::_work_prefix);
+	if (new_bank == juce::File ())
 	{
-		if (! copy_into (patch, bank.getChildFile (patch.getRelativePathFrom (source))))
+		log_line (nuk::ndbg::LogLevel_WARNING, "cannot make a working folder in " + root.getFullPathName ().quoted ());
+		return false;
+	}
+	if (! copy_all (source_list, new_bank) || ! holds_all (new_bank, source_list))
+	{
+		log_line (nuk::ndbg::LogLevel_WARNING, "the copy is not complete: the bank is left as it was");
+		new_bank.deleteRecursively ();
+		return false;
+	}
+
+	juce::String err;
+	juce::File old_bank;
+	if (bank.exists ())
+	{
+		old_bank = root.getChildFile (make_unique_name (FactoryInstaller::_aside_prefix));
+		if (! FileAccess::rename_to_new (bank, old_bank, &err))
 		{
+			log_line (nuk::ndbg::LogLevel_WARNING, "the bank could not be put aside: " + err);
+			new_bank.deleteRecursively ();
 			return false;
 		}
 	}
-	for (const auto &file : source.findChildFiles (juce::File::findFiles, false, "*"))
+	const bool swapped_flag = FileAccess::rename_to_new (new_bank, bank, &err);
+	if (! swapped_flag || ! holds_all (bank, source_list))
 	{
-		if (! copy_into (file, bank.getChildFile (file.getFileName ())))
+		log_line (nuk::ndbg::LogLevel_WARNING, "the new bank could not be swapped in: " + err);
+		if (swapped_flag)
 		{
-			return false;
+			bank.deleteRecursively ();
 		}
+		new_bank.deleteRecursively ();
+		if (old_bank != juce::File ())
+		{
+			FileAccess::rename_to_new (old_bank, bank);
+		}
+		return false;
+	}
+	if (old_bank != juce::File ())
+	{
+		old_bank.deleteRecursively ();
 	}
 	return true;
 }
@@ -66,6 +208,11 @@ bool FactoryInstaller::needs_factory_install ()
 	return PatchText::compare_versions (settings[key_dsp_version].toString (), PatchText::_dsp_version) < 0;
 }
 
+juce::File FactoryInstaller::get_install_lock_file ()
+{
+	return PatchTree::get_patch_root_folder ().getChildFile (_lock_name);
+}
+
 bool FactoryInstaller::bootstrap_patch_folders ()
 {
 	PatchTree::get_user_bank_folder ();
@@ -74,76 +221,91 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 		return false;
 	}
 
-	// Without a usable source nothing is installed and the version stays
-	// unwritten, so that the installation happens once patches are there.
-	const bool installed_flag = install_factory_patches ();
-	upgrade_user_patches ();
-	if (installed_flag)
+	const FileLock lock (get_install_lock_file (), _lock_timeout_ms);
+	if (! lock.is_locked ())
 	{
-		SettingsFile::write_dsp_version ();
+		log_line (nuk::ndbg::LogLevel_WARNING, "not installed: " + lock.get_error ());
+		return false;
+	}
+	// Another instance may have installed them while this one waited.
+	if (! needs_factory_install ())
+	{
+		return false;
 	}
 
-	return installed_flag;
+	// Without a usable source nothing is installed and the version stays
+	// unwritten, so that the installation happens once patches are there.
+	// Where the version cannot be stored, a bank that already holds the
+	// whole source is not installed again at every start.
+	juce::String why;
+	bool installed_flag = false;
+	const std::vector<SourceFile> source_list = list_source (PatchTree::get_factory_source_folder ());
+	const juce::File bank = PatchTree::get_patch_root_folder ().getChildFile ("Factory");
+	if (! source_list.empty () && ! SettingsFile::can_store (&why) && holds_all (bank, source_list))
+	{
+		log_line (nuk::ndbg::LogLevel_WARNING,
+		          "the bank already holds the whole source and is not installed again; \"dsp_version\" cannot be "
+		          "stored: " +
+		              why);
+	}
+	else
+	{
+		installed_flag = install_locked ();
+	}
+	upgrade_user_patches ();
+	if (! installed_flag)
+	{
+		return false;
+	}
+
+	juce::String err;
+	if (! SettingsFile::write_dsp_version (&err))
+	{
+		log_line (nuk::ndbg::LogLevel_WARNING, "installed, but \"dsp_version\" cannot be stored: " + err);
+		return false;
+	}
+	return true;
 }
 
 bool FactoryInstaller::install_factory_patches ()
 {
-	const juce::File source = PatchTree::get_factory_source_folder ();
-	const juce::Array<juce::File> patches = find_source_patches (source);
-	if (patches.isEmpty ())
+	const FileLock lock (get_install_lock_file (), _lock_timeout_ms);
+	if (! lock.is_locked ())
 	{
+		log_line (nuk::ndbg::LogLevel_WARNING, "not installed: " + lock.get_error ());
 		return false;
 	}
-
-	const juce::File root = PatchTree::get_patch_root_folder ();
-	const juce::File bank = root.getChildFile ("Factory");
-	const juce::File new_bank = root.getChildFile (_temp_new_name);
-	const juce::File old_bank = root.getChildFile (_temp_old_name);
-
-	// An installation cut short between its two renames left the bank aside.
-	if (! bank.exists () && old_bank.isDirectory ())
-	{
-		old_bank.moveFileTo (bank);
-	}
-
-	if (! fill_new_bank (source, new_bank, patches) || ! old_bank.deleteRecursively ())
-	{
-		new_bank.deleteRecursively ();
-		return false;
-	}
-
-	if (bank.exists () && ! bank.moveFileTo (old_bank))
-	{
-		new_bank.deleteRecursively ();
-		return false;
-	}
-	if (! new_bank.moveFileTo (bank))
-	{
-		old_bank.moveFileTo (bank);
-		new_bank.deleteRecursively ();
-		return false;
-	}
-	old_bank.deleteRecursively ();
-
-	return true;
+	return install_locked ();
 }
 
 void FactoryInstaller::upgrade_user_patches ()
 {
 	const juce::File root = PatchTree::get_patch_root_folder ();
+	std::set<juce::String> done_set;
 	for (const auto &bank : root.findChildFiles (juce::File::findDirectories, false, "*"))
 	{
-		const juce::Array<juce::File> files = PatchTree::find_patch_files_recursive (bank);
-		if (files.isEmpty () || files.getFirst ().getParentDirectory ().getParentDirectory () != bank)
+		for (const auto &file : PatchTree::find_patch_files_recursive (bank))
 		{
-			continue;
-		}
-		for (const auto &file : files)
-		{
-			juce::var doc;
-			if (PatchText::read_json_file (file, doc) && PatchText::is_object (doc) && PatchText::upgrade_patch (doc))
+			const juce::File real = FileAccess::get_real_path (file);
+			if (real == juce::File () || ! done_set.insert (real.getFullPathName ()).second)
 			{
-				PatchText::replace_file_text (file, PatchText::to_text (doc, PatchText::LineEnd::LF));
+				continue;
+			}
+			juce::var doc;
+			if (! PatchText::read_json_file (real, doc) || ! PatchText::is_object (doc) ||
+			    ! PatchText::upgrade_patch (doc))
+			{
+				continue;
+			}
+			juce::String err;
+			if (! PatchText::replace_file_text (file, PatchText::to_text (doc, PatchText::LineEnd::LF), &err))
+			{
+				log_line (nuk::ndbg::LogLevel_WARNING, "a patch was not upgraded: " + err);
+			}
+			else if (file.isSymbolicLink ())
+			{
+				log_line (nuk::ndbg::LogLevel_INFO, "upgraded " + real.getFullPathName ().quoted () +
+				                                        " through the link " + file.getFullPathName ().quoted ());
 			}
 		}
 	}

@@ -6,6 +6,13 @@
 // patch tree and brings older user patches to the current format. The
 // user's "Factory" bank is replaced only by a complete copy of a source that
 // holds patches.
+//
+// Installations are serialised across processes by a lock file in the
+// patch root. Each installer copies into a working folder of its own beside
+// the bank, checks that every source file arrived with its size, and only
+// then swaps it in; "dsp_version" is stored only after a checked swap.
+// Working folders left by an installer that died are cleared by the next
+// one (a bank put aside and never replaced is put back).
 class FactoryInstaller
 {
 public:
@@ -16,23 +23,33 @@ public:
 
 	// Called once when an instance is built: creates the user bank and, when
 	// needed, installs the factory patches, upgrades the user's patches and
-	// stores "dsp_version" (the last only when the installation took place).
-	// true when the factory patches were installed: the caller then leaves
-	// the MIDI-learn table unloaded, otherwise it loads it.
+	// stores "dsp_version". When the version cannot be stored (a read-only
+	// settings folder) and the bank already holds the whole source, nothing
+	// is installed again; the log says why. true when the factory patches
+	// were installed and the version stored: the caller then leaves the
+	// MIDI-learn table unloaded, otherwise it loads it.
 	static bool bootstrap_patch_folders ();
 
 	// Replaces the user's factory bank by a copy of the shared factory
 	// folder: the patch files of its sub-folders (at any depth) and the files
-	// directly inside it (folder descriptions and thumbnails). The copy is
-	// made beside the bank and swapped in at the end. false, and nothing
-	// changed, when the source holds no patch or a file cannot be copied.
+	// directly inside it (folder descriptions and thumbnails); only regular
+	// files are copied. false, and the bank unchanged, when the source holds
+	// no patch or the copy is not complete.
 	static bool install_factory_patches ();
 
 	// Rewrites (LF line ends) every patch file of the tree whose document the
-	// upgrade changes; other files keep their bytes.
+	// upgrade changes, each real file once, links written through to their
+	// targets; other files keep their bytes.
 	static void upgrade_user_patches ();
 
-	// The working names of the installation, beside the "Factory" bank.
-	static constexpr const char *_temp_new_name = ".Factory.installing";
-	static constexpr const char *_temp_old_name = ".Factory.replaced";
+	static juce::File get_install_lock_file ();
+
+	// Names beside the "Factory" bank: the lock file, and the prefixes of
+	// the working folders (a unique part follows).
+	static constexpr const char *_lock_name = ".Factory.lock";
+	static constexpr const char *_work_prefix = ".Factory.installing-";
+	static constexpr const char *_aside_prefix = ".Factory.replaced-";
+
+	// How long an instance waits for another one's installation.
+	static constexpr int _lock_timeout_ms = 120000;
 };

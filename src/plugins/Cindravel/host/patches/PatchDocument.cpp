@@ -172,7 +172,7 @@ void apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 	load_patch_info (dsp, content);
 }
 
-bool apply_state (DspInterface &dsp, const void *data_ptr, int size)
+bool apply_state (DspInterface &dsp, const void *data_ptr, int size, juce::var *root_ptr)
 {
 	juce::var root;
 	if (! PatchText::parse_state (data_ptr, size, root) || ! PatchText::is_object (root))
@@ -184,6 +184,10 @@ bool apply_state (DspInterface &dsp, const void *data_ptr, int size)
 		PatchText::upgrade_patch (root);
 	}
 	apply_patch (dsp, root, true);
+	if (root_ptr != nullptr)
+	{
+		*root_ptr = root;
+	}
 
 	return true;
 }

@@ -29,7 +29,8 @@ juce::var build_patch_json (DspInterface &dsp);
 void apply_patch (DspInterface &dsp, const juce::var &doc, bool full);
 
 // A host state restore: the text parsed, an older version upgraded, the
-// document applied with full on. false when nothing was applied.
-bool apply_state (DspInterface &dsp, const void *data_ptr, int size);
+// document applied with full on. false when nothing was applied; else the
+// optional root receives the document.
+bool apply_state (DspInterface &dsp, const void *data_ptr, int size, juce::var *root_ptr = nullptr);
 
 } // namespace PatchDocument

@@ -1,5 +1,7 @@
 #include "host/patches/PatchText.h"
 
+#include "host/platform/FileAccess.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -296,13 +298,9 @@ juce::String read_patch_info_text (const juce::var &doc)
 bool read_json_file (const juce::File &file, juce::var &result)
 {
 	result = juce::var ();
-	if (! file.existsAsFile () || file.getSize () > juce::int64 (_max_text_bytes))
-	{
-		return false;
-	}
 	juce::MemoryBlock data;
 	juce::String text;
-	if (! file.loadFileAsData (data) || data.getSize () > _max_text_bytes ||
+	if (FileAccess::read_regular (file, _max_text_bytes, data) != FileAccess::ReadResult::READ ||
 	    ! decode_text (data.getData (), data.getSize (), text))
 	{
 		return false;
@@ -310,23 +308,42 @@ bool read_json_file (const juce::File &file, juce::var &result)
 	return parse_json (text, result);
 }
 
-bool replace_file_text (const juce::File &file, const juce::String &text)
+bool replace_file_text (const juce::File &file, const juce::String &text, juce::String *err_ptr)
 {
-	juce::TemporaryFile tmp (file);
+	const auto fail = [&] (const juce::String &why)
+	{
+		if (err_ptr != nullptr)
+		{
+			*err_ptr = "cannot write " + file.getFullPathName ().quoted () + ": " + why;
+		}
+		return false;
+	};
+
+	// A link is written through, never replaced by a file of its own.
+	const juce::File target = FileAccess::get_write_target (file);
+	if (target == juce::File ())
+	{
+		return fail ("a link that leads to no regular file");
+	}
+	juce::TemporaryFile tmp (target);
 	{
 		juce::FileOutputStream stream (tmp.getFile (), 32768);
 		if (! stream.openedOk ())
 		{
-			return false;
+			return fail (stream.getStatus ().getErrorMessage ());
 		}
 		stream.writeText (text, false, false, nullptr);
 		stream.flush ();
 		if (stream.getStatus ().failed ())
 		{
-			return false;
+			return fail (stream.getStatus ().getErrorMessage ());
 		}
 	}
-	return tmp.overwriteTargetFileWithTemporary ();
+	if (! tmp.overwriteTargetFileWithTemporary ())
+	{
+		return fail ("the new content could not be renamed over it");
+	}
+	return true;
 }
 
 bool write_patch_info (const juce::File &file, const juce::String &text)

@@ -68,10 +68,13 @@ juce::String read_patch_info_text (const juce::var &doc);
 // cannot be written; it is then unchanged.
 bool write_patch_info (const juce::File &file, const juce::String &text);
 
-// Reads a whole file from outside through parse_json.
+// Reads a whole file from outside through parse_json. Only regular files
+// are read (a pipe or device is refused before it is opened).
 bool read_json_file (const juce::File &file, juce::var &result);
 
-// Writes text through a temporary sibling renamed over the file.
-bool replace_file_text (const juce::File &file, const juce::String &text);
+// Writes text through a temporary sibling renamed over the file; a link is
+// written through to its target. false, with the reason in the optional
+// text, when the file is unchanged.
+bool replace_file_text (const juce::File &file, const juce::String &text, juce::String *err_ptr = nullptr);
 
 } // namespace PatchText

@@ -1,8 +1,10 @@
 #include "host/patches/PatchTree.h"
 
+#include "host/platform/FileAccess.h"
 #include "host/platform/PlatformFolders.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -131,7 +133,7 @@ juce::Array<juce::File> PatchTree::list_patch_files (const juce::File &folder)
 	juce::Array<juce::File> result;
 	for (const auto &file : folder.findChildFiles (juce::File::findFiles, false, "*"))
 	{
-		if (is_patch_file (file))
+		if (is_patch_file (file) && FileAccess::is_regular_file (file))
 		{
 			result.add (file);
 		}
@@ -140,17 +142,48 @@ juce::Array<juce::File> PatchTree::list_patch_files (const juce::File &folder)
 	return result;
 }
 
-juce::Array<juce::File> PatchTree::find_patch_files_recursive (const juce::File &folder)
+namespace
 {
-	juce::Array<juce::File> result;
-	for (const auto &file :
-	     folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::noCycles))
+
+// Folders are entered once per real folder, however many links lead there,
+// and no deeper than the limit.
+void find_patch_files_below (const juce::File &folder, int depth, std::set<juce::String> &visited,
+                             juce::Array<juce::File> &result)
+{
+	for (const auto &entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
 	{
-		if (is_patch_file (file))
+		const juce::File file = entry.getFile ();
+		if (entry.isDirectory ())
+		{
+			if (depth >= PatchTree::_max_walk_depth)
+			{
+				continue;
+			}
+			const juce::File real = FileAccess::get_real_path (file);
+			if (real != juce::File () && visited.insert (real.getFullPathName ()).second)
+			{
+				find_patch_files_below (file, depth + 1, visited, result);
+			}
+		}
+		else if (PatchTree::is_patch_file (file) && FileAccess::is_regular_file (file))
 		{
 			result.add (file);
 		}
 	}
+}
+
+} // namespace
+
+juce::Array<juce::File> PatchTree::find_patch_files_recursive (const juce::File &folder)
+{
+	juce::Array<juce::File> result;
+	const juce::File real = FileAccess::get_real_path (folder);
+	if (real == juce::File () || ! folder.isDirectory ())
+	{
+		return result;
+	}
+	std::set<juce::String> visited{ real.getFullPathName () };
+	find_patch_files_below (folder, 0, visited, result);
 	return result;
 }
 

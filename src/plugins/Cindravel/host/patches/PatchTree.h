@@ -3,7 +3,8 @@
 #include <juce_core/juce_core.h>
 
 // The patch tree on disk: banks (the patch root's sub-folders), folders
-// inside banks, patch files ("*.cvp", any letter case) inside folders. The
+// inside banks, patch files ("*.cvp", any letter case; regular files only,
+// through links too) inside folders. The
 // tree is read afresh at every call; nothing is cached. Every list is in
 // tree order: anything named "Factory" first, then by lower-cased full path.
 class PatchTree
@@ -60,7 +61,9 @@ public:
 	// file of the folder already has.
 	static bool rename_program (const juce::Array<juce::File> &program_list, int index, const juce::String &name);
 
-	// Every patch file anywhere inside the folder (any depth, file-system
-	// order, cycles of symbolic links followed once).
+	// Every patch file anywhere inside the folder, in file-system order.
+	// Links to folders are followed, but each real folder is entered once,
+	// and no deeper than _max_walk_depth below the folder.
 	static juce::Array<juce::File> find_patch_files_recursive (const juce::File &folder);
+	static constexpr int _max_walk_depth = 16;
 };

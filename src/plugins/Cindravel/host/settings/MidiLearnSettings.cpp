@@ -71,16 +71,18 @@ bool read_range_member (const juce::var &obj, const juce::Identifier &key, doubl
 	return std::isfinite (result);
 }
 
-bool modify_table (const std::function<void (MidiLearnSettings::Table &)> &change)
+bool modify_table (const std::function<void (MidiLearnSettings::Table &)> &change, juce::String *err_ptr)
 {
-	return SettingsFile::modify_key (key_midi_learn,
-	                                 [&change] (const juce::var &current)
-	                                 {
-		                                 MidiLearnSettings::Table table;
-		                                 MidiLearnSettings::merge_json (table, current, true);
-		                                 change (table);
-		                                 return MidiLearnSettings::to_json (table);
-	                                 });
+	return SettingsFile::modify_key (
+	    key_midi_learn,
+	    [&change] (const juce::var &current)
+	    {
+		    MidiLearnSettings::Table table;
+		    MidiLearnSettings::merge_json (table, current, true);
+		    change (table);
+		    return MidiLearnSettings::to_json (table);
+	    },
+	    err_ptr);
 }
 
 } // namespace
@@ -162,17 +164,21 @@ bool MidiLearnSettings::load (Table &table)
 	return true;
 }
 
-bool MidiLearnSettings::save_learn (int controller, int dest_id, Range range)
+bool MidiLearnSettings::save_learn (int controller, int dest_id, Range range, juce::String *err_ptr)
 {
 	if (! is_valid_controller (controller) || ! ParamIds::is_registered (dest_id) || ! std::isfinite (range.min_val) ||
 	    ! std::isfinite (range.max_val))
 	{
+		if (err_ptr != nullptr)
+		{
+			*err_ptr = "not a valid assignment";
+		}
 		return false;
 	}
-	return modify_table ([=] (Table &table) { table[controller][dest_id] = range; });
+	return modify_table ([=] (Table &table) { table[controller][dest_id] = range; }, err_ptr);
 }
 
-bool MidiLearnSettings::save_clear (int dest_id)
+bool MidiLearnSettings::save_clear (int dest_id, juce::String *err_ptr)
 {
 	return modify_table (
 	    [=] (Table &table)
@@ -181,7 +187,8 @@ bool MidiLearnSettings::save_clear (int dest_id)
 		    {
 			    dest_map.erase (dest_id);
 		    }
-	    });
+	    },
+	    err_ptr);
 }
 
 bool MidiLearnSettings::is_valid_controller (int controller) noexcept

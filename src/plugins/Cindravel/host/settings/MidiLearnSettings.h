@@ -35,12 +35,14 @@ public:
 	// hold no "midi_learn" (the table is unchanged).
 	static bool load (Table &table);
 
-	// Rewrites "midi_learn" with one assignment added (or its range replaced).
-	static bool save_learn (int controller, int dest_id, Range range);
+	// Rewrites "midi_learn" with one assignment added (or its range
+	// replaced). false, with the reason in the optional text, when nothing
+	// was written. May block: never on the audio thread.
+	static bool save_learn (int controller, int dest_id, Range range, juce::String *err_ptr = nullptr);
 
 	// Rewrites "midi_learn" with the destination removed from every
 	// controller; controllers stay, possibly with no destination.
-	static bool save_clear (int dest_id);
+	static bool save_clear (int dest_id, juce::String *err_ptr = nullptr);
 
 	static bool is_valid_controller (int controller) noexcept;
 };

@@ -1,7 +1,13 @@
 #include "host/settings/SettingsFile.h"
 
-#include "host/patches/PatchDocument.h"
+#include "host/patches/PatchText.h"
+#include "host/platform/FileAccess.h"
+#include "host/platform/FileLock.h"
 #include "host/platform/PlatformFolders.h"
+
+#include "nuk/ndbg/LogMgr.h"
+
+#include <cstring>
 
 namespace
 {
@@ -10,33 +16,68 @@ const juce::Identifier key_dsp_version ("dsp_version");
 const juce::Identifier key_window_size ("window_size");
 const juce::Identifier key_animate ("animate_widgets");
 
-bool is_shared_folder_present ()
+void set_error (juce::String *err_ptr, const juce::String &txt)
 {
-	return PlatformFolders::get_roots ().common_product.isDirectory ();
+	if (err_ptr != nullptr)
+	{
+		*err_ptr = txt;
+	}
 }
 
-// A file with text in it that is not JSON: the user's data, not ours to
-// overwrite. An empty file holds nothing to keep.
-bool is_unreadable (const juce::File &file)
+bool is_shared_folder_present (juce::String *err_ptr)
 {
-	if (! file.existsAsFile ())
-	{
-		return false;
-	}
-	if (file.getSize () > juce::int64 (PatchText::_max_text_bytes))
+	const juce::File shared = PlatformFolders::get_roots ().common_product;
+	if (shared.isDirectory ())
 	{
 		return true;
 	}
-	juce::var dummy;
-	const juce::String text = file.loadFileAsString ();
-	return text.trim ().isNotEmpty () && ! PatchText::parse_json (text, dummy);
+	set_error (err_ptr,
+	           "no shared product folder " + shared.getFullPathName ().quoted () + ": the settings are not stored");
+	return false;
 }
 
-bool keep_aside (const juce::File &file)
+SettingsFile::Contents make_unusable (const juce::String &reason)
+{
+	SettingsFile::Contents c;
+	c.verdict = SettingsFile::Verdict::UNUSABLE;
+	c.reason = reason;
+	return c;
+}
+
+// Strict UTF-8 (a byte-order mark allowed), no zero byte.
+bool is_utf8_text (const juce::MemoryBlock &data)
+{
+	const char *ptr = static_cast<const char *> (data.getData ());
+	const std::size_t len = data.getSize ();
+	return std::memchr (ptr, 0, len) == nullptr && juce::CharPointer_UTF8::isValidString (ptr, int (len));
+}
+
+bool keep_aside (const juce::File &file, const juce::String &reason, juce::String *err_ptr)
 {
 	const juce::File aside =
 	    juce::File (file.getFullPathName () + SettingsFile::_unreadable_suffix).getNonexistentSibling (false);
-	return file.moveFileTo (aside);
+	juce::String err;
+	if (! FileAccess::rename_to_new (file, aside, &err))
+	{
+		set_error (err_ptr, "the settings file is unusable (" + reason + ") and cannot be kept aside (" + err +
+		                        "): nothing is written");
+		return false;
+	}
+	NUK_LOG (nuk::ndbg::LogLevel_WARNING,
+	         ("settings: the file was unusable (" + reason + "), kept aside as " + aside.getFullPathName ().quoted ())
+	             .toRawUTF8 ());
+	return true;
+}
+
+// The lock is held. An unusable file is kept aside first.
+bool write_locked (const juce::File &file, const SettingsFile::Contents &current, const juce::var &settings,
+                   juce::String *err_ptr)
+{
+	if (current.verdict == SettingsFile::Verdict::UNUSABLE && ! keep_aside (file, current.reason, err_ptr))
+	{
+		return false;
+	}
+	return PatchText::replace_file_text (file, PatchText::to_text (settings, PatchText::LineEnd::CRLF), err_ptr);
 }
 
 } // namespace
@@ -46,57 +87,132 @@ juce::File SettingsFile::get_settings_file ()
 	return PlatformFolders::get_roots ().settings_file;
 }
 
+juce::File SettingsFile::get_lock_file ()
+{
+	const juce::File file = get_settings_file ();
+	return file.getSiblingFile (file.getFileName () + ".lock");
+}
+
+SettingsFile::Contents SettingsFile::read ()
+{
+	const juce::File file = get_settings_file ();
+	juce::MemoryBlock data;
+	juce::String err;
+	switch (FileAccess::read_regular (file, PatchText::_max_text_bytes, data, &err))
+	{
+	case FileAccess::ReadResult::READ:
+		break;
+	case FileAccess::ReadResult::ABSENT:
+		return {};
+	case FileAccess::ReadResult::REFUSED:
+		return make_unusable ("not a regular file");
+	case FileAccess::ReadResult::TOO_LARGE:
+		return make_unusable ("larger than " + juce::String (juce::int64 (PatchText::_max_text_bytes)) + " bytes");
+	case FileAccess::ReadResult::FAILED:
+		return make_unusable (err);
+	}
+
+	if (! is_utf8_text (data))
+	{
+		return make_unusable ("not UTF-8 text");
+	}
+	juce::String text;
+	if (! PatchText::decode_text (data.getData (), data.getSize (), text))
+	{
+		return make_unusable ("not UTF-8 text");
+	}
+	// An empty file holds nothing to keep.
+	if (text.trim ().isEmpty ())
+	{
+		return {};
+	}
+	juce::var json;
+	if (! PatchText::parse_json (text, json))
+	{
+		return make_unusable ("not JSON, or nested too deeply");
+	}
+	if (! PatchText::is_object (json))
+	{
+		return make_unusable ("not a JSON object");
+	}
+	Contents c;
+	c.verdict = Verdict::PARSED;
+	c.object = json;
+	return c;
+}
+
 juce::var SettingsFile::read_settings ()
 {
-	juce::var json;
-	if (PatchText::read_json_file (get_settings_file (), json) && PatchText::is_object (json))
-	{
-		return json;
-	}
-	return {};
+	const Contents c = read ();
+	return (c.verdict == Verdict::PARSED) ? c.object : juce::var ();
 }
 
-bool SettingsFile::write_settings (const juce::var &settings)
+bool SettingsFile::write_settings (const juce::var &settings, juce::String *err_ptr)
 {
-	if (! is_shared_folder_present ())
-	{
-		return false;
-	}
-	const juce::File file = get_settings_file ();
-	if (is_unreadable (file) && ! keep_aside (file))
-	{
-		return false;
-	}
-	return file.getParentDirectory ().createDirectory () &&
-	       PatchText::replace_file_text (file, PatchText::to_text (settings, PatchText::LineEnd::CRLF));
-}
-
-bool SettingsFile::write_key (const juce::Identifier &key, const juce::var &value)
-{
-	return modify_key (key, [&value] (const juce::var &) { return value; });
-}
-
-bool SettingsFile::modify_key (const juce::Identifier &key, const std::function<juce::var (const juce::var &)> &modify)
-{
-	if (! is_shared_folder_present ())
-	{
-		return false;
-	}
-
-	juce::var settings = read_settings ();
 	if (! PatchText::is_object (settings))
 	{
-		settings = juce::var (new juce::DynamicObject);
+		set_error (err_ptr, "the settings are not an object");
+		return false;
 	}
-	auto *obj = settings.getDynamicObject ();
-	obj->setProperty (key, modify (obj->getProperty (key)));
-
-	return write_settings (settings);
+	if (! is_shared_folder_present (err_ptr))
+	{
+		return false;
+	}
+	const FileLock lock (get_lock_file (), _lock_timeout_ms);
+	if (! lock.is_locked ())
+	{
+		set_error (err_ptr, lock.get_error ());
+		return false;
+	}
+	return write_locked (get_settings_file (), read (), settings, err_ptr);
 }
 
-bool SettingsFile::write_dsp_version ()
+bool SettingsFile::write_key (const juce::Identifier &key, const juce::var &value, juce::String *err_ptr)
 {
-	return write_key (key_dsp_version, juce::String (PatchText::_dsp_version));
+	return modify_key (
+	    key, [&value] (const juce::var &) { return value; }, err_ptr);
+}
+
+bool SettingsFile::modify_key (const juce::Identifier &key, const std::function<juce::var (const juce::var &)> &modify,
+                               juce::String *err_ptr)
+{
+	if (! is_shared_folder_present (err_ptr))
+	{
+		return false;
+	}
+	const FileLock lock (get_lock_file (), _lock_timeout_ms);
+	if (! lock.is_locked ())
+	{
+		set_error (err_ptr, lock.get_error ());
+		return false;
+	}
+
+	const Contents current = read ();
+	juce::var settings = (current.verdict == Verdict::PARSED) ? current.object : juce::var (new juce::DynamicObject);
+	auto *obj_ptr = settings.getDynamicObject ();
+	obj_ptr->setProperty (key, modify (obj_ptr->getProperty (key)));
+
+	return write_locked (get_settings_file (), current, settings, err_ptr);
+}
+
+bool SettingsFile::write_dsp_version (juce::String *err_ptr)
+{
+	return write_key (key_dsp_version, juce::String (PatchText::_dsp_version), err_ptr);
+}
+
+bool SettingsFile::can_store (juce::String *err_ptr)
+{
+	if (! is_shared_folder_present (err_ptr))
+	{
+		return false;
+	}
+	const FileLock lock (get_lock_file (), _lock_timeout_ms);
+	if (! lock.is_locked ())
+	{
+		set_error (err_ptr, lock.get_error ());
+		return false;
+	}
+	return FileAccess::can_create_files_in (get_settings_file ().getParentDirectory (), err_ptr);
 }
 
 float SettingsFile::read_window_size ()

@@ -6,35 +6,73 @@
 
 // The per-user settings file: one JSON object shared by every instance,
 // read afresh whenever a value is needed and rewritten one key at a time.
-// Nothing is written while the shared product folder does not exist.
+//
+// One reader judges the file: parsed (a JSON object in strict UTF-8),
+// absent (no file, or one with nothing but white space in it), or unusable
+// (anything else: unreadable, not a regular file, too large, not UTF-8, not
+// JSON, not an object). An unusable file is never written over: a rewrite
+// first keeps it aside under a new name and writes nothing when that rename
+// fails.
+//
+// Every rewrite is a read-modify-write of the file as it is now, under a
+// lock held across threads and processes, through a temporary file renamed
+// over the old one. Nothing is written while the shared product folder does
+// not exist. Rewrites may block: never call them on the audio thread.
 class SettingsFile
 {
 public:
+	enum class Verdict
+	{
+		PARSED,
+		ABSENT,
+		UNUSABLE
+	};
+
+	struct Contents
+	{
+		Verdict verdict = Verdict::ABSENT;
+		juce::var object;    // the settings object when parsed
+		juce::String reason; // why the file is unusable
+	};
+
 	static juce::File get_settings_file ();
 
-	// The settings object, or a void value when the file is missing, does
-	// not parse or does not hold an object.
+	// Beside the settings file; it stays there.
+	static juce::File get_lock_file ();
+
+	static Contents read ();
+
+	// The settings object, or a void value when there is none.
 	static juce::var read_settings ();
 
 	// Replaces the whole file with the object (CRLF line ends, no byte-order
-	// mark). A file that exists but does not parse is kept aside under a new
-	// name first. false when nothing was written.
-	static bool write_settings (const juce::var &settings);
+	// mark). false, and the reason in the optional text, when nothing was
+	// written.
+	static bool write_settings (const juce::var &settings, juce::String *err_ptr = nullptr);
 
 	// Sets one key in the object read afresh from the file (a new key goes at
 	// the end, an existing one keeps its place) and writes it back.
-	static bool write_key (const juce::Identifier &key, const juce::var &value);
+	static bool write_key (const juce::Identifier &key, const juce::var &value, juce::String *err_ptr = nullptr);
 
 	// Same, with the new value computed from the key's current value (void
 	// when absent), so that a change applies to what the file holds now.
-	static bool modify_key (const juce::Identifier &key, const std::function<juce::var (const juce::var &)> &modify);
+	static bool modify_key (const juce::Identifier &key, const std::function<juce::var (const juce::var &)> &modify,
+	                        juce::String *err_ptr = nullptr);
 
-	static bool write_dsp_version ();
+	static bool write_dsp_version (juce::String *err_ptr = nullptr);
+
+	// true when the file could be written now (the shared product folder
+	// exists, the lock can be taken and files made beside the settings
+	// file); else false with the reason.
+	static bool can_store (juce::String *err_ptr = nullptr);
 
 	static float read_window_size ();
 	static bool read_animate_widgets ();
 
-	// Where a settings file that did not parse is kept before a fresh one is
-	// written: beside it, with this suffix (and a number when taken).
+	// Where an unusable settings file is kept before a fresh one is written:
+	// beside it, with this suffix (and a number when taken).
 	static constexpr const char *_unreadable_suffix = ".unreadable";
+
+	// How long a rewrite waits for another one, here or in another process.
+	static constexpr int _lock_timeout_ms = 10000;
 };

@@ -1,0 +1,466 @@
+#include "host/platform/FileAccess.h"
+
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace
+{
+
+#if JUCE_WINDOWS
+
+juce::String describe_error (DWORD code)
+{
+	return juce::String (std::system_category ().message (int (code))) + " (" + juce::String (int (code)) + ")";
+}
+
+bool is_not_found (DWORD code)
+{
+	return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_INVALID_NAME ||
+	       code == ERROR_BAD_NETPATH;
+}
+
+const wchar_t *wide (const juce::String &path)
+{
+	return path.toWideCharPointer ();
+}
+
+// A handle that closes itself.
+class Handle
+{
+public:
+	explicit Handle (HANDLE h)
+	: _h (h)
+	{
+	}
+	~Handle ()
+	{
+		if (is_open ())
+		{
+			::CloseHandle (_h);
+		}
+	}
+	Handle (const Handle &other) = delete;
+	Handle &operator= (const Handle &other) = delete;
+	bool is_open () const noexcept { return _h != INVALID_HANDLE_VALUE && _h != nullptr; }
+	HANDLE get () const noexcept { return _h; }
+
+private:
+	HANDLE _h;
+};
+
+#else
+
+juce::String describe_error (int code)
+{
+	return juce::String (std::generic_category ().message (code));
+}
+
+bool is_not_found (int code)
+{
+	return code == ENOENT || code == ENOTDIR || code == ELOOP;
+}
+
+// A descriptor that closes itself.
+class Fd
+{
+public:
+	explicit Fd (int fd)
+	: _fd (fd)
+	{
+	}
+	~Fd ()
+	{
+		if (_fd >= 0)
+		{
+			::close (_fd);
+		}
+	}
+	Fd (const Fd &other) = delete;
+	Fd &operator= (const Fd &other) = delete;
+	int get () const noexcept { return _fd; }
+
+private:
+	int _fd;
+};
+
+#endif
+
+template <class C>
+void set_error (juce::String *err_ptr, const char *what_0, const juce::File &file, C code)
+{
+	if (err_ptr != nullptr)
+	{
+		*err_ptr = juce::String (what_0) + " " + file.getFullPathName ().quoted () + ": " + describe_error (code);
+	}
+}
+
+void set_error_text (juce::String *err_ptr, const juce::String &txt)
+{
+	if (err_ptr != nullptr)
+	{
+		*err_ptr = txt;
+	}
+}
+
+} // namespace
+
+#if JUCE_WINDOWS
+
+FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err_ptr)
+{
+	if (file == juce::File ())
+	{
+		return Kind::ABSENT;
+	}
+	const DWORD attr = ::GetFileAttributesW (wide (file.getFullPathName ()));
+	if (attr == INVALID_FILE_ATTRIBUTES)
+	{
+		const DWORD code = ::GetLastError ();
+		if (is_not_found (code))
+		{
+			return Kind::ABSENT;
+		}
+		set_error (err_ptr, "cannot look at", file, code);
+		return Kind::UNKNOWN;
+	}
+	if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0)
+	{
+		return Kind::FOLDER;
+	}
+	if ((attr & FILE_ATTRIBUTE_DEVICE) != 0)
+	{
+		return Kind::OTHER;
+	}
+	return Kind::REGULAR;
+}
+
+FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::size_t max_bytes, juce::MemoryBlock &data,
+                                                 juce::String *err_ptr)
+{
+	data.reset ();
+	switch (get_kind (file, err_ptr))
+	{
+	case Kind::ABSENT:
+		return ReadResult::ABSENT;
+	case Kind::UNKNOWN:
+		return ReadResult::FAILED;
+	case Kind::FOLDER:
+	case Kind::OTHER:
+		set_error_text (err_ptr, "not a regular file: " + file.getFullPathName ().quoted ());
+		return ReadResult::REFUSED;
+	case Kind::REGULAR:
+		break;
+	}
+
+	Handle h (::CreateFileW (wide (file.getFullPathName ()), GENERIC_READ,
+	                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+	                         FILE_ATTRIBUTE_NORMAL, nullptr));
+	if (! h.is_open ())
+	{
+		const DWORD code = ::GetLastError ();
+		if (is_not_found (code))
+		{
+			return ReadResult::ABSENT;
+		}
+		set_error (err_ptr, "cannot open", file, code);
+		return ReadResult::FAILED;
+	}
+	BY_HANDLE_FILE_INFORMATION info{};
+	if (::GetFileType (h.get ()) != FILE_TYPE_DISK || ! ::GetFileInformationByHandle (h.get (), &info) ||
+	    (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+	{
+		set_error_text (err_ptr, "not a regular file: " + file.getFullPathName ().quoted ());
+		return ReadResult::REFUSED;
+	}
+	const unsigned long long size = (static_cast<unsigned long long> (info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+	if (size > max_bytes)
+	{
+		set_error_text (err_ptr, "too large: " + file.getFullPathName ().quoted ());
+		return ReadResult::TOO_LARGE;
+	}
+
+	// The file may grow while it is read: one byte more than allowed tells.
+	data.setSize (std::size_t (size) + 1);
+	std::size_t len = 0;
+	for (;;)
+	{
+		if (len == data.getSize ())
+		{
+			if (len > max_bytes)
+			{
+				break;
+			}
+			data.setSize (std::min (data.getSize () * 2, max_bytes + 1));
+		}
+		DWORD nbr_read = 0;
+		const DWORD want = DWORD (std::min<std::size_t> (data.getSize () - len, std::size_t (1) << 20));
+		if (! ::ReadFile (h.get (), static_cast<char *> (data.getData ()) + len, want, &nbr_read, nullptr))
+		{
+			set_error (err_ptr, "cannot read", file, ::GetLastError ());
+			data.reset ();
+			return ReadResult::FAILED;
+		}
+		if (nbr_read == 0)
+		{
+			break;
+		}
+		len += nbr_read;
+	}
+	if (len > max_bytes)
+	{
+		set_error_text (err_ptr, "too large: " + file.getFullPathName ().quoted ());
+		data.reset ();
+		return ReadResult::TOO_LARGE;
+	}
+	data.setSize (len);
+	return ReadResult::READ;
+}
+
+juce::File FileAccess::get_real_path (const juce::File &file)
+{
+	if (file == juce::File ())
+	{
+		return {};
+	}
+	// Folders open only with backup semantics.
+	Handle h (::CreateFileW (wide (file.getFullPathName ()), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+	                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+	if (! h.is_open ())
+	{
+		return {};
+	}
+	const DWORD len = ::GetFinalPathNameByHandleW (h.get (), nullptr, 0, FILE_NAME_NORMALIZED);
+	if (len == 0)
+	{
+		return {};
+	}
+	juce::HeapBlock<wchar_t> buf (len + 1, true);
+	if (::GetFinalPathNameByHandleW (h.get (), buf.get (), len + 1, FILE_NAME_NORMALIZED) == 0)
+	{
+		return {};
+	}
+	juce::String path (buf.get ());
+	if (path.startsWith ("\\\\?\\UNC\\"))
+	{
+		path = "\\\\" + path.substring (8);
+	}
+	else if (path.startsWith ("\\\\?\\"))
+	{
+		path = path.substring (4);
+	}
+	return juce::File (path);
+}
+
+bool FileAccess::rename_to_new (const juce::File &from, const juce::File &to, juce::String *err_ptr)
+{
+	// Without MOVEFILE_COPY_ALLOWED or MOVEFILE_REPLACE_EXISTING.
+	if (! ::MoveFileExW (wide (from.getFullPathName ()), wide (to.getFullPathName ()), 0))
+	{
+		set_error (err_ptr, "cannot rename", from, ::GetLastError ());
+		return false;
+	}
+	return true;
+}
+
+#else
+
+FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err_ptr)
+{
+	if (file == juce::File ())
+	{
+		return Kind::ABSENT;
+	}
+	struct stat st
+	{
+	};
+	if (::stat (file.getFullPathName ().toRawUTF8 (), &st) != 0)
+	{
+		const int code = errno;
+		if (is_not_found (code))
+		{
+			return Kind::ABSENT;
+		}
+		set_error (err_ptr, "cannot look at", file, code);
+		return Kind::UNKNOWN;
+	}
+	if (S_ISREG (st.st_mode))
+	{
+		return Kind::REGULAR;
+	}
+	return S_ISDIR (st.st_mode) ? Kind::FOLDER : Kind::OTHER;
+}
+
+FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::size_t max_bytes, juce::MemoryBlock &data,
+                                                 juce::String *err_ptr)
+{
+	data.reset ();
+	switch (get_kind (file, err_ptr))
+	{
+	case Kind::ABSENT:
+		return ReadResult::ABSENT;
+	case Kind::UNKNOWN:
+		return ReadResult::FAILED;
+	case Kind::FOLDER:
+	case Kind::OTHER:
+		set_error_text (err_ptr, "not a regular file: " + file.getFullPathName ().quoted ());
+		return ReadResult::REFUSED;
+	case Kind::REGULAR:
+		break;
+	}
+
+	// Non-blocking, in case the regular file became a pipe since the look.
+	Fd fd (::open (file.getFullPathName ().toRawUTF8 (), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+	if (fd.get () < 0)
+	{
+		const int code = errno;
+		if (is_not_found (code))
+		{
+			return ReadResult::ABSENT;
+		}
+		set_error (err_ptr, "cannot open", file, code);
+		return ReadResult::FAILED;
+	}
+	struct stat st
+	{
+	};
+	if (::fstat (fd.get (), &st) != 0 || ! S_ISREG (st.st_mode))
+	{
+		set_error_text (err_ptr, "not a regular file: " + file.getFullPathName ().quoted ());
+		return ReadResult::REFUSED;
+	}
+	if (st.st_size < 0 || static_cast<unsigned long long> (st.st_size) > max_bytes)
+	{
+		set_error_text (err_ptr, "too large: " + file.getFullPathName ().quoted ());
+		return ReadResult::TOO_LARGE;
+	}
+
+	// The file may grow while it is read: one byte more than allowed tells.
+	data.setSize (std::size_t (st.st_size) + 1);
+	std::size_t len = 0;
+	for (;;)
+	{
+		if (len == data.getSize ())
+		{
+			if (len > max_bytes)
+			{
+				break;
+			}
+			data.setSize (std::min (data.getSize () * 2, max_bytes + 1));
+		}
+		const ssize_t nbr_read = ::read (fd.get (), static_cast<char *> (data.getData ()) + len, data.getSize () - len);
+		if (nbr_read < 0)
+		{
+			if (errno == EINTR)
+			{
+				continue;
+			}
+			set_error (err_ptr, "cannot read", file, errno);
+			data.reset ();
+			return ReadResult::FAILED;
+		}
+		if (nbr_read == 0)
+		{
+			break;
+		}
+		len += std::size_t (nbr_read);
+	}
+	if (len > max_bytes)
+	{
+		set_error_text (err_ptr, "too large: " + file.getFullPathName ().quoted ());
+		data.reset ();
+		return ReadResult::TOO_LARGE;
+	}
+	data.setSize (len);
+	return ReadResult::READ;
+}
+
+juce::File FileAccess::get_real_path (const juce::File &file)
+{
+	if (file == juce::File ())
+	{
+		return {};
+	}
+	char *real_0 = ::realpath (file.getFullPathName ().toRawUTF8 (), nullptr);
+	if (real_0 == nullptr)
+	{
+		return {};
+	}
+	const juce::File real (juce::String::fromUTF8 (real_0));
+	std::free (real_0);
+	return real;
+}
+
+bool FileAccess::rename_to_new (const juce::File &from, const juce::File &to, juce::String *err_ptr)
+{
+	const char *from_0 = from.getFullPathName ().toRawUTF8 ();
+	const char *to_0 = to.getFullPathName ().toRawUTF8 ();
+#if defined(__linux__)
+	if (::renameat2 (AT_FDCWD, from_0, AT_FDCWD, to_0, RENAME_NOREPLACE) == 0)
+	{
+		return true;
+	}
+	if (errno != EINVAL && errno != ENOSYS)
+	{
+		set_error (err_ptr, "cannot rename", from, errno);
+		return false;
+	}
+#endif
+	// File systems without an exclusive rename: rename () would replace an
+	// existing target.
+	if (to.exists () || to.isSymbolicLink ())
+	{
+		set_error (err_ptr, "cannot rename onto", to, EEXIST);
+		return false;
+	}
+	if (::rename (from_0, to_0) != 0)
+	{
+		set_error (err_ptr, "cannot rename", from, errno);
+		return false;
+	}
+	return true;
+}
+
+#endif
+
+juce::File FileAccess::get_write_target (const juce::File &file)
+{
+	if (! file.isSymbolicLink ())
+	{
+		return file;
+	}
+	const juce::File real = get_real_path (file);
+	return (real != juce::File () && get_kind (real) == Kind::REGULAR) ? real : juce::File ();
+}
+
+bool FileAccess::can_create_files_in (const juce::File &folder, juce::String *err_ptr)
+{
+	if (! folder.isDirectory ())
+	{
+		set_error_text (err_ptr, "no folder " + folder.getFullPathName ().quoted ());
+		return false;
+	}
+	const juce::File probe = folder.getNonexistentChildFile (".probe", ".tmp", false);
+	const juce::Result res = probe.create ();
+	if (res.failed ())
+	{
+		set_error_text (err_ptr, "cannot create files in " + folder.getFullPathName ().quoted () + ": " +
+		                             res.getErrorMessage ());
+		return false;
+	}
+	probe.deleteFile ();
+	return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+// The file-system calls that files from outside need and the framework's
+// File does not make safely: a file is read only when it is a regular file
+// (a pipe, socket or device is refused before anything opens it, and the
+// open itself never blocks), links are resolved to real paths (so a walk
+// visits each real folder once and a rewrite goes to a link's target), and
+// a rename never falls back to copying. Failures come with the system's
+// reason in the optional text.
+class FileAccess
+{
+public:
+	enum class Kind
+	{
+		ABSENT,  // nothing there (or a link to nothing)
+		REGULAR, // a regular file, possibly through links
+		FOLDER,
+		OTHER,  // pipe, socket, device
+		UNKNOWN // the system could not tell (permissions, I/O)
+	};
+
+	enum class ReadResult
+	{
+		READ,
+		ABSENT,
+		REFUSED,   // not a regular file
+		TOO_LARGE, // more than the caller's limit
+		FAILED     // exists, could not be read (permissions, I/O)
+	};
+
+	static Kind get_kind (const juce::File &file, juce::String *err_ptr = nullptr);
+	static bool is_regular_file (const juce::File &file) { return get_kind (file) == Kind::REGULAR; }
+
+	// The whole content of a regular file of at most max_bytes.
+	static ReadResult read_regular (const juce::File &file, std::size_t max_bytes, juce::MemoryBlock &data,
+	                                juce::String *err_ptr = nullptr);
+
+	// The path with every link resolved; the empty file when the file does
+	// not exist or a link leads nowhere.
+	static juce::File get_real_path (const juce::File &file);
+
+	// Where a rewrite of the file must go: the file itself, or the real file
+	// behind it when it is a link. The empty file for a link that leads
+	// nowhere (it is not replaced by a file of its own).
+	static juce::File get_write_target (const juce::File &file);
+
+	// A plain rename in the same file system. Never copies, and never
+	// replaces an existing target.
+	static bool rename_to_new (const juce::File &from, const juce::File &to, juce::String *err_ptr = nullptr);
+
+	// true when a new file can be made in the folder right now (one is made
+	// and removed).
+	static bool can_create_files_in (const juce::File &folder, juce::String *err_ptr = nullptr);
+};
