@@ -82,12 +82,3 @@ std::vector<juce::Point<float>> list_points (const juce::Path &path)
 	}
 	return point_list;
 }
-
-void write_png (const juce::Image &img, const juce::String &name)
-{
-	juce::File png (juce::String (CINDRAVEL_BINARY_DIR) + "/" + name);
-	png.deleteFile ();
-	juce::FileOutputStream out (png);
-	ASSERT_TRUE (out.openedOk ());
-	juce::PNGImageFormat ().writeImageToStream (img, out);
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReviewPng.h"
 #include "host/DspInterface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -61,6 +62,3 @@ private:
 
 // Every point of a path, in order (start and line points).
 std::vector<juce::Point<float>> list_points (const juce::Path &path);
-
-// Writes an image as a PNG into the build folder, under name.
-void write_png (const juce::Image &img, const juce::String &name);

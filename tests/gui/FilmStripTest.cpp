@@ -1,77 +1,70 @@
-#include "gui/resources/ResourceIds.h"
+#include "RingReader.h"
+
+#include "gui/looks/FilmStrip.h"
 #include "gui/resources/ResourceTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
 
-// The ring the drawing program puts round the knob (tools/art): segments
-// spread evenly over the knob's travel, measured clockwise from the top, at
-// a radius from the frame's centre.
-struct Ring
-{
-	int index;
-	int frames;
-	double start;
-	double end;
-	double radius;
-};
-
-bool is_lit (juce::Colour c)
-{
-	// Amber at full strength; the unlit segments are a dark grey.
-	return c.getAlpha () > 200 && c.getRed () > 180 && c.getGreen () > 130 && c.getBlue () < 140;
-}
-
-// The lit pattern of frame k, one character per segment.
-std::string read_frame (const juce::Image &strip, int k, const Ring &ring)
-{
-	const int size = strip.getHeight ();
-	const int segments = ring.frames - 1;
-	const double centre = size * 0.5;
-	std::string pattern;
-	for (int j = 0; j < segments; ++j)
-	{
-		const double a = ring.start + (j + 0.5) * (ring.end - ring.start) / segments;
-		const double x = centre + ring.radius * std::sin (a);
-		const double y = centre - ring.radius * std::cos (a);
-		const auto c = strip.getPixelAt (k * size + int (std::floor (x)), int (std::floor (y)));
-		pattern += is_lit (c) ? '#' : '.';
-	}
-	return pattern;
-}
-
-// Frame k lights the first (segments - k) segments: the looks read the
-// frames from the last used one down to 0 as the value grows, so the ring
-// fills as the knob turns; the unused last frame lights none.
-void expect_frames_light_their_share (const Ring &ring)
+// Each frame moves the ridges one step further the lower it is: the looks
+// read the frames from frames - 2 down to 0 within each stretch of the
+// travel, so the ring turns with the knob; the unused last frame repeats
+// frame 0.
+void expect_frames_turn_the_ridges (const Ring &ring)
 {
 	const auto strip = ResourceTable::get_picture (ring.index);
 	ASSERT_TRUE (strip.isValid ());
-	ASSERT_EQ (strip.getWidth (), ring.frames * strip.getHeight ());
-	const int segments = ring.frames - 1;
+	const int size = strip.getHeight ();
+	ASSERT_EQ (strip.getWidth (), ring.frames * size);
 	for (int k = 0; k < ring.frames; ++k)
 	{
 		SCOPED_TRACE ("frame " + std::to_string (k));
-		const int lit = segments - k;
-		const std::string expected = std::string (size_t (lit), '#') + std::string (size_t (segments - lit), '.');
-		EXPECT_EQ (read_frame (strip, k, ring), expected);
+		const double step = read_ring_step (strip, k * size, 0, size, ring);
+		const double expected = step_of_frame (k, ring);
+		// Whole steps apart, read as a turn (0 and frames - 1 meet).
+		double error = std::fmod (step - expected + 1.5 * (ring.frames - 1), double (ring.frames - 1));
+		error -= 0.5 * (ring.frames - 1);
+		EXPECT_NEAR (error, 0.0, 0.2);
 	}
 }
 
 } // namespace
 
-TEST (FilmStrip, EachCutoffRingFrameLightsItsShareOfSegments)
+TEST (FilmStrip, EachCutoffRingFrameTurnsTheRidgesOneStep)
 {
-	const double pi = juce::MathConstants<double>::pi;
-	expect_frames_light_their_share ({ ResourceIds::_cutoff_ring_strip, 24, 1.25 * pi, 2.75 * pi, 81.5 });
+	expect_frames_turn_the_ridges (cutoff_ring ());
 }
 
-TEST (FilmStrip, EachMacroRingFrameLightsItsShareOfSegments)
+TEST (FilmStrip, EachMacroRingFrameTurnsTheRidgesOneStep)
 {
-	expect_frames_light_their_share ({ ResourceIds::_macro_ring_strip, 30, 3.9584069, 8.6770792, 58.0 });
+	expect_frames_turn_the_ridges (macro_ring ());
+}
+
+// Every position, fine steps over the travel and beyond it, picks a frame
+// the strip holds; within a stretch the frames only go down.
+TEST (FilmStrip, EveryPositionPicksAFrameOfTheStrip)
+{
+	for (const auto &[frames, cycles] : { std::pair{ 24, 23 }, std::pair{ 30, 12 } })
+	{
+		int prev = FilmStrip::pick_frame (0.0, frames, cycles);
+		int nbr_wraps = 0;
+		for (int n = 1; n <= 100000; ++n)
+		{
+			const int frame = FilmStrip::pick_frame (n / 100000.0, frames, cycles);
+			ASSERT_GE (frame, 0);
+			ASSERT_LE (frame, frames - 2);
+			nbr_wraps += (frame > prev) ? 1 : 0;
+			prev = frame;
+		}
+		EXPECT_EQ (nbr_wraps, cycles - 1);
+		EXPECT_EQ (FilmStrip::pick_frame (-0.5, frames, cycles), frames - 2);
+		EXPECT_EQ (FilmStrip::pick_frame (1.5, frames, cycles), 0);
+		EXPECT_EQ (FilmStrip::pick_frame (std::nan (""), frames, cycles), frames - 2);
+	}
 }

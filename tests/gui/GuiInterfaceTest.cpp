@@ -19,7 +19,9 @@ namespace
 {
 
 const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
-const int _routing = ParamIds::dsp_id (CindraveDesc::Param_ROUTING);
+// The filter section's routing switch owns its id in the frame: the test's
+// button takes one no section registers.
+const int _switch = ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_SWITCH);
 const int _waveform = ParamIds::mod_id (0, LfoModuleDesc::Param_WAVEFORM);
 
 class RecordingListener : public ControlListener
@@ -36,10 +38,10 @@ protected:
 	GuiInterfaceTest ()
 	: _section (param_map (), "section")
 	, _cutoff_knob (param_map (), _cutoff)
-	, _routing_button (param_map (), _routing)
+	, _switch_button (param_map (), _switch)
 	{
 		_section.add_slider (_cutoff_knob, true);
-		_section.add_button (_routing_button, true);
+		_section.add_button (_switch_button, true);
 		_section.add_control_listener (_listener, _waveform);
 		frame ().add_part (_section, true);
 	}
@@ -47,7 +49,7 @@ protected:
 
 	GuiPart _section;
 	GuiSlider _cutoff_knob;
-	GuiButton _routing_button;
+	GuiButton _switch_button;
 	RecordingListener _listener;
 };
 
@@ -67,11 +69,11 @@ TEST_F (GuiInterfaceTest, TheFrameIsMadeWithTheEngineAndTheBridge)
 TEST_F (GuiInterfaceTest, RefreshShowsEveryEngineValueWithoutSendingIt)
 {
 	_dsp_uptr->use_value_map ().at (_cutoff)->set_val (1234);
-	_dsp_uptr->use_value_map ().at (_routing)->set_val (1);
+	_dsp_uptr->use_value_map ().at (_switch)->set_val (1);
 	_dsp_uptr->clear_records ();
 	_window_uptr->refresh ();
 	EXPECT_EQ (_cutoff_knob.getValue (), 1234);
-	EXPECT_TRUE (_routing_button.getToggleState ());
+	EXPECT_TRUE (_switch_button.getToggleState ());
 	EXPECT_TRUE (_dsp_uptr->_host_call_list.empty ());
 	// apply_values on the frame does not reach a section's listener.
 	EXPECT_TRUE (_listener._call_list.empty ());

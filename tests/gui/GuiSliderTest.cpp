@@ -258,7 +258,8 @@ TEST_F (GuiSliderTest, AFilterKnobBecomesTheSelectedControlWhenPressedOrMoved)
 TEST_F (GuiSliderTest, ControlsOfModulatorPagesAndTheMacroOverlayAreShownByTheModulationSection)
 {
 	ModulationParamSection page (param_map (), ParamIds::mod_source_id (0));
-	MacroSection overlay (param_map ());
+	const PluginModule::OutputMap no_outputs;
+	MacroSection overlay (param_map (), no_outputs, {}, no_outputs);
 	GuiSlider in_page (param_map (), _lfo_gain);
 	GuiSlider in_overlay (param_map (), _cutoff);
 	page.add_slider (in_page, true);
@@ -272,7 +273,7 @@ TEST_F (GuiSliderTest, ControlsOfModulatorPagesAndTheMacroOverlayAreShownByTheMo
 	EXPECT_FALSE (section.is_shown_tempo ());
 	in_overlay.setValue (300, juce::sendNotificationSync);
 	EXPECT_EQ (section.get_shown_control (), &in_overlay);
-	EXPECT_EQ (frame ().get_selected_slider (), nullptr);
+	EXPECT_EQ (frame ().get_selected_slider (), &frame ().use_dsp_section ().use_cutoff ());
 	frame ().removeChildComponent (&page);
 	frame ().removeChildComponent (&overlay);
 }

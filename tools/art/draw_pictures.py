@@ -50,8 +50,8 @@ KNOB_END = 2.75 * math.pi
 MACRO_START = 3.9584069
 MACRO_END = 8.6770792
 
-# Film strips: one ring segment fewer than frames (the looks never show the
-# last frame); frame k lights (segments - k) segments, the last frame none.
+# Film strips: a ridged ring that the looks turn with the knob (the last
+# frame, which they never show, repeats frame 0).
 CUTOFF_FRAMES = 24
 MACRO_FRAMES = 30
 
@@ -280,25 +280,28 @@ def knob_highlight(w, h, cx, cy, r, c, scale, width=8):
 # ---------------------------------------------------------------- film strips
 
 
-def ring_segments(ctx, cx, cy, r_in, r_out, count, a0, a1, lit, lit_colour, dim_colour, width):
+def turning_ridges(ctx, cx, cy, r_in, r_out, a0, a1, cycles, phase, width, c_dark, c_light):
+    """A grip ring seen through the channel of the knob's travel: ridges one
+    period (the travel over cycles) apart, moved on by phase (0 to 1) of a
+    period. Lit from the top; a ridge fades as it slides under either end."""
+    period = (a1 - a0) / cycles
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.set_line_width(width)
-    for j in range(count):
-        a = a0 + (j + 0.5) * (a1 - a0) / count
-        on = j < lit
-        if on:
-            # A little bloom under a lit segment.
-            x0, y0 = polar(cx, cy, a, r_in)
-            x1, y1 = polar(cx, cy, a, r_out)
-            colour(ctx, lit_colour, 0.14)
-            ctx.set_line_width(width * 2.4)
-            ctx.move_to(x0, y0)
-            ctx.line_to(x1, y1)
-            ctx.stroke()
-            ctx.set_line_width(width)
-        colour(ctx, lit_colour if on else dim_colour)
+    for j in range(-1, cycles + 1):
+        a = a0 + (j + phase) * period
+        fade = min(1.0, max(0.0, (a - a0) / (0.5 * period)), max(0.0, (a1 - a) / (0.5 * period)))
+        if fade <= 0.0:
+            continue
+        light = 0.5 + 0.5 * math.cos(a)
         x0, y0 = polar(cx, cy, a, r_in)
         x1, y1 = polar(cx, cy, a, r_out)
+        # The ridge's shaded flank, then its lit crest.
+        colour(ctx, 0xFF000000, 0.55 * fade)
+        ctx.set_line_width(width * 1.9)
+        ctx.move_to(x0, y0)
+        ctx.line_to(x1, y1)
+        ctx.stroke()
+        colour(ctx, mix(c_dark, c_light, light), fade)
+        ctx.set_line_width(width)
         ctx.move_to(x0, y0)
         ctx.line_to(x1, y1)
         ctx.stroke()
@@ -316,28 +319,43 @@ def film_strip(frames, size, draw_frame):
     return s
 
 
-CUTOFF_RING = dict(cx=97.5, cy=97.5, r_in=76.0, r_out=87.0, width=4.0)
-MACRO_RING = dict(cx=97.5, cy=97.5, r_in=54.0, r_out=61.0, width=2.8)
+def frame_phase(frames, k):
+    """How far (in periods) frame k has moved the ridges: the looks show the
+    frames from frames - 2 down to 0 within each stretch of the travel, so the
+    ridges turn with the knob, one period per stretch."""
+    return ((frames - 2 - k) % (frames - 1)) / float(frames - 1)
+
+
+# The stretches of travel the looks run a strip's frames through.
+CUTOFF_CYCLES = 23
+MACRO_CYCLES = 12
+CUTOFF_RING = dict(cx=97.5, cy=97.5, r_in=76.0, r_out=87.0, width=2.6)
+MACRO_RING = dict(cx=97.5, cy=97.5, r_in=53.0, r_out=62.0, width=2.2)
 
 
 def cutoff_strip():
-    segs = CUTOFF_FRAMES - 1
     g = CUTOFF_RING
 
     def frame(ctx, k):
-        ring_segments(ctx, g["cx"], g["cy"], g["r_in"], g["r_out"], segs, KNOB_START, KNOB_END, segs - k, AMBER,
-                      0xFF3D3A33, g["width"])
+        turning_ridges(ctx, g["cx"], g["cy"], g["r_in"], g["r_out"], KNOB_START, KNOB_END, CUTOFF_CYCLES,
+                       frame_phase(CUTOFF_FRAMES, k), g["width"], 0xFF44474E, 0xFFB4B8BF)
 
     return film_strip(CUTOFF_FRAMES, 195, frame)
 
 
 def macro_strip():
-    segs = MACRO_FRAMES - 1
     g = MACRO_RING
 
     def frame(ctx, k):
-        ring_segments(ctx, g["cx"], g["cy"], g["r_in"], g["r_out"], segs, MACRO_START, MACRO_END, segs - k, AMBER,
-                      0xFF3D3A33, g["width"])
+        # The channel, under the ridges of every frame.
+        colour(ctx, INSET)
+        ctx.set_line_width(g["r_out"] - g["r_in"] + 5.0)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.arc(g["cx"], g["cy"], 0.5 * (g["r_in"] + g["r_out"]), MACRO_START - math.pi / 2 - 0.04,
+                MACRO_END - math.pi / 2 + 0.04)
+        ctx.stroke()
+        turning_ridges(ctx, g["cx"], g["cy"], g["r_in"], g["r_out"], MACRO_START, MACRO_END, MACRO_CYCLES,
+                       frame_phase(MACRO_FRAMES, k), g["width"], 0xFF44474E, 0xFFB4B8BF)
 
     return film_strip(MACRO_FRAMES, 195, frame)
 

@@ -6,7 +6,10 @@
 //   cindravel_test_host --format=... --plugin=... --benchmark [benchmark options]
 //   cindravel_test_host --format=... --plugin=... --exchange-out=<base>
 //                       (--exchange-patch=<patch file> | --exchange-state=<chunk file>)
+//   cindravel_test_host --format=... --plugin=... --editor-screenshot=<png> [--window-size=<scale>]
+//                       (needs an X display; xvfb-run gives one)
 
+#include "EditorShot.h"
 #include "Exchange.h"
 #include "PluginUnderTest.h"
 
@@ -31,6 +34,8 @@ int main (int argc, char *argv[])
 	juce::File exchange_out;
 	TestHost::Format format = TestHost::Format::VST3;
 	juce::File plugin_file;
+	juce::File screenshot;
+	float window_size = 1.0f;
 	for (int i = 0; i < argc; ++i)
 	{
 		const juce::String arg (argv[i]);
@@ -55,6 +60,14 @@ int main (int argc, char *argv[])
 		{
 			exchange_out = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
 		}
+		else if (arg.startsWith ("--editor-screenshot="))
+		{
+			screenshot = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
+		}
+		else if (arg.startsWith ("--window-size="))
+		{
+			window_size = arg.fromFirstOccurrenceOf ("=", false, false).getFloatValue ();
+		}
 		else if (arg == "--benchmark")
 		{
 			bench_flag = true;
@@ -71,6 +84,17 @@ int main (int argc, char *argv[])
 	if (exchange_out != juce::File ())
 	{
 		return TestHost::run_exchange (exchange_patch, exchange_state, exchange_out);
+	}
+
+	if (screenshot != juce::File ())
+	{
+		juce::String error;
+		if (! TestHost::save_editor_screenshot (window_size, screenshot, error))
+		{
+			std::fprintf (stderr, "%s\n", error.toRawUTF8 ());
+			return 1;
+		}
+		return 0;
 	}
 
 	if (bench_flag)

@@ -108,11 +108,8 @@ void DspInterface::set_param_via_host (int id, double val)
 		return;
 	}
 	notify_host (id, val);
-	if (GuiInterface *gui_ptr = get_gui_interface ())
-	{
-		gui_ptr->notify_control_changed (id, val);
-		gui_ptr->set_patch_modified (true);
-	}
+	mark (id, val);
+	mark_modified (true);
 }
 
 void DspInterface::set_param_silently (int id, double val)
@@ -133,9 +130,11 @@ void DspInterface::midi_value_changed (int id, double val)
 	}
 	store (id, val);
 	notify_host (id, val);
-	// From the audio thread a posted message would allocate: the editor
-	// learns of the change through the control-changed notice below.
-	if (! is_audio_thread () && get_gui_interface () != nullptr)
+	if (is_audio_thread ())
+	{
+		_editor_mailbox.post_value (id, val, EditorMailbox::Action_SHOW);
+	}
+	else if (is_editor_open ())
 	{
 		(new ValueChangedCallback (*this, id, val))->post ();
 	}
@@ -145,10 +144,7 @@ void DspInterface::midi_value_changed (int id, double val)
 void DspInterface::patch_loaded (const juce::String &path)
 {
 	juce::ignoreUnused (path);
-	if (GuiInterface *gui_ptr = get_gui_interface ())
-	{
-		gui_ptr->refresh ();
-	}
+	refresh_editor ();
 }
 
 void DspInterface::set_host_tempo (double bpm) noexcept
@@ -159,11 +155,7 @@ void DspInterface::set_host_tempo (double bpm) noexcept
 	}
 	queue (ParamIds::_tempo, bpm);
 	store (ParamIds::_tempo, bpm);
-	GuiInterface *gui_ptr = get_gui_interface ();
-	if (gui_ptr != nullptr)
-	{
-		gui_ptr->notify_control_changed (ParamIds::_tempo, bpm);
-	}
+	mark (ParamIds::_tempo, bpm);
 	for (const int beat_id : _synced_beat_id_list)
 	{
 		const cr::Value *switch_ptr = _engine.find_value (ParamIds::beat_switch_id (beat_id));
@@ -305,18 +297,26 @@ void DspInterface::store (int id, double val) noexcept
 	}
 }
 
+// The editor's three steps. The audio thread checks first: a host may run
+// its audio on the message thread, which must not post from there either.
 void DspInterface::show (int id, double val)
 {
-	GuiInterface *gui_ptr = get_gui_interface ();
-	if (gui_ptr == nullptr)
+	if (! is_editor_open ())
 	{
 		return;
 	}
-	if (is_message_thread ())
+	if (is_audio_thread ())
 	{
-		gui_ptr->set_value (id, val);
+		_editor_mailbox.post_value (id, val, EditorMailbox::Action_SHOW);
 	}
-	else if (! is_audio_thread ())
+	else if (is_message_thread ())
+	{
+		if (GuiInterface *gui_ptr = get_gui_interface ())
+		{
+			gui_ptr->set_value (id, val);
+		}
+	}
+	else
 	{
 		(new ValueChangedCallback (*this, id, val))->post ();
 	}
@@ -324,9 +324,62 @@ void DspInterface::show (int id, double val)
 
 void DspInterface::mark (int id, double val)
 {
-	if (GuiInterface *gui_ptr = get_gui_interface ())
+	if (! is_editor_open ())
 	{
-		gui_ptr->notify_control_changed (id, val);
+		return;
+	}
+	if (is_audio_thread ())
+	{
+		_editor_mailbox.post_value (id, val, EditorMailbox::Action_NOTIFY);
+	}
+	else if (is_message_thread ())
+	{
+		if (GuiInterface *gui_ptr = get_gui_interface ())
+		{
+			gui_ptr->notify_control_changed (id, val);
+		}
+	}
+	else
+	{
+		(new GuiInterface::NotifyControlChangedCallback (*this, id, val))->post ();
+	}
+}
+
+void DspInterface::mark_modified (bool flag)
+{
+	if (! is_editor_open ())
+	{
+		return;
+	}
+	if (! is_audio_thread () && is_message_thread ())
+	{
+		if (GuiInterface *gui_ptr = get_gui_interface ())
+		{
+			gui_ptr->set_patch_modified (flag);
+		}
+	}
+	else
+	{
+		_editor_mailbox.post_patch_modified (flag);
+	}
+}
+
+void DspInterface::refresh_editor ()
+{
+	if (! is_editor_open ())
+	{
+		return;
+	}
+	if (! is_audio_thread () && is_message_thread ())
+	{
+		if (GuiInterface *gui_ptr = get_gui_interface ())
+		{
+			gui_ptr->refresh ();
+		}
+	}
+	else
+	{
+		_editor_mailbox.post_refresh ();
 	}
 }
 
@@ -366,10 +419,7 @@ void DspInterface::recompute_synced_time (int beat_id, double beats, double bpm)
 	t = std::max (t_min, std::min (t, t_max));
 
 	const int time_id = ParamIds::beat_time_id (beat_id);
-	if (GuiInterface *gui_ptr = get_gui_interface ())
-	{
-		gui_ptr->notify_control_changed (time_id, t);
-	}
+	mark (time_id, t);
 	_engine.post_param (time_id, t);
 }
 
@@ -508,10 +558,7 @@ juce::var DspInterface::build_patch (const juce::String &author, const juce::Str
 void DspInterface::load_patch (const juce::var &doc)
 {
 	PatchDocument::apply_patch (*this, doc, false);
-	if (GuiInterface *gui_ptr = get_gui_interface ())
-	{
-		gui_ptr->refresh ();
-	}
+	refresh_editor ();
 }
 
 juce::String DspInterface::get_patch_info (const juce::String &key)
@@ -529,8 +576,5 @@ void DspInterface::set_patch_info (const juce::String &key, const juce::String &
 void DspInterface::set_patch_name (const juce::String &name)
 {
 	set_patch_info ("patch_name", name);
-	if (GuiInterface *gui_ptr = get_gui_interface ())
-	{
-		gui_ptr->set_patch_modified (false);
-	}
+	mark_modified (false);
 }

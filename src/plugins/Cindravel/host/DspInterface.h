@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/FailureLog.h"
+#include "host/EditorMailbox.h"
 #include "host/MidiManager.h"
 #include "host/connect/ConnectionKinds.h"
 #include "host/connect/ConnectionStore.h"
@@ -45,6 +46,11 @@ class AudioProcessor;
 //
 // The audio thread is the one that last called mark_audio_thread (); the
 // processor marks it at the start of every block.
+//
+// The open editor is reached on the message thread only. The audio thread
+// leaves what the editor must hear of in the editor mailbox; other threads
+// post messages that look the editor up when they are delivered, or, for a
+// refresh and the modified mark, use the mailbox too.
 class DspInterface : public MidiManager::Listener
 {
 public:
@@ -81,7 +87,8 @@ public:
 	void midi_value_changed (int id, double val) override;
 	void patch_loaded (const juce::String &path) override;
 
-	// What the processor supplies.
+	// What the processor supplies. get_gui_interface is asked on the message
+	// thread only.
 	virtual void begin_gesture (int id) = 0;
 	virtual void end_gesture (int id) = 0;
 	virtual void notify_host (int id, double val) = 0;
@@ -212,6 +219,15 @@ public:
 	ModStore &use_modulation_store () noexcept { return _mod_store; }
 	MacroStore &use_macro_store () noexcept { return _macro_store; }
 
+	// The open editor shows every engine value again: at once on the message
+	// thread, at its next timer tick from any other. Nothing without an editor.
+	void refresh_editor ();
+
+	// Left for the open editor by threads that may not reach it; opened and
+	// closed by the editor.
+	EditorMailbox &use_editor_mailbox () noexcept { return _editor_mailbox; }
+	bool is_editor_open () const noexcept { return _editor_mailbox.is_open (); }
+
 	// Patches (format in PatchDocument.h).
 	juce::var build_patch (const juce::String &author, const juce::String &info);
 	void load_patch (const juce::var &doc);
@@ -269,6 +285,7 @@ private:
 	void store (int id, double val) noexcept;
 	void show (int id, double val);
 	void mark (int id, double val);
+	void mark_modified (bool flag);
 
 	// Audio thread: the start of every block, bypassed or not.
 	bool begin_block (juce::AudioPlayHead *head_ptr);
@@ -296,6 +313,8 @@ private:
 	std::vector<int> _synced_beat_id_list; // category-4 ids, ascending
 
 	moodycamel::ConcurrentQueue<ParamChange> _param_queue;
+
+	EditorMailbox _editor_mailbox;
 
 	std::atomic<std::thread::id> _audio_thread_id{};
 

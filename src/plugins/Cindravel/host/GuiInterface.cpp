@@ -1,6 +1,7 @@
 #include "host/GuiInterface.h"
 
 #include "gui/frame/CindraveGui.h"
+#include "gui/resources/GuiShared.h"
 #include "host/DspInterface.h"
 
 GuiInterface::NotifyControlChangedCallback::NotifyControlChangedCallback (DspInterface &dsp, int id, double val)
@@ -25,13 +26,14 @@ void GuiInterface::NotifyControlChangedCallback::messageCallback ()
 
 GuiInterface::GuiInterface (DspInterface &dsp)
 : _dsp (dsp)
-, _mailbox_uptr (std::make_unique<Mailbox> ())
 {
+	_dsp.use_editor_mailbox ().open ();
 	_gui_uptr = std::make_unique<CindraveGui> (*this, dsp.use_engine ());
 }
 
 GuiInterface::~GuiInterface ()
 {
+	_dsp.use_editor_mailbox ().close ();
 	_gui_uptr.reset ();
 }
 
@@ -50,18 +52,12 @@ void GuiInterface::set_value (int id, double val)
 
 void GuiInterface::notify_control_changed (int id, double val)
 {
-	if (! _dsp.is_audio_thread ())
+	if (_dsp.is_audio_thread ())
 	{
-		(new NotifyControlChangedCallback (_dsp, id, val))->post ();
+		_dsp.use_editor_mailbox ().post_value (id, val, EditorMailbox::Action_NOTIFY);
 		return;
 	}
-	if (id < 0 || id >= ParamIds::_id_table_size)
-	{
-		return;
-	}
-	const auto pos = std::size_t (id);
-	_mailbox_uptr->val_arr[pos].store (val, std::memory_order_relaxed);
-	_mailbox_uptr->pending_arr[pos].store (true, std::memory_order_release);
+	(new NotifyControlChangedCallback (_dsp, id, val))->post ();
 }
 
 void GuiInterface::set_patch_modified (bool flag)
@@ -71,12 +67,25 @@ void GuiInterface::set_patch_modified (bool flag)
 
 void GuiInterface::deliver_pending ()
 {
-	for (std::size_t pos = 0; pos < _mailbox_uptr->pending_arr.size (); ++pos)
-	{
-		if (_mailbox_uptr->pending_arr[pos].exchange (false, std::memory_order_acquire))
-		{
-			const double val = _mailbox_uptr->val_arr[pos].load (std::memory_order_relaxed);
-			use_gui ().notify_control_changed (int (pos), val);
-		}
-	}
+	_dsp.use_editor_mailbox ().deliver (*this);
+}
+
+void GuiInterface::mailbox_refresh ()
+{
+	refresh ();
+}
+
+void GuiInterface::mailbox_show_value (int id, double val)
+{
+	set_value (id, val);
+}
+
+void GuiInterface::mailbox_notify_control_changed (int id, double val)
+{
+	use_gui ().notify_control_changed (id, val);
+}
+
+void GuiInterface::mailbox_set_patch_modified (bool flag)
+{
+	set_patch_modified (flag);
 }

@@ -1,23 +1,26 @@
 #pragma once
 
-#include "engine/desc/ParamIds.h"
+#include "host/EditorMailbox.h"
 
+#include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
-#include <array>
-#include <atomic>
 #include <memory>
 
 class CindraveGui;
 class DspInterface;
+class GuiShared;
 
 // What the engine side may ask of an open editor, and how the editor's
 // sections reach the engine. The editor window implements it; DspInterface
-// finds it through get_gui_interface (), and components inside the editor
-// find it as their nearest ancestor of this type.
+// finds it through get_gui_interface () on the message thread, and
+// components inside the editor find it as their nearest ancestor of this
+// type.
 //
-// It owns the editor frame, made by the constructor with the engine.
-class GuiInterface
+// It owns the editor frame, made by the constructor with the engine, and
+// holds the shared fonts and looks for as long as it lives. It opens the
+// bridge's editor mailbox when it is made and closes it when it goes.
+class GuiInterface : private EditorMailbox::Receiver
 {
 public:
 	// A posted notice that a control's value changed elsewhere. It looks the
@@ -37,7 +40,7 @@ public:
 	};
 
 	explicit GuiInterface (DspInterface &dsp);
-	virtual ~GuiInterface ();
+	~GuiInterface () override;
 	GuiInterface (const GuiInterface &other) = delete;
 	GuiInterface &operator= (const GuiInterface &other) = delete;
 
@@ -50,31 +53,29 @@ public:
 	// DspInterface::ValueChangedCallback.
 	virtual void set_value (int id, double val);
 
-	// A control's value changed elsewhere. Any thread: it posts a
-	// NotifyControlChangedCallback and returns. On the audio thread, where
-	// posting would allocate and lock, it leaves the value in a fixed
-	// mailbox instead, which deliver_pending () empties on the message
-	// thread.
+	// A control's value changed elsewhere. It posts a
+	// NotifyControlChangedCallback and returns; on the audio thread, where
+	// posting would allocate and lock, it leaves the value in the mailbox.
 	virtual void notify_control_changed (int id, double val);
 
 	// The editor's patch-modified mark. Message thread.
 	virtual void set_patch_modified (bool flag);
 
-	// Message thread: hands every value left in the mailbox to the editor,
-	// one (the newest) per id.
+	// Message thread: hands what the mailbox holds to the editor (a refresh,
+	// each id's newest value, the modified mark).
 	void deliver_pending ();
 
 	DspInterface &use_dsp_interface () const noexcept { return _dsp; }
 	CindraveGui &use_gui () const noexcept { return *_gui_uptr; }
 
 private:
-	struct Mailbox
-	{
-		std::array<std::atomic<double>, ParamIds::_id_table_size> val_arr{};
-		std::array<std::atomic<bool>, ParamIds::_id_table_size> pending_arr{};
-	};
+	// EditorMailbox::Receiver
+	void mailbox_refresh () override;
+	void mailbox_show_value (int id, double val) override;
+	void mailbox_notify_control_changed (int id, double val) override;
+	void mailbox_set_patch_modified (bool flag) override;
 
+	juce::SharedResourcePointer<GuiShared> _shared;
 	DspInterface &_dsp;
 	std::unique_ptr<CindraveGui> _gui_uptr;
-	std::unique_ptr<Mailbox> _mailbox_uptr;
 };

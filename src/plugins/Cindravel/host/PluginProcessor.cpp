@@ -1,6 +1,7 @@
 #include "host/PluginProcessor.h"
 
 #include "host/GuiInterface.h"
+#include "host/PluginEditor.h"
 #include "host/TempoValueBridge.h"
 #include "host/patches/PatchDocument.h"
 #include "host/patches/PatchTree.h"
@@ -10,6 +11,7 @@
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
 
+#include "nuk/ndbg/LogMgr.h"
 #include "nuk/sys/Clock.h"
 
 #include <algorithm>
@@ -124,10 +126,7 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 	             {
 		             _last_restore_time = nuk::sys::time_get_time ();
 		             PatchDocument::apply_state (*this, data_ptr, size);
-		             if (GuiInterface *gui_ptr = get_gui_interface ())
-		             {
-			             gui_ptr->refresh ();
-		             }
+		             refresh_editor ();
 	             });
 }
 
@@ -150,10 +149,7 @@ void PluginProcessor::setCurrentProgram (int index)
 		             {
 			             ProgramLoader::load_patch_file (_program_list[pos], *this);
 		             }
-		             if (GuiInterface *gui_ptr = get_gui_interface ())
-		             {
-			             gui_ptr->refresh ();
-		             }
+		             refresh_editor ();
 	             });
 }
 
@@ -271,6 +267,31 @@ PluginProcessor::handleVstManufacturerSpecific (juce::int32 index, juce::pointer
 		}
 	}
 	return 0;
+}
+
+/*\\\ Editor \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
+
+juce::AudioProcessorEditor *PluginProcessor::createEditor ()
+{
+	try
+	{
+		return new PluginEditor (*this);
+	}
+	catch (...)
+	{
+		NUK_LOG_ERROR ("The editor could not be made.");
+		return nullptr;
+	}
+}
+
+GuiInterface *PluginProcessor::get_gui_interface ()
+{
+	// Other threads may find the editor half closed: they never reach it.
+	if (! juce::MessageManager::existsAndIsCurrentThread ())
+	{
+		return nullptr;
+	}
+	return _editor_ptr;
 }
 
 /*\\\ DspInterface \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/

@@ -35,8 +35,8 @@ public:
 	bool acceptsMidi () const override { return true; }
 	bool producesMidi () const override { return true; }
 	juce::AudioProcessorParameter *getBypassParameter () const override { return _bypass_ptr; }
-	juce::AudioProcessorEditor *createEditor () override { return nullptr; }
-	bool hasEditor () const override { return false; }
+	juce::AudioProcessorEditor *createEditor () override;
+	bool hasEditor () const override { return true; }
 	int getNumPrograms () override { return _program_count; }
 	int getCurrentProgram () override { return _current_program.load (); }
 	void setCurrentProgram (int index) override;
@@ -68,11 +68,15 @@ public:
 	void begin_gesture (int id) override;
 	void end_gesture (int id) override;
 	void notify_host (int id, double val) override;
-	GuiInterface *get_gui_interface () override { return nullptr; }
+	GuiInterface *get_gui_interface () override;
 	juce::AudioProcessor *get_processor_base () override { return this; }
 
 	// ValueBridge::Listener
 	void value_changed (int id, double val) override;
+
+	// The editor window tells of itself when it opens and closes (message
+	// thread).
+	void set_editor (GuiInterface *gui_ptr) noexcept { _editor_ptr = gui_ptr; }
 
 	juce::AudioProcessorParameter *find_host_param (int id) const;
 	std::uint32_t get_last_restore_time () const noexcept { return _last_restore_time.load (); }
@@ -91,6 +95,9 @@ private:
 	// The patch files in program order, taken at construction: the host's
 	// program indexes, names and loads all go through it.
 	juce::Array<juce::File> _program_list;
+
+	// The open editor; read and written on the message thread only.
+	GuiInterface *_editor_ptr = nullptr;
 
 	JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

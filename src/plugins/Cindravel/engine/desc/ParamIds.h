@@ -19,6 +19,11 @@ constexpr int dsp_id (int index) noexcept
 constexpr int _evtgen_beg = 12;
 constexpr int _evtgen_nbr = 2;
 
+constexpr int evtgen_id (int index) noexcept
+{
+	return _evtgen_beg + index;
+}
+
 // Modulator m (0 ... 7), entry k (0 ... 73): id 15 + 74 m + k, index in the
 // shared modulator description 74 m + k = id - 15.
 constexpr int _mod_beg = 15;
@@ -26,7 +31,8 @@ constexpr int _mod_nbr_param = 74;
 constexpr int _nbr_mod = 8;
 constexpr int _mod_end = _mod_beg + _mod_nbr_param * _nbr_mod; // 607, first id after
 
-// Macro k (0 ... 3): value at 607 + 3 k, curve type at 608 + 3 k.
+// Macro k (0 ... 3): value at 607 + 3 k, curve type at 608 + 3 k; 609 + 3 k
+// is not registered but names the editor's curve-range slider of macro k.
 constexpr int _macro_beg = 607;
 constexpr int _macro_stride = 3;
 constexpr int _nbr_macro = 4;
@@ -58,6 +64,10 @@ constexpr int macro_val_id (int k) noexcept
 constexpr int macro_curve_id (int k) noexcept
 {
 	return macro_val_id (k) + 1;
+}
+constexpr int macro_range_id (int k) noexcept
+{
+	return macro_val_id (k) + 2;
 }
 
 // A modulation connection's source is its modulator's first id, a macro
@@ -124,7 +134,12 @@ constexpr bool is_macro_source (int id) noexcept
 	return is_macro_val (id);
 }
 
-// For a macro value or curve id: which macro (0 ... 3).
+constexpr bool is_macro_range (int id) noexcept
+{
+	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 2;
+}
+
+// For a macro value, curve or range id: which macro (0 ... 3).
 constexpr int macro_index_of (int id) noexcept
 {
 	return (id - _macro_beg) / _macro_stride;

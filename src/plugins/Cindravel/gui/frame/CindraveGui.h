@@ -2,20 +2,55 @@
 
 #include "gui/GuiPart.h"
 
+#include <juce_opengl/juce_opengl.h>
+
 #include <memory>
 
+class DeleteSection;
+class DSPSection;
+class GlobalParam;
+class GlobalSection;
 class GuiInterface;
 class GuiSlider;
+class MacroSection;
+class MacrosSection;
+class ModulationOverlay;
 class ModulationSection;
+class PatchBrowser;
+class PatchSelector;
 class PluginEngine;
+class SaveSection;
+class UpdateMemory;
+class VersionCheck;
 
-// The editor's top component: the root of the section tree. It holds the
-// editor's selected control and its note-display switch, and the sections
-// reach the global panel, the oscilloscope and the modulation section
-// through it.
-class CindraveGui : public GuiPart
+// The editor's top component: the root of the section tree, laid out in
+// three columns over the background plate, and the renderer of the editor's
+// OpenGL context. It holds the editor's selected control and its
+// note-display switch, the settings menu and the buttons of the top-left
+// panel, and passes the animation switch to the context and to every
+// section.
+//
+// The version check runs on a thread of its own; the "update" button is
+// added when its answer, a newer version, arrives on the message thread.
+class CindraveGui
+: public GuiPart
+, public juce::OpenGLRenderer
 {
 public:
+	static constexpr int _design_w = 930;
+	static constexpr int _design_h = 550;
+	static constexpr int _left_w = 336;
+	static constexpr int _middle_w = 255;
+	static constexpr int _right_w = 336;
+
+	enum SettingsItem
+	{
+		Settings_VERSION = 1,
+		Settings_FREQ_NOTE,
+		Settings_RESET_FACTORY,
+		Settings_SUPPORT
+	};
+
 	CindraveGui (GuiInterface &gui, PluginEngine &engine);
 	~CindraveGui () override;
 
@@ -24,7 +59,7 @@ public:
 	// The editor's selected control, or nullptr.
 	GuiSlider *get_selected_slider () const noexcept;
 
-	// Frequencies shown as note names.
+	// Frequencies shown and typed as note names.
 	bool is_note_display () const noexcept { return _note_display_flag; }
 	void set_note_display (bool flag);
 
@@ -37,15 +72,78 @@ public:
 	// becomes the modulation section's destination.
 	void select_slider (juce::Component *comp_ptr);
 
+	// The patch selector's modified mark.
 	void set_patch_modified (bool flag);
 
 	// Every section rebuilds what it shows from the engine.
 	void refresh_sections ();
 
+	// The settings menu: its items, and what a chosen item does (0, the menu
+	// dismissed, does nothing).
+	juce::PopupMenu build_settings_menu () const;
+	void handle_settings_menu (int result);
+
+	// The version check's answer, once it came (nullptr before).
+	const UpdateMemory *get_update_memory () const noexcept;
+
+	bool is_animation_enabled () const noexcept { return _animation_flag; }
+
+	DSPSection &use_dsp_section () const noexcept { return *_dsp_section_uptr; }
+	GlobalSection &use_global_section () const noexcept { return *_global_section_uptr; }
+	GlobalParam &use_global_param () const noexcept { return *_global_param_uptr; }
+	MacrosSection &use_macros_section () const noexcept { return *_macros_section_uptr; }
+	ModulationOverlay &use_modulation_overlay () const noexcept { return *_mod_overlay_uptr; }
+	MacroSection &use_macro_overlay () const noexcept { return *_macro_overlay_uptr; }
+	PatchSelector &use_patch_selector () const noexcept { return *_patch_selector_uptr; }
+	PatchBrowser &use_patch_browser () const noexcept { return *_patch_browser_uptr; }
+	SaveSection &use_save_section () const noexcept { return *_save_section_uptr; }
+	DeleteSection &use_delete_section () const noexcept { return *_delete_section_uptr; }
+	juce::Label &use_version_label () noexcept { return _version_label; }
+	juce::ImageButton &use_forum_button () noexcept { return _forum_button; }
+	juce::ImageButton &use_settings_button () noexcept { return _settings_button; }
+	juce::ImageButton &use_update_button () noexcept { return _update_button; }
+	juce::ImageButton &use_help_button () noexcept { return _help_button; }
+	juce::OpenGLContext &use_opengl_context () noexcept { return _opengl_context; }
+
+	// GuiPart
+	void paint (juce::Graphics &g) override;
 	void resized () override;
+	void paint_background (juce::Graphics &g) override;
+	void set_animation_enabled (bool flag) override;
+	void buttonClicked (juce::Button *button_ptr) override;
+
+	// juce::OpenGLRenderer: the editor is drawn by the context's component
+	// painting.
+	void newOpenGLContextCreated () override {}
+	void renderOpenGL () override {}
+	void openGLContextClosing () override {}
 
 private:
+	// The answer of the version check, on the message thread.
+	void version_checked (std::unique_ptr<UpdateMemory> memory_uptr);
+	void show_settings_menu ();
+
+	std::unique_ptr<VersionCheck> _version_check_uptr;
+	std::unique_ptr<UpdateMemory> _update_memory_uptr;
+	std::unique_ptr<ModulationOverlay> _mod_overlay_uptr;
+	std::unique_ptr<MacroSection> _macro_overlay_uptr;
+	std::unique_ptr<GlobalParam> _global_param_uptr;
+	std::unique_ptr<PatchSelector> _patch_selector_uptr;
+	std::unique_ptr<PatchBrowser> _patch_browser_uptr;
+	std::unique_ptr<SaveSection> _save_section_uptr;
+	std::unique_ptr<DeleteSection> _delete_section_uptr;
+	std::unique_ptr<GlobalSection> _global_section_uptr;
 	std::unique_ptr<ModulationSection> _mod_section_uptr;
+	std::unique_ptr<MacrosSection> _macros_section_uptr;
+	std::unique_ptr<DSPSection> _dsp_section_uptr;
+	juce::OpenGLContext _opengl_context;
+	juce::Image _background;
+	juce::Label _version_label;
+	juce::ImageButton _forum_button{ "forum" };
+	juce::ImageButton _settings_button{ "settings" };
+	juce::ImageButton _update_button{ "update" };
+	juce::ImageButton _help_button{ "help" };
 	juce::Component::SafePointer<GuiSlider> _selected_slider_sptr;
 	bool _note_display_flag = false;
+	bool _animation_flag = false;
 };

@@ -2,14 +2,17 @@
 
 #include "gui/controls/GuiSlider.h"
 
-ModulationSection::ModulationSection (const ParamMap &param_map)
+ModulationSection::ModulationSection (const ParamMap &param_map, ModulationOverlay &mod_overlay,
+                                      MacroSection &macro_overlay)
 : GuiPart (param_map, "Modulation Interface")
+, _mod_overlay (mod_overlay)
+, _macro_overlay (macro_overlay)
 {
 }
 
 void ModulationSection::set_destination (juce::Component *comp_ptr)
 {
-	juce::ignoreUnused (comp_ptr);
+	_destination_sptr = comp_ptr;
 }
 
 void ModulationSection::show_control_value (GuiSlider *slider_ptr, bool tempo_flag)

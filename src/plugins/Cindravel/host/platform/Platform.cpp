@@ -15,8 +15,20 @@ Platform::OpenLinkFnc &use_link_opener ()
 	return fnc;
 }
 
+// Hosts under the names reserved for examples and invalid addresses are
+// never asked: a build left with the placeholder host sends no request.
+bool is_reserved_host (const juce::URL &url)
+{
+	const juce::String host = url.getDomain ().toLowerCase ().trimCharactersAtEnd (".");
+	return host.endsWith (".example") || host.endsWith (".invalid") || host == "example" || host == "invalid";
+}
+
 std::unique_ptr<juce::InputStream> fetch_from_network (const juce::URL &url, int timeout_ms)
 {
+	if (is_reserved_host (url))
+	{
+		return nullptr;
+	}
 	constexpr int max_redirects = 5;
 	const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
 	                         .withConnectionTimeoutMs (timeout_ms)

@@ -1,0 +1,6 @@
+#include "gui/browser/DeleteSection.h"
+
+DeleteSection::DeleteSection ()
+: juce::Component ("delete_section")
+{
+}

@@ -1,0 +1,6 @@
+#include "gui/browser/PatchBrowser.h"
+
+PatchBrowser::PatchBrowser ()
+: juce::Component ("patch_browser")
+{
+}

@@ -1,0 +1,6 @@
+#include "gui/browser/SaveSection.h"
+
+SaveSection::SaveSection ()
+: juce::Component ("save_section")
+{
+}

@@ -1,0 +1,237 @@
+// Where the frame, the two panels and the filter section put their
+// children: every pixel at the design sizes, and the rule that scales them.
+
+#include "GuiFixture.h"
+
+#include "gui/browser/DeleteSection.h"
+#include "gui/browser/PatchBrowser.h"
+#include "gui/browser/PatchSelector.h"
+#include "gui/browser/SaveSection.h"
+#include "gui/controls/GuiButton.h"
+#include "gui/controls/GuiSlider.h"
+#include "gui/displays/Oscilloscope.h"
+#include "gui/displays/VuMeter.h"
+#include "gui/frame/CindraveGui.h"
+#include "gui/macro/MacrosSection.h"
+#include "gui/modulation/ModulationSection.h"
+#include "gui/sections/DSPSection.h"
+#include "gui/sections/GlobalParam.h"
+#include "gui/sections/GlobalSection.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Rect = juce::Rectangle<int>;
+
+struct Place
+{
+	std::string what;
+	std::function<juce::Component &(CindraveGui &)> find;
+	Rect at_930;
+	Rect at_1395;
+	Rect at_300;
+};
+
+} // namespace
+
+// The columns keep their widths (336, 255, 336); the heights follow the
+// window; a frame narrower than the left column gives it all its width.
+TEST_F (GuiFixture, TheFrameLaysOutItsThreeColumns)
+{
+	const std::vector<Place> place_list = {
+		{ "parameters panel",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_global_param (); },
+		  { 0, 0, 336, 247 },
+		  { 0, 0, 336, 370 },
+		  { 0, 0, 300, 247 } },
+		{ "patch selector",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_patch_selector (); },
+		  { 50, 76, 242, 47 },
+		  { 50, 113, 242, 70 },
+		  { 44, 76, 216, 47 } },
+		{ "settings",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_settings_button (); },
+		  { 54, 135, 19, 19 },
+		  { 54, 202, 19, 28 },
+		  { 48, 135, 16, 19 } },
+		{ "help",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_help_button (); },
+		  { 76, 135, 19, 19 },
+		  { 76, 202, 19, 28 },
+		  { 67, 135, 16, 19 } },
+		{ "forum",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_forum_button (); },
+		  { 273, 135, 19, 19 },
+		  { 273, 202, 19, 28 },
+		  { 243, 135, 16, 19 } },
+		{ "macros section",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_macros_section (); },
+		  { 0, 247, 336, 302 },
+		  { 0, 370, 336, 453 },
+		  { 0, 247, 300, 302 } },
+		{ "patch browser",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_patch_browser (); },
+		  { 336, 0, 594, 550 },
+		  { 336, 0, 1059, 825 },
+		  { 300, 0, 0, 550 } },
+		{ "save dialog",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_save_section (); },
+		  { 336, 0, 594, 550 },
+		  { 336, 0, 1059, 825 },
+		  { 300, 0, 0, 550 } },
+		{ "delete dialog",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_delete_section (); },
+		  { 336, 0, 594, 550 },
+		  { 336, 0, 1059, 825 },
+		  { 300, 0, 0, 550 } },
+		{ "filter section",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_dsp_section (); },
+		  { 336, 0, 255, 550 },
+		  { 336, 0, 255, 825 },
+		  { 300, 0, 0, 550 } },
+		{ "global panel",
+		  [] (CindraveGui &f) -> juce::Component & { return f.use_global_section (); },
+		  { 591, 0, 336, 165 },
+		  { 591, 0, 336, 247 },
+		  { 300, 0, 0, 165 } },
+		// As tall as the frame: it reaches below the bottom edge.
+		{ "modulation section",
+		  [] (CindraveGui &f) -> juce::Component & { return *f.get_modulation_section (); },
+		  { 591, 165, 336, 550 },
+		  { 591, 247, 336, 825 },
+		  { 300, 165, 0, 550 } },
+	};
+	for (const auto &size : { std::make_pair (930, 550), std::make_pair (1395, 825), std::make_pair (300, 550) })
+	{
+		frame ().setBounds (0, 0, size.first, size.second);
+		for (const Place &place : place_list)
+		{
+			const Rect expected = (size.first == 930)    ? place.at_930
+			                      : (size.first == 1395) ? place.at_1395
+			                                             : place.at_300;
+			EXPECT_EQ (place.find (frame ()).getBounds (), expected) << place.what << " at " << size.first;
+		}
+	}
+}
+
+TEST_F (GuiFixture, TheGlobalPanelPlacesItsLabelsAndScope)
+{
+	GlobalSection &panel = frame ().use_global_section ();
+	ASSERT_EQ (panel.getBounds (), Rect (591, 0, 336, 165));
+	EXPECT_EQ (panel.use_name_label ().getBounds (), Rect (24, 35, 195, 17));
+	EXPECT_EQ (panel.use_value_label ().getBounds (), Rect (219, 35, 80, 17));
+	EXPECT_EQ (panel.use_oscilloscope ().getBounds (), Rect (24, 52, 275, 103));
+
+	frame ().setBounds (0, 0, 1395, 825);
+	ASSERT_EQ (panel.getBounds (), Rect (591, 0, 336, 247));
+	EXPECT_EQ (panel.use_name_label ().getBounds (), Rect (24, 52, 195, 25));
+	EXPECT_EQ (panel.use_value_label ().getBounds (), Rect (219, 52, 80, 25));
+	EXPECT_EQ (panel.use_oscilloscope ().getBounds (), Rect (24, 77, 275, 154));
+}
+
+TEST_F (GuiFixture, TheParametersPanelPlacesItsBarsAndMeters)
+{
+	GlobalParam &panel = frame ().use_global_param ();
+	ASSERT_EQ (panel.getBounds (), Rect (0, 0, 336, 247));
+	const std::vector<std::pair<juce::Component *, Rect>> place_list = {
+		{ &panel.use_meter (GlobalParam::Meter_IN_0), { 55, 159, 5, 62 } },
+		{ &panel.use_meter (GlobalParam::Meter_IN_1), { 61, 159, 5, 62 } },
+		{ &panel.use_meter (GlobalParam::Meter_OUT_0), { 278, 159, 5, 62 } },
+		{ &panel.use_meter (GlobalParam::Meter_OUT_1), { 284, 159, 5, 62 } },
+		{ &panel.use_gain_in (), { 75, 151, 43, 76 } },
+		{ &panel.use_sensitivity (), { 134, 151, 43, 76 } },
+		{ &panel.use_density (), { 168, 151, 43, 76 } },
+		{ &panel.use_gain_out (), { 223, 151, 43, 76 } },
+	};
+	for (const auto &place : place_list)
+	{
+		EXPECT_EQ (place.first->getBounds (), place.second) << place.first->getName ();
+	}
+	// The panel's own help button stays without a place.
+	EXPECT_TRUE (panel.use_help_button ().getBounds ().isEmpty ());
+
+	// The bars' names, two lines for the event generator's, stay inside.
+	ASSERT_EQ (panel.get_nbr_labels (), 4);
+	for (int i = 0; i < panel.get_nbr_labels (); ++i)
+	{
+		EXPECT_LE (panel.get_label (i)->getBottom (), 247) << panel.get_label (i)->getText ();
+	}
+}
+
+TEST_F (GuiFixture, TheFilterSectionPlacesItsKnobsAndSwitch)
+{
+	DSPSection &section = frame ().use_dsp_section ();
+	ASSERT_EQ (section.getBounds (), Rect (336, 0, 255, 550));
+	const std::vector<std::pair<juce::Component *, Rect>> place_list = {
+		{ &section.use_cutoff (), { 30, 6, 195, 195 } },        { &section.use_reso (), { 0, 133, 139, 139 } },
+		{ &section.use_disto (), { 116, 133, 139, 139 } },      { &section.use_tone (), { 80, 199, 95, 95 } },
+		{ &section.use_band_count (), { 80, 440, 95, 95 } },    { &section.use_band_width (), { 0, 360, 139, 139 } },
+		{ &section.use_band_delay (), { 116, 360, 139, 139 } }, { &section.use_routing (), { 195, 131, 51, 41 } },
+	};
+	for (const auto &place : place_list)
+	{
+		EXPECT_EQ (place.first->getBounds (), place.second);
+	}
+	// The tone knob and the switch stay above the large knobs around them.
+	EXPECT_TRUE (section.use_tone ().isAlwaysOnTop ());
+	EXPECT_TRUE (section.use_routing ().isAlwaysOnTop ());
+}
+
+namespace
+{
+
+juce::Image paint_plate (CindraveGui &frame, int w, int h)
+{
+	frame.setBounds (0, 0, w, h);
+	juce::Image img (juce::Image::ARGB, w, h, true);
+	juce::Graphics g (img);
+	frame.paint (g);
+	return img;
+}
+
+bool is_near (juce::Colour a, juce::Colour b, int tolerance)
+{
+	return std::abs (int (a.getRed ()) - int (b.getRed ())) <= tolerance &&
+	       std::abs (int (a.getGreen ()) - int (b.getGreen ())) <= tolerance &&
+	       std::abs (int (a.getBlue ()) - int (b.getBlue ())) <= tolerance && a.getAlpha () == 255;
+}
+
+} // namespace
+
+// The background plate follows the columns: its panels stay under their
+// sections when the heights grow and the widths stay, and the width beyond
+// the columns is graphite, never the window's white.
+TEST_F (GuiFixture, ThePlateStaysUnderItsColumnsAtEverySize)
+{
+	const juce::Image base = paint_plate (frame (), 930, 550);
+	const juce::Image tall = paint_plate (frame (), 1395, 825);
+	int nbr_far = 0;
+	int nbr_samples = 0;
+	for (int y = 3; y < 547; y += 11)
+	{
+		for (int x = 3; x < 927; x += 13)
+		{
+			const juce::Colour want = base.getPixelAt (x, y);
+			const juce::Colour got = tall.getPixelAt (x, (y * 825 + 275) / 550);
+			nbr_far += is_near (want, got, 24) ? 0 : 1;
+			++nbr_samples;
+			EXPECT_EQ (want.getAlpha (), 255);
+		}
+	}
+	// Only the edges of fine marks may differ after the stretch.
+	EXPECT_LT (nbr_far * 50, nbr_samples);
+	for (int y = 0; y < 825; y += 25)
+	{
+		EXPECT_EQ (tall.getPixelAt (1200, y), juce::Colour (0xff1c1e22)) << y;
+	}
+	// The left and right edges of the base size are the plate's, not white.
+	for (int y = 0; y < 550; y += 25)
+	{
+		EXPECT_LT (base.getPixelAt (0, y).getBrightness (), 0.5f) << y;
+		EXPECT_LT (base.getPixelAt (929, y).getBrightness (), 0.5f) << y;
+	}
+}

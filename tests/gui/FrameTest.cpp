@@ -1,0 +1,335 @@
+// The editor frame: what it builds and in which stacking order, the
+// selection, the animation switch, the settings menu and the links.
+
+#include "GuiFixture.h"
+#include "WebSeams.h"
+#include "host/TempRoots.h"
+
+#include "gui/browser/DeleteSection.h"
+#include "gui/browser/PatchBrowser.h"
+#include "gui/browser/PatchSelector.h"
+#include "gui/browser/SaveSection.h"
+#include "gui/controls/GuiSlider.h"
+#include "gui/displays/Oscilloscope.h"
+#include "gui/frame/CindraveGui.h"
+#include "gui/macro/MacroSection.h"
+#include "gui/macro/MacrosSection.h"
+#include "gui/modulation/ModulationOverlay.h"
+#include "gui/modulation/ModulationSection.h"
+#include "gui/sections/DSPSection.h"
+#include "gui/sections/GlobalParam.h"
+#include "gui/sections/GlobalSection.h"
+#include "host/UpdateMemory.h"
+#include "host/WebLinks.h"
+#include "host/platform/Platform.h"
+
+#include "engine/desc/CindraveDesc.h"
+#include "engine/desc/ParamIds.h"
+#include "engine/param/ParamDescInterface.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
+
+std::string name_of (const juce::Component *comp_ptr)
+{
+	return comp_ptr->getName ().toStdString ();
+}
+
+} // namespace
+
+TEST_F (GuiFixture, ConstructionSelectsTheCutoffKnobAndShowsIt)
+{
+	GuiSlider &cutoff = frame ().use_dsp_section ().use_cutoff ();
+	EXPECT_EQ (frame ().get_selected_slider (), &cutoff);
+
+	GlobalSection &panel = frame ().use_global_section ();
+	EXPECT_EQ (panel.get_shown_slider (), &cutoff);
+	EXPECT_FALSE (panel.is_tempo_mode ());
+	const std::string name = param_map ().at (_cutoff).desc_ptr->get_name (124);
+	EXPECT_EQ (panel.use_name_label ().getText ().toStdString (), name);
+	EXPECT_EQ (panel.use_value_label ().getText (), cutoff.getTextFromValue (cutoff.getValue ()));
+	EXPECT_TRUE (panel.use_value_label ().getText ().isNotEmpty ());
+	EXPECT_EQ (panel.use_oscilloscope ().get_param (), _cutoff);
+	EXPECT_EQ (frame ().get_modulation_section ()->get_destination (), &cutoff);
+}
+
+TEST_F (GuiFixture, TheSectionsStackInTheirConstructionOrder)
+{
+	std::vector<std::string> order;
+	for (const juce::Component *child_ptr : frame ().getChildren ())
+	{
+		order.push_back (name_of (child_ptr));
+	}
+	EXPECT_THAT (order,
+	             testing::ElementsAre ("macros_section", "Global", "Params", "dsp_section", "macros",
+	                                   "modulation manager", "Modulation Interface", "patch_selector", "patch_browser",
+	                                   "save_section", "delete_section", "", "settings", "help", "forum"));
+	EXPECT_EQ (frame ().getIndexOfChildComponent (&frame ().use_version_label ()), 11);
+	EXPECT_FALSE (frame ().use_patch_browser ().isVisible ());
+	EXPECT_FALSE (frame ().use_save_section ().isVisible ());
+	EXPECT_FALSE (frame ().use_delete_section ().isVisible ());
+	EXPECT_TRUE (frame ().use_patch_selector ().isVisible ());
+	EXPECT_EQ (frame ().use_patch_selector ().get_patch_browser (), &frame ().use_patch_browser ());
+	EXPECT_EQ (frame ().use_patch_selector ().get_save_section (), &frame ().use_save_section ());
+	EXPECT_EQ (frame ().use_patch_browser ().get_save_section (), &frame ().use_save_section ());
+	EXPECT_EQ (frame ().use_patch_browser ().get_delete_section (), &frame ().use_delete_section ());
+	EXPECT_EQ (frame ().use_patch_browser ().get_patch_selected_listener (), &frame ().use_patch_selector ());
+	EXPECT_EQ (frame ().use_version_label ().getText (), "v 1.0.0");
+	EXPECT_EQ (frame ().use_update_button ().getParentComponent (), nullptr);
+
+	// Every section reaches the bridge; the overlays let clicks through.
+	EXPECT_EQ (frame ().use_patch_selector ().findParentComponentOfClass<GuiInterface> (), _window_uptr.get ());
+	EXPECT_EQ (frame ().get_modulation_section ()->get_gui_interface (), _window_uptr.get ());
+	bool self_flag = true;
+	bool child_flag = false;
+	frame ().use_modulation_overlay ().getInterceptsMouseClicks (self_flag, child_flag);
+	EXPECT_FALSE (self_flag);
+	frame ().use_macro_overlay ().getInterceptsMouseClicks (self_flag, child_flag);
+	EXPECT_FALSE (self_flag);
+}
+
+// The overlays watch the sliders of the sections built before them whose
+// parameters carry a modulation or macro sum: the filter knobs and the
+// gain bars, not the event generator's bars.
+TEST_F (GuiFixture, TheOverlaysWatchTheModulatableSlidersBuiltBeforeThem)
+{
+	for (const GuiPart::SliderMap *map_ptr : { &frame ().use_modulation_overlay ().get_watched_sliders (),
+	                                           &frame ().use_macro_overlay ().get_watched_sliders () })
+	{
+		std::vector<int> id_list;
+		for (const auto &node : *map_ptr)
+		{
+			id_list.push_back (node.first);
+		}
+		EXPECT_THAT (id_list, testing::ElementsAre (0, 2, 3, 4, 5, 7, 8, 9, 10));
+	}
+}
+
+TEST_F (GuiFixture, SelectingAComponentThatIsNotASliderOnlyMovesTheDestination)
+{
+	GuiSlider &cutoff = frame ().use_dsp_section ().use_cutoff ();
+	juce::Component other;
+	frame ().select_slider (&other);
+	EXPECT_EQ (frame ().get_modulation_section ()->get_destination (), &other);
+	EXPECT_EQ (frame ().get_selected_slider (), &cutoff);
+
+	GuiSlider &reso = frame ().use_dsp_section ().use_reso ();
+	frame ().select_slider (&reso);
+	EXPECT_EQ (frame ().get_selected_slider (), &reso);
+	EXPECT_TRUE (reso.is_selected ());
+	EXPECT_FALSE (cutoff.is_selected ());
+}
+
+TEST_F (GuiFixture, TheAnimationSwitchReachesTheContextAndTheSections)
+{
+	GlobalSection &panel = frame ().use_global_section ();
+	frame ().set_animation_enabled (true);
+	EXPECT_TRUE (frame ().is_animation_enabled ());
+	EXPECT_TRUE (panel.is_watching ());
+	frame ().set_animation_enabled (false);
+	EXPECT_FALSE (frame ().is_animation_enabled ());
+	EXPECT_FALSE (panel.is_watching ());
+}
+
+TEST_F (GuiFixture, ThePatchModifiedMarkReachesTheSelector)
+{
+	frame ().set_patch_modified (true);
+	EXPECT_TRUE (frame ().use_patch_selector ().is_patch_modified ());
+	frame ().set_patch_modified (false);
+	EXPECT_FALSE (frame ().use_patch_selector ().is_patch_modified ());
+}
+
+TEST_F (GuiFixture, TheSettingsMenuListsItsFourItems)
+{
+	struct Item
+	{
+		int id;
+		std::string text;
+		bool enabled_flag;
+		bool ticked_flag;
+		bool separator_flag;
+		bool operator== (const Item &other) const
+		{
+			return id == other.id && text == other.text && enabled_flag == other.enabled_flag &&
+			       ticked_flag == other.ticked_flag && separator_flag == other.separator_flag;
+		}
+	};
+	std::vector<Item> item_list;
+	const juce::PopupMenu menu = frame ().build_settings_menu ();
+	for (juce::PopupMenu::MenuItemIterator it (menu); it.next ();)
+	{
+		const auto &item = it.getItem ();
+		item_list.push_back (
+		    { item.itemID, item.text.toStdString (), item.isEnabled, item.isTicked, item.isSeparator });
+	}
+	const std::vector<Item> expected = {
+		{ 1, "Version 1.0.0", false, false, false },
+		{ 0, "", true, false, true },
+		{ 2, "Freq/Note", true, false, false },
+		{ 0, "", true, false, true },
+		{ 3, "Reset Factory Presets ", true, false, false },
+		{ 0, "", true, false, true },
+		{ 4, "Support", true, false, false },
+	};
+	EXPECT_EQ (item_list, expected);
+
+	// Freq/Note flips the display and never ticks; twice gives frequencies.
+	GuiSlider &cutoff = frame ().use_dsp_section ().use_cutoff ();
+	cutoff.setValue (440, juce::dontSendNotification);
+	const juce::String freq_text = cutoff.getTextFromValue (440);
+	frame ().handle_settings_menu (CindraveGui::Settings_FREQ_NOTE);
+	EXPECT_TRUE (frame ().is_note_display ());
+	EXPECT_NE (cutoff.getTextFromValue (440), freq_text);
+	for (juce::PopupMenu::MenuItemIterator it (frame ().build_settings_menu ()); it.next ();)
+	{
+		EXPECT_FALSE (it.getItem ().isTicked);
+	}
+	frame ().handle_settings_menu (CindraveGui::Settings_FREQ_NOTE);
+	EXPECT_FALSE (frame ().is_note_display ());
+	EXPECT_EQ (cutoff.getTextFromValue (440), freq_text);
+
+	// The version item and a dismissed menu do nothing.
+	frame ().handle_settings_menu (CindraveGui::Settings_VERSION);
+	frame ().handle_settings_menu (0);
+	EXPECT_FALSE (frame ().is_note_display ());
+}
+
+TEST_F (GuiFixture, SupportForumHelpAndUpdateOpenTheirLinks)
+{
+	opened_links ().clear ();
+	frame ().handle_settings_menu (CindraveGui::Settings_SUPPORT);
+	frame ().buttonClicked (&frame ().use_forum_button ());
+	frame ().buttonClicked (&frame ().use_help_button ());
+	frame ().use_global_param ().buttonClicked (&frame ().use_global_param ().use_help_button ());
+	EXPECT_THAT (opened_links (),
+	             testing::ElementsAre (WebLinks::get_support_url ("1.0.0"), WebLinks::get_support_url ("1.0.0"),
+	                                   WebLinks::get_manual_url (), WebLinks::get_manual_url ()));
+	EXPECT_TRUE (opened_links ()[0].endsWith ("/support"));
+	EXPECT_TRUE (opened_links ()[2].endsWith ("documentation/Cindravel+User+Manual.pdf"));
+}
+
+// The user's Factory bank is replaced only by a source that holds patches.
+TEST_F (GuiFixture, ResetFactoryPresetsKeepsTheBankWithoutASourceOfPatches)
+{
+	enum class Source
+	{
+		MISSING,
+		EMPTY,
+		WITH_PATCHES
+	};
+	for (const Source source : { Source::MISSING, Source::EMPTY, Source::WITH_PATCHES })
+	{
+		TempRoots roots;
+		const juce::File own_patch = TempRoots::put (roots.root ().getChildFile ("Factory/Mine/Own.cvp"));
+		if (source != Source::MISSING)
+		{
+			roots.shared ().getChildFile ("Factory/Lead").createDirectory ();
+		}
+		if (source == Source::WITH_PATCHES)
+		{
+			TempRoots::put (roots.shared ().getChildFile ("Factory/Lead/Fresh.cvp"));
+		}
+		frame ().handle_settings_menu (CindraveGui::Settings_RESET_FACTORY);
+		const bool replaced_flag = (source == Source::WITH_PATCHES);
+		EXPECT_EQ (own_patch.existsAsFile (), ! replaced_flag) << int (source);
+		EXPECT_EQ (roots.root ().getChildFile ("Factory/Lead/Fresh.cvp").existsAsFile (), replaced_flag)
+		    << int (source);
+	}
+}
+
+namespace
+{
+
+// A fetcher that answers with a text once the test lets it.
+class HeldAnswer
+{
+public:
+	explicit HeldAnswer (std::string answer)
+	: _answer (std::move (answer))
+	{
+		Platform::set_fetcher (
+		    [this] (const juce::URL &, int) -> std::unique_ptr<juce::InputStream>
+		    {
+			    _release.wait (10000);
+			    if (_answer == "(error)")
+			    {
+				    return nullptr;
+			    }
+			    return std::make_unique<juce::MemoryInputStream> (_answer.data (), _answer.size (), true);
+		    });
+	}
+	~HeldAnswer ()
+	{
+		_release.signal ();
+		Platform::set_fetcher ([] (const juce::URL &, int) -> std::unique_ptr<juce::InputStream> { return nullptr; });
+	}
+	void release () { _release.signal (); }
+
+private:
+	std::string _answer;
+	juce::WaitableEvent _release{ true };
+};
+
+// Runs messages until the frame has the version check's answer.
+bool wait_for_answer (CindraveGui &frame)
+{
+	for (int i = 0; i < 1000 && frame.get_update_memory () == nullptr; ++i)
+	{
+		pump_messages ();
+		juce::Thread::sleep (5);
+	}
+	return frame.get_update_memory () != nullptr;
+}
+
+} // namespace
+
+// The editor opens while the check still waits; the button comes with a
+// newer version only.
+TEST (FrameVersionCheck, TheUpdateButtonAppearsOnlyForANewerVersion)
+{
+	juce::SharedResourcePointer<GuiShared> shared;
+	for (const auto &[answer, update_flag] : std::vector<std::pair<std::string, bool>>{
+	         { "1.0.1\r\n", true }, { "1.0.0", false }, { "0.9.9", false }, { "", false }, { "(error)", false } })
+	{
+		HeldAnswer held (answer);
+		RecordingDsp dsp;
+		TestWindow window (dsp);
+		CindraveGui &frame = window.use_gui ();
+		EXPECT_EQ (frame.get_update_memory (), nullptr);
+		EXPECT_EQ (frame.use_update_button ().getParentComponent (), nullptr);
+
+		held.release ();
+		ASSERT_TRUE (wait_for_answer (frame)) << answer;
+		EXPECT_EQ (frame.use_update_button ().getParentComponent () == &frame, update_flag) << answer;
+		EXPECT_EQ (frame.use_update_button ().isVisible (), update_flag) << answer;
+		if (update_flag)
+		{
+			EXPECT_EQ (frame.getChildren ().getLast (), &frame.use_update_button ());
+			EXPECT_FALSE (frame.use_update_button ().getBounds ().isEmpty ());
+			opened_links ().clear ();
+			frame.buttonClicked (&frame.use_update_button ());
+			EXPECT_THAT (opened_links (), testing::ElementsAre (WebLinks::get_download_url ("101")));
+		}
+	}
+}
+
+// Closing the editor before the answer came drops the answer.
+TEST (FrameVersionCheck, AnAnswerAfterTheEditorClosedIsDropped)
+{
+	juce::SharedResourcePointer<GuiShared> shared;
+	HeldAnswer held ("1.0.1\n");
+	RecordingDsp dsp;
+	{
+		TestWindow window (dsp);
+		held.release ();
+	}
+	pump_messages ();
+	SUCCEED ();
+}
