@@ -8,7 +8,6 @@
 #include "gui/controls/TempoSlider.h"
 #include "gui/controls/TempoSwitch.h"
 #include "gui/frame/CindraveGui.h"
-#include "gui/modulation/ModulationParamSection.h"
 #include "gui/resources/ResourceIds.h"
 #include "gui/resources/ResourceTable.h"
 
@@ -20,11 +19,11 @@ namespace
 {
 
 // A page with one control of each kind, labelled as a section labels them.
-class SheetPage : public ModulationParamSection
+class SheetPage : public GuiPart
 {
 public:
 	explicit SheetPage (const ParamMap &pm)
-	: ModulationParamSection (pm, ParamIds::mod_source_id (0))
+	: GuiPart (pm, "Controls sheet")
 	, _cutoff (pm, ParamIds::dsp_id (CindraveDesc::Param_CUTOFF))
 	, _gain (pm, ParamIds::mod_id (0, LfoModuleDesc::Param_LFO_GAIN))
 	, _routing (pm, ParamIds::dsp_id (CindraveDesc::Param_ROUTING))
@@ -56,7 +55,7 @@ public:
 		_waveform.setBounds (20, 140, 120, 22);
 		_period.setBounds (180, 120, 80, 80);
 		_tempo_switch.setBounds (280, 40, 32, 27);
-		ModulationParamSection::resized ();
+		GuiPart::resized ();
 	}
 
 	void paint_background (juce::Graphics &g) override

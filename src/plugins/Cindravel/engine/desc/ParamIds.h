@@ -70,6 +70,12 @@ constexpr int macro_range_id (int k) noexcept
 	return macro_val_id (k) + 2;
 }
 
+// Entry k of the modulator whose first id is base_id.
+constexpr int mod_entry_id (int base_id, int k) noexcept
+{
+	return base_id + k;
+}
+
 // A modulation connection's source is its modulator's first id, a macro
 // connection's the macro's value id.
 constexpr int mod_source_id (int m) noexcept

@@ -96,6 +96,14 @@ constexpr int _mod_knob_hover = 125;
 constexpr int _mod_plus = 46;   // 30 x 30
 constexpr int _mod_minus = 158; // 30 x 30
 
+// Modulator pages: the "select" button and the LFO page's two switches
+// (on, off).
+constexpr int _mod_page_select = 123; // 90 x 38
+constexpr int _lfo_sign_on = 309;     // 46 x 46
+constexpr int _lfo_sign_off = 241;    // 46 x 46
+constexpr int _lfo_polarity_on = 265; // 46 x 44
+constexpr int _lfo_polarity_off = 88; // 46 x 44
+
 // Macro look.
 constexpr int _macro_ring_strip = 306;  // 30 frames of 195 x 195
 constexpr int _macro_knob_overlay = 70; // 195 x 195
