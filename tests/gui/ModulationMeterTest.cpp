@@ -1,11 +1,17 @@
+#include "DisplayRig.h"
 #include "GuiFixture.h"
+#include "ReviewPng.h"
 
 #include "gui/browser/DeleteSection.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/SaveSection.h"
+#include "gui/controls/ComboSelector.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/frame/CindraveGui.h"
+#include "gui/macro/MacroParamSection.h"
 #include "gui/macro/MacroSection.h"
+#include "gui/macro/MacroSlider.h"
+#include "gui/macro/MacrosSection.h"
 #include "gui/modulation/LfoParamSection.h"
 #include "gui/modulation/ModulationMeter.h"
 #include "gui/modulation/ModulationOverlay.h"
@@ -186,4 +192,52 @@ TEST_F (ModulationMeterTest, AnIntegerBarLightsOneCell)
 	{
 		EXPECT_EQ (ModulationMeter::find_integer_cell (row.max, row.end), row.cell) << row.max << " " << row.end;
 	}
+}
+
+// The editor with modulated controls, a macro page and named macros, for a
+// look by eye (gui_modulation_*.png in the build folder).
+TEST_F (ModulationMeterTest, TheModulationEditorForReview)
+{
+	show_window ();
+	ModulationSection &section = *frame ().get_modulation_section ();
+	frame ().select_slider (&dsp_slider (_reso));
+	section.find_mod_tab (ParamIds::mod_source_id (0))->setValue (0.8, juce::sendNotificationSync);
+	section.find_mod_tab (ParamIds::mod_source_id (2))->setValue (0.3, juce::sendNotificationSync);
+	section.find_macro_tab (ParamIds::macro_source_id (1))->setValue (0.9, juce::sendNotificationSync);
+	frame ().select_slider (&dsp_slider (_cutoff));
+	section.find_mod_tab (ParamIds::mod_source_id (0))->setValue (0.7, juce::sendNotificationSync);
+	const int count_id = ParamIds::dsp_id (CindraveDesc::Param_BAND_COUNT);
+	frame ().select_slider (&dsp_slider (count_id));
+	section.find_mod_tab (ParamIds::mod_source_id (0))->setValue (0.9, juce::sendNotificationSync);
+	frame ().select_slider (&dsp_slider (_cutoff));
+	_dsp_uptr->set_patch_info ("Macro 1", "Sweep");
+	frame ().use_macros_section ().refresh_from_dsp ();
+
+	// The meters read the engine's sums: a little audio lets the modulators
+	// move the controls.
+	DisplayRig rig (*_dsp_uptr);
+	rig.render_constant (DisplayRig::_tick_len * 4, 0.0f);
+	const auto shoot = [this, &rig] (const char *name_0)
+	{
+		rig.render_constant (DisplayRig::_tick_len * 3, 0.0f);
+		frame ().use_modulation_overlay ().timerCallback ();
+		frame ().use_macro_overlay ().timerCallback ();
+		frame ().get_modulation_section ()->timerCallback ();
+		const juce::Image shot = frame ().createComponentSnapshot (frame ().getLocalBounds (), true, 1.0f);
+		write_png (shot, name_0);
+		return shot;
+	};
+	const juce::Image mod_shot = shoot ("gui_modulation_section.png");
+
+	section.macro_slider_selected (section.find_macro_tab (ParamIds::macro_source_id (0)));
+	section.find_macro_tab (ParamIds::macro_source_id (0))->setValue (0.85, juce::sendNotificationSync);
+	section.find_macro_page (ParamIds::macro_source_id (0))->use_curve_selector ().handle_menu_result (3);
+	section.find_macro_page (ParamIds::macro_source_id (0))
+	    ->use_range_slider ()
+	    .setMinAndMaxValues (0.2, 0.8, juce::sendNotificationSync);
+	const juce::Image macro_shot = shoot ("gui_modulation_macro_page.png");
+
+	EXPECT_EQ (mod_shot.getWidth (), 930);
+	EXPECT_EQ (macro_shot.getHeight (), 550);
+	EXPECT_TRUE (first_meter (_cutoff).isVisible ());
 }
