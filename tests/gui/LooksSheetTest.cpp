@@ -1,3 +1,4 @@
+#include "DisplayRig.h"
 #include "LookFixture.h"
 
 #include "gui/controls/GuiSlider.h"

@@ -505,6 +505,11 @@ TEST_F (ModulatorPagesTest, ThePagesInTheEditor)
 
 	GuiSlider &smooth = lfo ().use_knob (Knob::Knob_SMOOTH);
 	smooth.setValue (0.3, juce::dontSendNotification);
+	// As after a drag: the knob's caption is back to its name.
+	if (smooth.onDragEnd)
+	{
+		smooth.onDragEnd ();
+	}
 	_section.show_control_value (&smooth, false);
 	choose_type (Lfo::Waveform_SINE);
 	const juce::Image lfo_shot = shoot ("gui_page_lfo.png");

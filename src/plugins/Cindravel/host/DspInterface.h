@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/FailureLog.h"
 #include "host/EditorMailbox.h"
+#include "host/FailureLog.h"
 #include "host/MidiManager.h"
 #include "host/connect/ConnectionKinds.h"
 #include "host/connect/ConnectionStore.h"

@@ -11,7 +11,6 @@
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
 
-#include "nuk/ndbg/LogMgr.h"
 #include "nuk/sys/Clock.h"
 
 #include <algorithm>
@@ -273,15 +272,10 @@ PluginProcessor::handleVstManufacturerSpecific (juce::int32 index, juce::pointer
 
 juce::AudioProcessorEditor *PluginProcessor::createEditor ()
 {
-	try
-	{
-		return new PluginEditor (*this);
-	}
-	catch (...)
-	{
-		NUK_LOG_ERROR ("The editor could not be made.");
-		return nullptr;
-	}
+	flush_failures ();
+	juce::AudioProcessorEditor *editor_ptr = nullptr;
+	run_guarded ("Opening the editor", [&] { editor_ptr = new PluginEditor (*this); });
+	return editor_ptr;
 }
 
 GuiInterface *PluginProcessor::get_gui_interface ()

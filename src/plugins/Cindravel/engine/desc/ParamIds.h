@@ -131,6 +131,11 @@ constexpr int mod_entry_of (int id) noexcept
 	return (id - _mod_beg) % _mod_nbr_param;
 }
 
+constexpr bool is_macro_range (int id) noexcept
+{
+	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 2;
+}
+
 constexpr bool is_mod_source (int id) noexcept
 {
 	return is_mod (id) && mod_entry_of (id) == 0;
@@ -138,11 +143,6 @@ constexpr bool is_mod_source (int id) noexcept
 constexpr bool is_macro_source (int id) noexcept
 {
 	return is_macro_val (id);
-}
-
-constexpr bool is_macro_range (int id) noexcept
-{
-	return id > _macro_beg && id < _macro_beg + _macro_stride * _nbr_macro && (id - _macro_beg) % _macro_stride == 2;
 }
 
 // For a macro value, curve or range id: which macro (0 ... 3).

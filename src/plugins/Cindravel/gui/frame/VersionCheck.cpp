@@ -1,8 +1,7 @@
 #include "gui/frame/VersionCheck.h"
 
+#include "host/FailureLog.h"
 #include "host/UpdateMemory.h"
-
-#include "nuk/ndbg/LogMgr.h"
 
 #include <juce_events/juce_events.h>
 
@@ -34,9 +33,13 @@ VersionCheck::VersionCheck (DoneFnc done_fnc)
 				        }
 			        });
 		    }
+		    catch (const std::exception &e)
+		    {
+			    FailureLog::write_now ("Checking for a newer version", e.what ());
+		    }
 		    catch (...)
 		    {
-			    NUK_LOG_ERROR ("The version check failed.");
+			    FailureLog::write_now ("Checking for a newer version", nullptr);
 		    }
 	    });
 }
