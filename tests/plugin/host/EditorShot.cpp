@@ -4,6 +4,62 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace
+{
+
+bool capture (const juce::Rectangle<int> &area, const juce::File &png, juce::String &error)
+{
+	juce::ChildProcess proc;
+	const juce::StringArray cmd{ "import",
+		                         "-window",
+		                         "root",
+		                         "-crop",
+		                         juce::String (area.getWidth ()) + "x" + juce::String (area.getHeight ()) + "+" +
+		                             juce::String (area.getX ()) + "+" + juce::String (area.getY ()),
+		                         "+repage",
+		                         png.getFullPathName () };
+	png.deleteFile ();
+	if (! proc.start (cmd, 0))
+	{
+		error = "import did not start";
+		return false;
+	}
+	// Keep the editor drawing while import reads the screen.
+	for (int i = 0; i < 600 && proc.isRunning (); ++i)
+	{
+		juce::MessageManager::getInstance ()->runDispatchLoopUntil (20);
+	}
+	if (proc.isRunning () || proc.getExitCode () != 0 || ! png.existsAsFile ())
+	{
+		error = "import failed";
+		return false;
+	}
+	return true;
+}
+
+bool shows_a_picture (const juce::File &png)
+{
+	const juce::Image img = juce::ImageFileFormat::loadFrom (png);
+	if (! img.isValid ())
+	{
+		return false;
+	}
+	const juce::Colour first = img.getPixelAt (0, 0);
+	for (int y = 0; y < img.getHeight (); y += 5)
+	{
+		for (int x = 0; x < img.getWidth (); x += 5)
+		{
+			if (img.getPixelAt (x, y) != first)
+			{
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+} // namespace
+
 namespace TestHost
 {
 
@@ -36,31 +92,20 @@ bool save_editor_screenshot (float scale, const juce::File &png, juce::String &e
 	window.setVisible (true);
 	juce::MessageManager::getInstance ()->runDispatchLoopUntil (1500);
 
-	const juce::Rectangle<int> area = editor_ptr->getScreenBounds ();
-	juce::ChildProcess proc;
-	const juce::StringArray cmd{ "import",
-		                         "-window",
-		                         "root",
-		                         "-crop",
-		                         juce::String (area.getWidth ()) + "x" + juce::String (area.getHeight ()) + "+" +
-		                             juce::String (area.getX ()) + "+" + juce::String (area.getY ()),
-		                         "+repage",
-		                         png.getFullPathName () };
-	png.deleteFile ();
-	if (! proc.start (cmd, 0))
+	// The first OpenGL frame may come late on a loaded machine: until the
+	// capture shows more than the window's plain ground, let it draw on.
+	constexpr int max_tries = 20;
+	for (int attempt = 0; attempt < max_tries; ++attempt)
 	{
-		error = "import did not start";
-		return false;
-	}
-	// Keep the editor drawing while import reads the screen.
-	for (int i = 0; i < 600 && proc.isRunning (); ++i)
-	{
-		juce::MessageManager::getInstance ()->runDispatchLoopUntil (20);
-	}
-	if (proc.isRunning () || proc.getExitCode () != 0 || ! png.existsAsFile ())
-	{
-		error = "import failed";
-		return false;
+		if (! capture (editor_ptr->getScreenBounds (), png, error))
+		{
+			return false;
+		}
+		if (shows_a_picture (png))
+		{
+			return true;
+		}
+		juce::MessageManager::getInstance ()->runDispatchLoopUntil (1000);
 	}
 	return true;
 }
