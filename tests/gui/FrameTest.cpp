@@ -14,6 +14,7 @@
 #include "gui/frame/CindraveGui.h"
 #include "gui/macro/MacroSection.h"
 #include "gui/macro/MacrosSection.h"
+#include "gui/modulation/ModulationMeter.h"
 #include "gui/modulation/ModulationOverlay.h"
 #include "gui/modulation/ModulationSection.h"
 #include "gui/sections/DSPSection.h"
@@ -63,15 +64,25 @@ TEST_F (GuiFixture, ConstructionSelectsTheCutoffKnobAndShowsIt)
 TEST_F (GuiFixture, TheSectionsStackInTheirConstructionOrder)
 {
 	std::vector<std::string> order;
+	// The meters sit just above the modulation section.
+	int nbr_meters = 0;
+	int meter_z = -1;
 	for (const juce::Component *child_ptr : frame ().getChildren ())
 	{
+		if (dynamic_cast<const ModulationMeter *> (child_ptr) != nullptr)
+		{
+			++nbr_meters;
+			meter_z = (meter_z < 0) ? frame ().getIndexOfChildComponent (child_ptr) : meter_z;
+			continue;
+		}
 		order.push_back (name_of (child_ptr));
 	}
+	EXPECT_EQ (meter_z, frame ().getIndexOfChildComponent (frame ().get_modulation_section ()) + 1);
 	EXPECT_THAT (order,
 	             testing::ElementsAre ("macros_section", "Global", "Params", "dsp_section", "macros",
 	                                   "modulation manager", "Modulation Interface", "patch_selector", "patch_browser",
 	                                   "save_section", "delete_section", "", "settings", "help", "forum"));
-	EXPECT_EQ (frame ().getIndexOfChildComponent (&frame ().use_version_label ()), 11);
+	EXPECT_EQ (frame ().getIndexOfChildComponent (&frame ().use_version_label ()), 11 + nbr_meters);
 	EXPECT_FALSE (frame ().use_patch_browser ().isVisible ());
 	EXPECT_FALSE (frame ().use_save_section ().isVisible ());
 	EXPECT_FALSE (frame ().use_delete_section ().isVisible ());
@@ -96,28 +107,34 @@ TEST_F (GuiFixture, TheSectionsStackInTheirConstructionOrder)
 }
 
 // The overlays watch the sliders of the sections built before them whose
-// parameters carry a modulation or macro sum: the filter knobs and the
-// gain bars, not the event generator's bars.
+// parameters carry a modulation or macro sum (the filter knobs and the gain
+// bars, not the event generator's bars), then the modulator pages' controls.
 TEST_F (GuiFixture, TheOverlaysWatchTheModulatableSlidersBuiltBeforeThem)
 {
 	for (const GuiPart::SliderMap *map_ptr : { &frame ().use_modulation_overlay ().get_watched_sliders (),
 	                                           &frame ().use_macro_overlay ().get_watched_sliders () })
 	{
 		std::vector<int> id_list;
+		bool page_flag = false;
 		for (const auto &node : *map_ptr)
 		{
-			id_list.push_back (node.first);
+			if (node.first < ParamIds::_mod_beg)
+			{
+				id_list.push_back (node.first);
+			}
+			page_flag = page_flag || ParamIds::is_mod (node.first);
 		}
 		EXPECT_THAT (id_list, testing::ElementsAre (0, 2, 3, 4, 5, 7, 8, 9, 10));
+		EXPECT_TRUE (page_flag);
 	}
 }
 
-TEST_F (GuiFixture, SelectingAComponentThatIsNotASliderOnlyMovesTheDestination)
+TEST_F (GuiFixture, SelectingAComponentThatIsNotASliderChangesNothing)
 {
 	GuiSlider &cutoff = frame ().use_dsp_section ().use_cutoff ();
 	juce::Component other;
 	frame ().select_slider (&other);
-	EXPECT_EQ (frame ().get_modulation_section ()->get_destination (), &other);
+	EXPECT_EQ (frame ().get_modulation_section ()->get_destination (), &cutoff);
 	EXPECT_EQ (frame ().get_selected_slider (), &cutoff);
 
 	GuiSlider &reso = frame ().use_dsp_section ().use_reso ();

@@ -441,7 +441,10 @@ TEST_F (ModulatorPagesTest, PlayheadFollowsThePhaseAndStopsWithTheAnimation)
 	GraphicalStepSequencer &grid = lfo ().use_step_editor ().use_grid ();
 	ASSERT_EQ (grid.get_step_count (), nbr_steps);
 
+	// The modulation section switches its own pages; this one is the
+	// fixture's.
 	frame ().set_animation_enabled (true);
+	_section.set_animation_enabled (true);
 	ASSERT_TRUE (grid.is_playhead_running ());
 	const Output *phase_ptr = grid.get_playhead_source ();
 	ASSERT_NE (phase_ptr, nullptr);
@@ -464,6 +467,7 @@ TEST_F (ModulatorPagesTest, PlayheadFollowsThePhaseAndStopsWithTheAnimation)
 	EXPECT_GE (seen.size (), std::size_t (nbr_steps));
 
 	frame ().set_animation_enabled (false);
+	_section.set_animation_enabled (false);
 	EXPECT_FALSE (grid.is_playhead_running ());
 	EXPECT_EQ (grid.get_playhead_step (), -1);
 	EXPECT_EQ (grid.get_playhead_source (), nullptr);

@@ -137,7 +137,11 @@ TEST_F (TempoControlsTest, TheSwitchShowsAndSelectsTheMatchingSlider)
 	frame ().notify_control_changed (switch_id, 1);
 	EXPECT_TRUE (_selector.use_free_slider ().isVisible ());
 	EXPECT_FALSE (_selector.use_tempo_slider ().isVisible ());
-	EXPECT_EQ (section.get_shown_control (), &_selector.use_free_slider ());
+	// The section's own page for the same modulator hears the notice too:
+	// the shown control is the free slider of one of the two.
+	ASSERT_NE (section.get_shown_control (), nullptr);
+	EXPECT_EQ (section.get_shown_control ()->get_param_id (), _lfo_period);
+	EXPECT_EQ (dynamic_cast<TempoSlider *> (section.get_shown_control ()), nullptr);
 	EXPECT_FALSE (section.is_shown_tempo ());
 	EXPECT_EQ (_selector.get_switch_selector ()->get_selected (), 1);
 
@@ -145,7 +149,9 @@ TEST_F (TempoControlsTest, TheSwitchShowsAndSelectsTheMatchingSlider)
 	frame ().notify_control_changed (switch_id, 1);
 	EXPECT_FALSE (_selector.use_free_slider ().isVisible ());
 	EXPECT_TRUE (_selector.use_tempo_slider ().isVisible ());
-	EXPECT_EQ (section.get_shown_control (), &_selector.use_tempo_slider ());
+	ASSERT_NE (section.get_shown_control (), nullptr);
+	EXPECT_EQ (section.get_shown_control ()->get_param_id (), _lfo_period);
+	EXPECT_NE (dynamic_cast<TempoSlider *> (section.get_shown_control ()), nullptr);
 	EXPECT_TRUE (section.is_shown_tempo ());
 }
 

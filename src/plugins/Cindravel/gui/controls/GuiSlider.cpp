@@ -24,7 +24,9 @@ constexpr int _text_len = 124;
 
 const int _cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
-juce::String make_note_name (double freq)
+} // namespace
+
+juce::String GuiSlider::make_note_name (double freq)
 {
 	if (! (freq > 0) || ! std::isfinite (freq))
 	{
@@ -36,8 +38,6 @@ juce::String make_note_name (double freq)
 	const int row = note - octave * 12;
 	return juce::String (name_arr[row]) + juce::String (octave);
 }
-
-} // namespace
 
 GuiSlider::GuiSlider (const ParamMap &param_map, int id)
 : juce::Slider ()

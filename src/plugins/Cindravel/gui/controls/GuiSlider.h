@@ -100,9 +100,14 @@ public:
 	double valueToProportionOfLength (double val) override;
 	double snapValue (double attempted_val, juce::Slider::DragMode drag_mode) override;
 
-protected:
 	// The description of the slider's parameter, or nullptr.
 	const ParamDescInterface *find_desc () const noexcept;
+
+	// The note nearest a frequency ("A 5" for 440 Hz); empty for a frequency
+	// that is not a positive number.
+	static juce::String make_note_name (double freq);
+
+protected:
 	const ParamMap &use_param_map () const noexcept { return _param_map; }
 
 	GuiInterface *find_gui_interface () const;
