@@ -12,8 +12,6 @@ PluginEditor::PluginEditor (PluginProcessor &processor)
 , GuiInterface (processor)
 , _processor (processor)
 {
-	_processor.set_editor (this);
-
 	setLookAndFeel (get_default_look_and_feel ());
 	addAndMakeVisible (use_gui ());
 
@@ -33,6 +31,8 @@ PluginEditor::PluginEditor (PluginProcessor &processor)
 	repaint ();
 
 	startTimerHz (_mailbox_hz);
+	// Last: an editor whose construction failed must never be reachable.
+	_processor.set_editor (this);
 }
 
 PluginEditor::~PluginEditor ()
