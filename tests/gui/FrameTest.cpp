@@ -179,8 +179,8 @@ TEST_F (GuiFixture, TheSettingsMenuListsItsFourItems)
 		}
 	};
 	std::vector<Item> item_list;
-	const juce::PopupMenu menu = frame ().build_settings_menu ();
-	for (juce::PopupMenu::MenuItemIterator it (menu); it.next ();)
+	const juce::PopupMenu settings_menu = frame ().build_settings_menu ();
+	for (juce::PopupMenu::MenuItemIterator it (settings_menu); it.next ();)
 	{
 		const auto &item = it.getItem ();
 		item_list.push_back (
@@ -204,7 +204,8 @@ TEST_F (GuiFixture, TheSettingsMenuListsItsFourItems)
 	frame ().handle_settings_menu (CindraveGui::Settings_FREQ_NOTE);
 	EXPECT_TRUE (frame ().is_note_display ());
 	EXPECT_NE (cutoff.getTextFromValue (440), freq_text);
-	for (juce::PopupMenu::MenuItemIterator it (frame ().build_settings_menu ()); it.next ();)
+	const juce::PopupMenu menu_after_flip = frame ().build_settings_menu ();
+	for (juce::PopupMenu::MenuItemIterator it (menu_after_flip); it.next ();)
 	{
 		EXPECT_FALSE (it.getItem ().isTicked);
 	}
