@@ -120,10 +120,7 @@ TEST (PluginEditor, OpensShowsAndClosesWhileTheAudioRuns)
 	ASSERT_TRUE (plugin_uptr->hasEditor ());
 
 	AudioRun audio (*plugin_uptr);
-	// Under valgrind an opening costs tens of seconds: those runs ask for a
-	// few, which is enough to show an error or a leak of an opening.
-	const int asked = juce::SystemStats::getEnvironmentVariable ("CINDRAVEL_EDITOR_OPENINGS", {}).getIntValue ();
-	const int nbr_openings = (asked > 0) ? asked : 20;
+	constexpr int nbr_openings = 20;
 	for (int i = 0; i < nbr_openings; ++i)
 	{
 		juce::AudioProcessorEditor *editor_ptr = plugin_uptr->createEditorIfNeeded ();
