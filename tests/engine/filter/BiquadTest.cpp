@@ -381,3 +381,99 @@ TEST (Biquad, BankMatchesFiltersOneAfterTheOther)
 		}
 	}
 }
+
+// A pair of guarded filters in the lane a bank leaves free comes out exactly
+// as process_guarded_2 gives it, in silence (where only the guard plays),
+// over odd pieces and rings out of step, and the bank's sums stay as they
+// were.
+TEST (Biquad, BankFreeLaneRunsAGuardedPairExactly)
+{
+	std::mt19937 rnd (11);
+	std::uniform_real_distribution<float> dist (-1, 1);
+	constexpr int total = 220;
+	// The bands hear noise, the pair silence: all it plays is its guard.
+	std::vector<float> src[2] = { std::vector<float> (total + 16), std::vector<float> (total + 16) };
+	for (int k = 0; k < total + 16; ++k)
+	{
+		src[0][k] = dist (rnd);
+		src[1][k] = dist (rnd);
+	}
+	const std::vector<float> silence (total, 0.f);
+	for (const int nbr_filters : { 1, 3, 6, 7 })
+	{
+		ASSERT_TRUE (Biquad::has_free_lane (nbr_filters));
+		for (const int skew : { 0, 1, 2 })
+		{
+			Biquad ref_main[2];
+			Biquad lane_main[2];
+			Biquad ref_band[2 * Biquad::_max_bank];
+			Biquad lane_band[2 * Biquad::_max_bank];
+			Biquad *ref_ptr_arr[2 * Biquad::_max_bank];
+			Biquad *lane_ptr_arr[2 * Biquad::_max_bank];
+			const float *band_src_arr[2 * Biquad::_max_bank];
+			for (int c = 0; c < 2; ++c)
+			{
+				ref_main[c].set_type (Biquad::Type_LOWPASS);
+				ref_main[c].set_freq (300.0f + 4000.0f * float (c));
+				ref_main[c].set_reso (4);
+				ref_main[c].update_design ();
+				// skew 1 shifts channel 0's ring only, skew 2 both
+				if (skew == 2 || (skew == 1 && c == 0))
+				{
+					float y = 0;
+					const float x = 0;
+					ref_main[c].process_guarded (&y, &x, 1);
+				}
+				lane_main[c] = ref_main[c];
+			}
+			for (int k = 0; k < 2 * nbr_filters; ++k)
+			{
+				ref_band[k].set_type (Biquad::Type_BANDPASS);
+				ref_band[k].set_freq (200.0f * float (k + 1));
+				ref_band[k].set_q (float (k % 4 + 1));
+				ref_band[k].update_design ();
+				lane_band[k] = ref_band[k];
+				ref_ptr_arr[k] = &ref_band[k];
+				lane_ptr_arr[k] = &lane_band[k];
+				band_src_arr[k] = src[k / nbr_filters].data () + k;
+			}
+
+			std::vector<float> ref_out[2] = { std::vector<float> (total), std::vector<float> (total) };
+			std::vector<float> lane_out[2] = { std::vector<float> (total), std::vector<float> (total) };
+			std::vector<float> ref_sum[2] = { std::vector<float> (total), std::vector<float> (total) };
+			std::vector<float> lane_sum[2] = { std::vector<float> (total), std::vector<float> (total) };
+			int pos = 0;
+			for (const int len : { 37, 4, 1, 64, 3, 8, 103 })
+			{
+				const float *piece_src_arr[2 * Biquad::_max_bank];
+				for (int k = 0; k < 2 * nbr_filters; ++k)
+				{
+					piece_src_arr[k] = band_src_arr[k] + pos;
+				}
+				float *const ref_sum_arr[2] = { ref_sum[0].data () + pos, ref_sum[1].data () + pos };
+				float *const lane_sum_arr[2] = { lane_sum[0].data () + pos, lane_sum[1].data () + pos };
+				Biquad::process_bank (ref_ptr_arr, piece_src_arr, nbr_filters, ref_sum_arr, 2, len, false);
+				Biquad::process_guarded_2 (ref_main[0], ref_main[1], ref_out[0].data () + pos, ref_out[1].data () + pos,
+				                           silence.data () + pos, silence.data () + pos, len);
+				const Biquad::Extra extra{ { &lane_main[0], &lane_main[1] },
+					                       { silence.data () + pos, silence.data () + pos },
+					                       { lane_out[0].data () + pos, lane_out[1].data () + pos } };
+				Biquad::process_bank (lane_ptr_arr, piece_src_arr, nbr_filters, lane_sum_arr, 2, len, false, extra);
+				pos += len;
+			}
+			ASSERT_EQ (pos, total);
+			for (int c = 0; c < 2; ++c)
+			{
+				EXPECT_EQ (ref_out[c], lane_out[c]) << nbr_filters << " filters, skew " << skew << ", channel " << c;
+				EXPECT_EQ (ref_sum[c], lane_sum[c]) << nbr_filters << " filters, skew " << skew << ", channel " << c;
+				// and the filter carries on from the same state
+				const float zero[5] = {};
+				float ya[5];
+				float yb[5];
+				ref_main[c].process_guarded (ya, zero, 5);
+				lane_main[c].process_guarded (yb, zero, 5);
+				EXPECT_EQ (std::vector<float> (ya, ya + 5), std::vector<float> (yb, yb + 5));
+			}
+		}
+	}
+}

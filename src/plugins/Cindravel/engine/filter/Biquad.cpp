@@ -129,6 +129,30 @@ void Biquad::process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr[], float
 void Biquad::process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
                            float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag) noexcept
 {
+	process_bank_any (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, add_flag, nullptr);
+}
+
+bool Biquad::has_free_lane (int nbr_filters) noexcept
+{
+#if defined(__SSE2__) || defined(_M_X64)
+	return nbr_filters > 0 && nbr_filters < _max_bank && (nbr_filters & 3) != 0;
+#else
+	(void)nbr_filters;
+	return false;
+#endif
+}
+
+void Biquad::process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
+                           float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag,
+                           const Extra &extra) noexcept
+{
+	process_bank_any (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, add_flag, &extra);
+}
+
+void Biquad::process_bank_any (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
+                               float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag,
+                               const Extra *extra_ptr) noexcept
+{
 	if (nbr_filters <= 0 || nbr_spl <= 0)
 	{
 		return;
@@ -139,24 +163,42 @@ void Biquad::process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr
 	const bool two_flag = (nbr_filters > 4);
 	if (nbr_chn == 2)
 	{
-		if (two_flag)
+		// The extra filter gets loops of its own: the bands' loops stay as
+		// they are without it.
+		if (extra_ptr != nullptr)
 		{
-			process_bank_impl<2, 2> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag);
+			if (two_flag)
+			{
+				process_bank_impl<2, 2, true> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag,
+				                               extra_ptr);
+			}
+			else
+			{
+				process_bank_impl<2, 1, true> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag,
+				                               extra_ptr);
+			}
+		}
+		else if (two_flag)
+		{
+			process_bank_impl<2, 2, false> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag,
+			                                nullptr);
 		}
 		else
 		{
-			process_bank_impl<2, 1> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag);
+			process_bank_impl<2, 1, false> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag,
+			                                nullptr);
 		}
 	}
 	else if (two_flag)
 	{
-		process_bank_impl<1, 2> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag);
+		process_bank_impl<1, 2, false> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag, nullptr);
 	}
 	else
 	{
-		process_bank_impl<1, 1> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag);
+		process_bank_impl<1, 1, false> (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_spl, add_flag, nullptr);
 	}
 #else
+	(void)extra_ptr;
 	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
 		for (int k = 0; k < nbr_filters; ++k)
@@ -421,6 +463,20 @@ struct Lanes4
 	inline __m128 step (__m128 x) noexcept
 	{
 		const __m128 ff = _mm_add_ps (_mm_add_ps (_mm_mul_ps (b0, x), _mm_mul_ps (b1, x1)), _mm_mul_ps (b2, x2));
+		return step_ff (x, ff);
+	}
+
+	// With a guard added to the first product: -0 leaves a lane exactly as
+	// step computes it.
+	inline __m128 step (__m128 x, __m128 guard) noexcept
+	{
+		const __m128 ff =
+		    _mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_mul_ps (b0, x), guard), _mm_mul_ps (b1, x1)), _mm_mul_ps (b2, x2));
+		return step_ff (x, ff);
+	}
+
+	inline __m128 step_ff (__m128 x, __m128 ff) noexcept
+	{
 		const __m128 fb = _mm_add_ps (_mm_mul_ps (a1, y1), _mm_mul_ps (a2, y2));
 		const __m128 y = _mm_sub_ps (ff, fb);
 		x2 = x1;
@@ -466,9 +522,9 @@ inline float add_bands (float sum, const float b[4], int nbr, bool first_flag) n
 // Bands sit in lanes; the delay reads of four frames are transposed into
 // four vectors of one frame each, and the outputs transposed back, so that
 // every frame's sum still adds the bands one after the other.
-template <int NBR_CHN, int NBR_GRP>
+template <int NBR_CHN, int NBR_GRP, bool EXTRA_FLAG>
 void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
-                                float *const dst_ptr_arr[], int nbr_spl, bool add_flag) noexcept
+                                float *const dst_ptr_arr[], int nbr_spl, bool add_flag, const Extra *extra_ptr) noexcept
 {
 	static_assert (std::is_standard_layout<Biquad>::value, "");
 	static_assert (offsetof (Biquad, _b1) == offsetof (Biquad, _b0) + 4 &&
@@ -511,6 +567,14 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 					r1 = &f._a1;
 					r2 = f._mem_y;
 				}
+				else if (EXTRA_FLAG && lane == nbr_filters)
+				{
+					const Biquad &f = *extra_ptr->f_ptr_arr[c];
+					src_arr[c][lane] = extra_ptr->src_ptr_arr[c];
+					r0 = &f._b0;
+					r1 = &f._a1;
+					r2 = f._mem_y;
+				}
 				row[0][k] = _mm_loadu_ps (r0);
 				row[1][k] = _mm_loadu_ps (r1);
 				row[2][k] = _mm_loadu_ps (r2);
@@ -538,6 +602,30 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 	// Bands summed from each group: only the last one may be partial.
 	const int nbr_last = nbr_filters - (NBR_GRP - 1) * 4;
 
+	// The extra filter sits in the last group's first free lane. Its guard
+	// goes to the first frame of every pair of its ring, so to the frames
+	// whose parity matches its newest slot, but for the block's last frame,
+	// which has no partner; every other lane adds -0.
+	// (has_free_lane: nbr_last < 4)
+	constexpr bool extra_flag = EXTRA_FLAG;
+	const int extra_lane = nbr_last;
+	__m128 guard_arr[NBR_CHN][2];
+	for (int c = 0; c < NBR_CHN; ++c)
+	{
+		alignas (16) float g_even[4] = { -0.f, -0.f, -0.f, -0.f };
+		alignas (16) float g_odd[4] = { -0.f, -0.f, -0.f, -0.f };
+		if (extra_flag)
+		{
+			constexpr float guard = 1e-18f;
+			const int newest = extra_ptr->f_ptr_arr[c]->_newest;
+			(newest == 0 ? g_even : g_odd)[extra_lane] = guard;
+		}
+		guard_arr[c][0] = _mm_load_ps (g_even);
+		guard_arr[c][1] = _mm_load_ps (g_odd);
+	}
+	const __m128 no_guard = _mm_set1_ps (-0.f);
+	constexpr int g_x = NBR_GRP - 1;
+
 	int pos = 0;
 	for (; pos + 4 <= nbr_spl; pos += 4)
 	{
@@ -550,12 +638,26 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 				__m128 v[4] = { _mm_loadu_ps (s[0] + pos), _mm_loadu_ps (s[1] + pos), _mm_loadu_ps (s[2] + pos),
 					            _mm_loadu_ps (s[3] + pos) };
 				_MM_TRANSPOSE4_PS (v[0], v[1], v[2], v[3]);
-				v[0] = lanes[c][g].step (v[0]);
-				v[1] = lanes[c][g].step (v[1]);
-				v[2] = lanes[c][g].step (v[2]);
-				v[3] = lanes[c][g].step (v[3]);
+				if (g == g_x && extra_flag)
+				{
+					v[0] = lanes[c][g].step (v[0], guard_arr[c][0]);
+					v[1] = lanes[c][g].step (v[1], guard_arr[c][1]);
+					v[2] = lanes[c][g].step (v[2], guard_arr[c][0]);
+					v[3] = lanes[c][g].step (v[3], (pos + 4 < nbr_spl) ? guard_arr[c][1] : no_guard);
+				}
+				else
+				{
+					v[0] = lanes[c][g].step (v[0]);
+					v[1] = lanes[c][g].step (v[1]);
+					v[2] = lanes[c][g].step (v[2]);
+					v[3] = lanes[c][g].step (v[3]);
+				}
 				_MM_TRANSPOSE4_PS (v[0], v[1], v[2], v[3]);
 				sum = add_bands (sum, v, (g == NBR_GRP - 1) ? nbr_last : 4, g == 0 && ! add_flag);
+				if (g == g_x && extra_flag)
+				{
+					_mm_storeu_ps (extra_ptr->dst_ptr_arr[c] + pos, v[extra_lane]);
+				}
 			}
 			_mm_storeu_ps (dst_ptr_arr[c] + pos, sum);
 		}
@@ -569,7 +671,16 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 			{
 				const float *const *s = src_arr[c] + g * 4;
 				alignas (16) float y_arr[4];
-				_mm_store_ps (y_arr, lanes[c][g].step (_mm_setr_ps (s[0][pos], s[1][pos], s[2][pos], s[3][pos])));
+				const __m128 x = _mm_setr_ps (s[0][pos], s[1][pos], s[2][pos], s[3][pos]);
+				if (g == g_x && extra_flag)
+				{
+					_mm_store_ps (y_arr, lanes[c][g].step (x, (pos + 1 < nbr_spl) ? guard_arr[c][pos & 1] : no_guard));
+					extra_ptr->dst_ptr_arr[c][pos] = y_arr[extra_lane];
+				}
+				else
+				{
+					_mm_store_ps (y_arr, lanes[c][g].step (x));
+				}
 				sum = add_bands (sum, y_arr, (g == NBR_GRP - 1) ? nbr_last : 4, g == 0 && ! add_flag);
 			}
 			dst_ptr_arr[c][pos] = sum;
@@ -601,6 +712,12 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 				Biquad &f = *f_ptr_arr[c * nbr_filters + g * 4 + k];
 				_mm_storeu_ps (f._mem_x, ring_arr[k]);
 				f._newest = newest_val[k];
+			}
+			if (g == g_x && extra_flag)
+			{
+				Biquad &f = *extra_ptr->f_ptr_arr[c];
+				_mm_storeu_ps (f._mem_x, ring_arr[extra_lane]);
+				f._newest = newest_val[extra_lane];
 			}
 		}
 	}

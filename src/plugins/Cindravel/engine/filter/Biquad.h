@@ -64,14 +64,37 @@ public:
 	static void process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
 	                          float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag) noexcept;
 
+	// One more filter per channel for a bank, run as process_guarded runs
+	// it, on its own source, into its own destination (not summed).
+	struct Extra
+	{
+		Biquad *f_ptr_arr[2];
+		const float *src_ptr_arr[2];
+		float *dst_ptr_arr[2];
+	};
+
+	// true when a bank of nbr_filters per channel leaves a lane free for an
+	// extra filter (and the lanes are there).
+	static bool has_free_lane (int nbr_filters) noexcept;
+
+	// process_bank, with extra run in the free lane: the lane computes for
+	// nothing otherwise. Only when has_free_lane (nbr_filters).
+	static void process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
+	                          float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag,
+	                          const Extra &extra) noexcept;
+
 	void clear_states () noexcept;
 
 private:
 	template <bool ADD_FLAG, bool GUARD_FLAG>
 	void process_impl (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
-	template <int NBR_CHN, int NBR_GRP>
+	template <int NBR_CHN, int NBR_GRP, bool EXTRA_FLAG>
 	static void process_bank_impl (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
-	                               float *const dst_ptr_arr[], int nbr_spl, bool add_flag) noexcept;
+	                               float *const dst_ptr_arr[], int nbr_spl, bool add_flag,
+	                               const Extra *extra_ptr) noexcept;
+	static void process_bank_any (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
+	                              float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag,
+	                              const Extra *extra_ptr) noexcept;
 	template <bool ADD_FLAG, bool GUARD_FLAG>
 	static void process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[], const float src_a_ptr[],
 	                            const float src_b_ptr[], int nbr_spl) noexcept;

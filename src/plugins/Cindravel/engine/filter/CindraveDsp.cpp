@@ -567,14 +567,25 @@ void CindraveDsp::process_chunk (float *const out_ptr_arr[2], const float *src0_
 	const float *const f_src_arr[2] = { f_arr[0], f_arr[1] };
 	const float *const t_src_arr[2] = { t_arr[0], t_arr[1] };
 
+	// In stereo the bands may run the main filters in a lane they leave
+	// free; the filters' input is not the bands' output, so the order
+	// changes nothing.
+	const Biquad::Extra main_extra{ { &_main_filter_arr[0], &_main_filter_arr[1] },
+		                            { src0_ptr, src1_ptr },
+		                            { f_arr[0], f_arr[1] } };
+
 	if (_post_flag)
 	{
-		_tap_stage.process (t_arr, tap_src_arr, nbr_spl);
+		const bool main_done_flag = stereo_flag ? _tap_stage.process (t_arr, tap_src_arr, nbr_spl, main_extra)
+		                                        : (_tap_stage.process (t_arr, tap_src_arr, nbr_spl), false);
 		const bool add_bands_flag = (_tap_stage.get_active_count () > 0);
 		if (stereo_flag)
 		{
-			Biquad::process_guarded_2 (_main_filter_arr[0], _main_filter_arr[1], f_arr[0], f_arr[1], src0_ptr, src1_ptr,
-			                           nbr_spl);
+			if (! main_done_flag)
+			{
+				Biquad::process_guarded_2 (_main_filter_arr[0], _main_filter_arr[1], f_arr[0], f_arr[1], src0_ptr,
+				                           src1_ptr, nbr_spl);
+			}
 			mix_filter (t_arr, f_src_arr, 2, nbr_spl, add_bands_flag);
 			shape_atan (y_arr, t_src_arr, 2, nbr_spl);
 		}
@@ -600,10 +611,12 @@ void CindraveDsp::process_chunk (float *const out_ptr_arr[2], const float *src0_
 	{
 		if (stereo_flag)
 		{
-			Biquad::process_guarded_2 (_main_filter_arr[0], _main_filter_arr[1], f_arr[0], f_arr[1], src0_ptr, src1_ptr,
-			                           nbr_spl);
+			if (! _tap_stage.process (y_arr, tap_src_arr, nbr_spl, main_extra))
+			{
+				Biquad::process_guarded_2 (_main_filter_arr[0], _main_filter_arr[1], f_arr[0], f_arr[1], src0_ptr,
+				                           src1_ptr, nbr_spl);
+			}
 			shape_atan (f_arr, f_src_arr, 2, nbr_spl);
-			_tap_stage.process (y_arr, tap_src_arr, nbr_spl);
 			const bool add_bands_flag = (_tap_stage.get_active_count () > 0);
 			mix_filter (y_arr, f_src_arr, 2, nbr_spl, add_bands_flag);
 		}

@@ -255,7 +255,20 @@ void FilterTapStage::update_control (int nbr_spl) noexcept
 
 void FilterTapStage::process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl) noexcept
 {
+	process_any (dst_ptr_arr, src_ptr_arr, nbr_spl, nullptr);
+}
+
+bool FilterTapStage::process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl,
+                              const Biquad::Extra &extra) noexcept
+{
+	return process_any (dst_ptr_arr, src_ptr_arr, nbr_spl, &extra);
+}
+
+bool FilterTapStage::process_any (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl,
+                                  const Biquad::Extra *extra_ptr) noexcept
+{
 	assert (nbr_spl >= 0 && nbr_spl <= _max_chunk_len);
+	bool extra_done_flag = false;
 
 	const int nbr_chn = get_nbr_chn ();
 
@@ -271,7 +284,7 @@ void FilterTapStage::process (float *const dst_ptr_arr[2], const float *const sr
 		}
 		if (_tap_gain_step == 0)
 		{
-			return;
+			return false;
 		}
 	}
 
@@ -289,7 +302,18 @@ void FilterTapStage::process (float *const dst_ptr_arr[2], const float *const sr
 				src_ptr_arr[chn * nbr_filters + k] = use_band_read (chn, band + k, nbr_spl);
 			}
 		}
-		Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, band > 0);
+		// The last call may take the owner's filters into a free lane.
+		if (extra_ptr != nullptr && nbr_chn == 2 && band + nbr_filters == _nbr_full &&
+		    Biquad::has_free_lane (nbr_filters))
+		{
+			Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, band > 0,
+			                      *extra_ptr);
+			extra_done_flag = true;
+		}
+		else
+		{
+			Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, band > 0);
+		}
 	}
 	for (int band = _nbr_full; band < _nbr_target; ++band)
 	{
@@ -333,6 +357,8 @@ void FilterTapStage::process (float *const dst_ptr_arr[2], const float *const sr
 			}
 		}
 	}
+
+	return extra_done_flag;
 }
 
 void FilterTapStage::resize_delay_lines ()

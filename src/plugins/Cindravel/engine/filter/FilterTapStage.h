@@ -71,6 +71,12 @@ public:
 	// nbr_spl <= _max_chunk_len. Mono uses channel 0 of both pairs only.
 	void process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl) noexcept;
 
+	// process, and in stereo the owner's pair of filters too when the bands
+	// leave a free lane for it (see Biquad::process_bank): true when done,
+	// false when the owner is left to run them.
+	bool process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl,
+	              const Biquad::Extra &extra) noexcept;
+
 	// Read-only views for diagnostics and tests.
 	int get_delay_line_len () const noexcept { return _line_len; }
 	int get_band_delay_spl (int band) const noexcept { return _delay_arr[band]; }
@@ -79,6 +85,8 @@ public:
 	const Biquad &use_band_filter (int chn, int band) const noexcept { return _filter_arr[chn][band]; }
 
 private:
+	bool process_any (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl,
+	                  const Biquad::Extra *extra_ptr) noexcept;
 	void resize_delay_lines ();
 	void update_delays () noexcept;
 	void write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept;
