@@ -382,10 +382,10 @@ TEST (Biquad, BankMatchesFiltersOneAfterTheOther)
 	}
 }
 
-// A pair of guarded filters in the lane a bank leaves free comes out exactly
-// as process_guarded_2 gives it, in silence (where only the guard plays),
-// over odd pieces and rings out of step, and the bank's sums stay as they
-// were.
+// A pair of guarded filters in the lane a bank leaves free (or after a bank
+// that has none) comes out exactly as process_guarded_2 gives it, in
+// silence (where only the guard plays), over odd pieces and rings out of
+// step, and the bank's sums stay as they were.
 TEST (Biquad, BankFreeLaneRunsAGuardedPairExactly)
 {
 	std::mt19937 rnd (11);
@@ -399,9 +399,10 @@ TEST (Biquad, BankFreeLaneRunsAGuardedPairExactly)
 		src[1][k] = dist (rnd);
 	}
 	const std::vector<float> silence (total, 0.f);
-	for (const int nbr_filters : { 1, 3, 6, 7 })
+	// 4 and 8 leave no lane free: the pair then runs after the bank.
+	for (const int nbr_filters : { 1, 3, 4, 6, 7, 8 })
 	{
-		ASSERT_TRUE (Biquad::has_free_lane (nbr_filters));
+		EXPECT_EQ (Biquad::has_free_lane (nbr_filters), nbr_filters % 4 != 0);
 		for (const int skew : { 0, 1, 2 })
 		{
 			Biquad ref_main[2];

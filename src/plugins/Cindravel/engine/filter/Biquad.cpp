@@ -146,6 +146,13 @@ void Biquad::process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr
                            float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag,
                            const Extra &extra) noexcept
 {
+	if (nbr_chn != 2 || ! has_free_lane (nbr_filters))
+	{
+		process_bank_any (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, add_flag, nullptr);
+		process_guarded_2 (*extra.f_ptr_arr[0], *extra.f_ptr_arr[1], extra.dst_ptr_arr[0], extra.dst_ptr_arr[1],
+		                   extra.src_ptr_arr[0], extra.src_ptr_arr[1], nbr_spl);
+		return;
+	}
 	process_bank_any (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, add_flag, &extra);
 }
 
@@ -606,7 +613,7 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 	// goes to the first frame of every pair of its ring, so to the frames
 	// whose parity matches its newest slot, but for the block's last frame,
 	// which has no partner; every other lane adds -0.
-	// (has_free_lane: nbr_last < 4)
+	// With the extra filter, has_free_lane made sure that nbr_last < 4.
 	constexpr bool extra_flag = EXTRA_FLAG;
 	const int extra_lane = nbr_last;
 	__m128 guard_arr[NBR_CHN][2];

@@ -77,8 +77,9 @@ public:
 	// extra filter (and the lanes are there).
 	static bool has_free_lane (int nbr_filters) noexcept;
 
-	// process_bank, with extra run in the free lane: the lane computes for
-	// nothing otherwise. Only when has_free_lane (nbr_filters).
+	// process_bank, with extra run in the free lane of a stereo bank: the
+	// lane computes for nothing otherwise. Without such a lane the extra
+	// pair runs after the bank, as process_guarded_2 runs it.
 	static void process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
 	                          float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag,
 	                          const Extra &extra) noexcept;
