@@ -28,3 +28,15 @@ function(cindravel_link_time_optimisation target)
     target_link_options(${target} INTERFACE -flto=auto)
   endif()
 endfunction()
+
+# Every source that includes the framework spends most of its compile time
+# parsing the framework's headers: such targets compile their sources ten to
+# a translation unit. Sources with options of their own stay apart. Names
+# private to a source file must therefore be unique within the target, and
+# GCC counts the sources of a batch as headers when it checks their linkage.
+function(cindravel_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 10)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()

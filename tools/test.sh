@@ -31,9 +31,11 @@ cmake -S "$root" -B "$root/build-asan-plugin" -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCINDRAVEL_SANITIZE="address,undefined" -DCINDRAVEL_BUILD_PLUGIN=ON > /dev/null
 cmake --build "$root/build-asan-plugin" --target host_tests gui_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$root/build-asan-plugin/tests/host_tests"
-# Full allocation stacks let the leak check tell the system's OpenGL
-# driver's own memory from ours (tests/gui/lsan.supp).
-ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
+# Allocation stacks unwound through the system's OpenGL driver (which keeps
+# no frame pointers) let the leak check tell the driver's own memory from
+# ours (tests/gui/lsan.supp); ten frames reach its GLX library, and a
+# shorter stack unwinds in half the time of the default thirty.
+ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=10 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$root/tests/gui/lsan.supp" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$root/build-asan-plugin/tests/gui_tests" --gtest_brief=1
 

@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/controls/ComboSelector.h"
 #include "gui/controls/CustomImagesComponent.h"
@@ -17,13 +18,10 @@
 namespace
 {
 
-const int _routing = ParamIds::dsp_id (CindraveDesc::Param_ROUTING);
-const int _waveform = ParamIds::mod_id (0, LfoModuleDesc::Param_WAVEFORM);
-
-class NamedListener : public ComboSelector::Listener
+class NamedComboListener : public ComboSelector::Listener
 {
 public:
-	NamedListener (std::string name, std::vector<std::string> &log)
+	NamedComboListener (std::string name, std::vector<std::string> &log)
 	: _name (std::move (name))
 	, _log (log)
 	{
@@ -92,9 +90,9 @@ TEST_F (ComboSelectorTest, ListenersAreToldLastAddedFirstAndMayLeave)
 {
 	std::vector<std::string> log;
 	ComboSelector waveform (param_map (), _waveform, false);
-	NamedListener first ("first", log);
-	NamedListener second ("second", log);
-	NamedListener third ("third", log);
+	NamedComboListener first ("first", log);
+	NamedComboListener second ("second", log);
+	NamedComboListener third ("third", log);
 	waveform.add_listener (&first);
 	waveform.add_listener (&second);
 	waveform.add_listener (&second);
@@ -134,8 +132,8 @@ TEST_F (ComboSelectorTest, AListenerMayDeleteTheSelector)
 {
 	std::vector<std::string> log;
 	auto waveform_uptr = std::make_unique<ComboSelector> (param_map (), _waveform, false);
-	NamedListener first ("first", log);
-	NamedListener deleter ("deleter", log);
+	NamedComboListener first ("first", log);
+	NamedComboListener deleter ("deleter", log);
 	waveform_uptr->add_listener (&first);
 	waveform_uptr->add_listener (&deleter);
 	deleter._on_call = [&waveform_uptr] (ComboSelector *) { waveform_uptr.reset (); };
@@ -149,7 +147,7 @@ TEST_F (ComboSelectorTest, WithoutABridgeAChoiceOnlyChangesWhatIsShown)
 {
 	std::vector<std::string> log;
 	ComboSelector waveform (param_map (), _waveform, false);
-	NamedListener listener ("listener", log);
+	NamedComboListener listener ("listener", log);
 	waveform.add_listener (&listener);
 	_dsp_uptr->clear_records ();
 	waveform.handle_menu_result (5);
@@ -162,7 +160,7 @@ TEST_F (ComboSelectorTest, EngineChangesShowAnItemSilently)
 {
 	std::vector<std::string> log;
 	ComboSelector listening (param_map (), _waveform, true);
-	NamedListener listener ("listener", log);
+	NamedComboListener listener ("listener", log);
 	listening.add_listener (&listener);
 	frame ().add_part (listening, true);
 	_dsp_uptr->clear_records ();

@@ -1,6 +1,7 @@
 // The filter section's controls as the user meets them.
 
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/controls/GuiButton.h"
 #include "gui/controls/GuiSlider.h"
@@ -19,9 +20,6 @@
 
 namespace
 {
-
-const int _routing = ParamIds::dsp_id (CindraveDesc::Param_ROUTING);
-const int _reso = ParamIds::dsp_id (CindraveDesc::Param_RESO);
 
 void click (juce::Component &button)
 {

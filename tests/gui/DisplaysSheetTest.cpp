@@ -1,5 +1,6 @@
 #include "DisplayRig.h"
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/GuiPart.h"
 #include "gui/displays/AdsrViewer.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-
-constexpr int cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
 // Stands in for the panels that hold the displays, wired as they wire them:
 // the global panel passes the animation switch to its scope, the LFO page to
@@ -184,11 +183,11 @@ TEST_F (DisplaysSheetTest, DisplaysDrawTheLiveEngine)
 	dsp.set_param_from_gui (ParamIds::mod_id (1, LfoModuleDesc::Param_WAVEFORM), LfoModuleDesc::Waveform_ADSR);
 	dsp.set_param_from_gui (ParamIds::mod_id (2, LfoModuleDesc::Param_WAVEFORM), LfoModuleDesc::Waveform_ENV_FOLLOWER);
 	dsp.set_param_from_gui (ParamIds::mod_id (2, LfoModuleDesc::Param_PERIOD_S), 0.7);
-	dsp.set_modulation_connection (ParamIds::mod_source_id (0), cutoff_id, 0.35);
-	cr::Value &cutoff = *dsp.use_value_map ().at (cutoff_id);
-	cutoff.set_val (param_map ().at (cutoff_id).desc_ptr->conv_nrm_to_nat (0.5));
+	dsp.set_modulation_connection (ParamIds::mod_source_id (0), _cutoff, 0.35);
+	cr::Value &cutoff = *dsp.use_value_map ().at (_cutoff);
+	cutoff.set_val (param_map ().at (_cutoff).desc_ptr->conv_nrm_to_nat (0.5));
 
-	_panel._scope.set_param (cutoff_id);
+	_panel._scope.set_param (_cutoff);
 	_panel._wave.update_curve (LfoModuleDesc::Waveform_SINE, 1, 0, 0.5, 0, false, false, 0, 0, 0, 0);
 	_panel._adsr.update_curve (1, 0.01f, 0.1f, 1, 0.5f, 0.25f);
 	_panel._follower.update_curve (1, 0.01f, 0.01f, 0.01f);

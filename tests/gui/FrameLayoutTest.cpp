@@ -193,7 +193,7 @@ juce::Image paint_plate (CindraveGui &frame, int w, int h)
 	return img;
 }
 
-bool is_near (juce::Colour a, juce::Colour b, int tolerance)
+bool is_near_opaque (juce::Colour a, juce::Colour b, int tolerance)
 {
 	return std::abs (int (a.getRed ()) - int (b.getRed ())) <= tolerance &&
 	       std::abs (int (a.getGreen ()) - int (b.getGreen ())) <= tolerance &&
@@ -217,7 +217,7 @@ TEST_F (GuiFixture, ThePlateStaysUnderItsColumnsAtEverySize)
 		{
 			const juce::Colour want = base.getPixelAt (x, y);
 			const juce::Colour got = tall.getPixelAt (x, (y * 825 + 275) / 550);
-			nbr_far += is_near (want, got, 24) ? 0 : 1;
+			nbr_far += is_near_opaque (want, got, 24) ? 0 : 1;
 			++nbr_samples;
 			EXPECT_EQ (want.getAlpha (), 255);
 		}

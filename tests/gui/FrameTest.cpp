@@ -3,6 +3,7 @@
 
 #include "GuiFixture.h"
 #include "WebSeams.h"
+#include "gui/GuiTestIds.h"
 #include "host/TempRoots.h"
 
 #include "gui/browser/DeleteSection.h"
@@ -35,8 +36,6 @@
 
 namespace
 {
-
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
 std::string name_of (const juce::Component *comp_ptr)
 {

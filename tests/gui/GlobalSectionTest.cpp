@@ -2,6 +2,7 @@
 // tempo-synced time, the description's reading otherwise.
 
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/controls/GuiSlider.h"
 #include "gui/frame/CindraveGui.h"
@@ -20,10 +21,6 @@
 
 namespace
 {
-
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
-const int _reso = ParamIds::dsp_id (CindraveDesc::Param_RESO);
-const int _lfo_period = ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_S);
 
 class GlobalSectionTest : public GuiFixture
 {

@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/GuiPart.h"
 #include "gui/controls/GuiButton.h"
@@ -18,11 +19,9 @@
 namespace
 {
 
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 // The filter section's routing switch owns its id in the frame: the test's
 // button takes one no section registers.
 const int _switch = ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_SWITCH);
-const int _waveform = ParamIds::mod_id (0, LfoModuleDesc::Param_WAVEFORM);
 
 class RecordingListener : public ControlListener
 {

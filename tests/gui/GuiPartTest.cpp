@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/GuiPart.h"
 #include "gui/controls/ComboSelector.h"
@@ -23,13 +24,7 @@
 namespace
 {
 
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 const int _band_delay = ParamIds::dsp_id (CindraveDesc::Param_BAND_DELAY);
-const int _routing = ParamIds::dsp_id (CindraveDesc::Param_ROUTING);
-const int _lfo_gain = ParamIds::mod_id (0, LfoModuleDesc::Param_LFO_GAIN);
-const int _lfo_period = ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_S);
-const int _lfo_switch = ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_SWITCH);
-const int _waveform = ParamIds::mod_id (0, LfoModuleDesc::Param_WAVEFORM);
 
 // Records which listener heard what, in order.
 class NamedListener : public ControlListener

@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/GuiPart.h"
 #include "gui/controls/GuiSlider.h"
@@ -23,10 +24,8 @@
 namespace
 {
 
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 const int _band_count = ParamIds::dsp_id (CindraveDesc::Param_BAND_COUNT);
 const int _gain_in = ParamIds::dsp_id (CindraveDesc::Param_GAIN_IN);
-const int _lfo_gain = ParamIds::mod_id (0, LfoModuleDesc::Param_LFO_GAIN);
 
 struct MenuLine
 {

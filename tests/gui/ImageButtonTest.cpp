@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/GuiPart.h"
 #include "gui/controls/GuiButton.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-
-const int _routing = ParamIds::dsp_id (CindraveDesc::Param_ROUTING);
 
 juce::Image make_solid (int w, int h, juce::Colour colour)
 {

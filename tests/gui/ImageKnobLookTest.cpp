@@ -1,5 +1,6 @@
 #include "LookFixture.h"
 #include "RingReader.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/controls/GuiSlider.h"
 #include "gui/frame/CindraveGui.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-
-const int cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
 bool is_mark (juce::Colour c)
 {
@@ -42,8 +41,8 @@ class ImageKnobLookTest : public LookFixture
 {
 protected:
 	ImageKnobLookTest ()
-	: _knob (param_map (), cutoff_id)
-	, _other (param_map (), cutoff_id)
+	: _knob (param_map (), _cutoff)
+	, _other (param_map (), _cutoff)
 	{
 		_knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
 	}
@@ -180,7 +179,7 @@ TEST_F (ImageKnobLookTest, HighlightShowsOnlyWhenHoveredPressedOrSelected)
 	for (const auto &c : cases)
 	{
 		SCOPED_TRACE (c.name);
-		GuiSlider knob (param_map (), cutoff_id);
+		GuiSlider knob (param_map (), _cutoff);
 		knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
 		knob.setLookAndFeel (c.look);
 		place (knob, { 300, 100, c.size, c.size });

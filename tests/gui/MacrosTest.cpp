@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/controls/ComboSelector.h"
 #include "gui/frame/CindraveGui.h"
@@ -22,9 +23,6 @@
 namespace
 {
 
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
-const int _reso = ParamIds::dsp_id (CindraveDesc::Param_RESO);
-const int _tone = ParamIds::dsp_id (CindraveDesc::Param_TONE);
 const int _macro1 = ParamIds::macro_source_id (0);
 
 class MacrosTest : public GuiFixture

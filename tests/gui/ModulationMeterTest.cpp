@@ -1,6 +1,7 @@
 #include "DisplayRig.h"
 #include "GuiFixture.h"
 #include "ReviewPng.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/browser/DeleteSection.h"
 #include "gui/browser/PatchBrowser.h"
@@ -25,9 +26,6 @@
 
 namespace
 {
-
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
-const int _reso = ParamIds::dsp_id (CindraveDesc::Param_RESO);
 
 class ModulationMeterTest : public GuiFixture
 {

@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/browser/PatchSelector.h"
 #include "gui/controls/GuiSlider.h"
@@ -26,10 +27,6 @@
 
 namespace
 {
-
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
-const int _reso = ParamIds::dsp_id (CindraveDesc::Param_RESO);
-const int _tone = ParamIds::dsp_id (CindraveDesc::Param_TONE);
 
 class ModulationSectionTest : public GuiFixture
 {
@@ -341,7 +338,7 @@ void PrintTo (const MenuEntry &entry, std::ostream *os_ptr)
 
 // Every item, depth first: a submenu as id 0 followed by its items; a
 // separator as id -1.
-std::vector<MenuEntry> list_items (const juce::PopupMenu &menu)
+std::vector<MenuEntry> list_entries (const juce::PopupMenu &menu)
 {
 	std::vector<MenuEntry> list;
 	for (juce::PopupMenu::MenuItemIterator it (menu); it.next ();)
@@ -354,7 +351,7 @@ std::vector<MenuEntry> list_items (const juce::PopupMenu &menu)
 		else if (item.subMenu != nullptr)
 		{
 			list.push_back ({ 0, item.text, item.isEnabled });
-			const auto sub_list = list_items (*item.subMenu);
+			const auto sub_list = list_entries (*item.subMenu);
 			list.insert (list.end (), sub_list.begin (), sub_list.end ());
 		}
 		else
@@ -375,18 +372,18 @@ TEST_F (ModulationSectionTest, TheTabMenusListTheSourcesConnections)
 	select (_reso);
 	ModulationSlider &tab = mod_tab (1);
 	using V = std::vector<MenuEntry>;
-	EXPECT_EQ (list_items (tab.build_menu ().menu), (V{ { 0, "Disconnect Modulation :", false } }));
+	EXPECT_EQ (list_entries (tab.build_menu ().menu), (V{ { 0, "Disconnect Modulation :", false } }));
 
 	tab.setValue (0.9, juce::sendNotificationSync);
-	EXPECT_EQ (list_items (tab.build_menu ().menu),
+	EXPECT_EQ (list_entries (tab.build_menu ().menu),
 	           (V{ { 0, "Disconnect Modulation :", true }, { 2, "Filter Resonance", true } }));
 
 	dsp ().set_modulation_connection (ParamIds::mod_source_id (1), _tone, 0.2);
 	auto content = tab.build_menu ();
-	EXPECT_EQ (list_items (content.menu), (V{ { 0, "Disconnect Modulation :", true },
-	                                          { 2, "Filter Resonance", true },
-	                                          { 3, "Tone", true },
-	                                          { 1, "Disconnect all modulations", true } }));
+	EXPECT_EQ (list_entries (content.menu), (V{ { 0, "Disconnect Modulation :", true },
+	                                            { 2, "Filter Resonance", true },
+	                                            { 3, "Tone", true },
+	                                            { 1, "Disconnect all modulations", true } }));
 
 	tab.handle_menu (2, content);
 	EXPECT_DOUBLE_EQ (tab.getValue (), 0.5);
@@ -405,16 +402,16 @@ TEST_F (ModulationSectionTest, TheTabMenusListTheSourcesConnections)
 
 	// The macro tabs: items 4 on, "all" as 3.
 	MacroSlider &macro = macro_tab (0);
-	EXPECT_EQ (list_items (macro.build_menu ().menu), (V{ { 0, "Disconnect Macro :", false } }));
+	EXPECT_EQ (list_entries (macro.build_menu ().menu), (V{ { 0, "Disconnect Macro :", false } }));
 	macro.setValue (0.2, juce::sendNotificationSync);
-	EXPECT_EQ (list_items (macro.build_menu ().menu),
+	EXPECT_EQ (list_entries (macro.build_menu ().menu),
 	           (V{ { 0, "Disconnect Macro :", true }, { 4, "Filter Resonance", true } }));
 	dsp ().set_macro_connection (ParamIds::macro_source_id (0), _tone, 0.3, WavePath ());
 	auto macro_content = macro.build_menu ();
-	EXPECT_EQ (list_items (macro_content.menu), (V{ { 0, "Disconnect Macro :", true },
-	                                                { 4, "Filter Resonance", true },
-	                                                { 5, "Tone", true },
-	                                                { 3, "Disconnect all macros", true } }));
+	EXPECT_EQ (list_entries (macro_content.menu), (V{ { 0, "Disconnect Macro :", true },
+	                                                  { 4, "Filter Resonance", true },
+	                                                  { 5, "Tone", true },
+	                                                  { 3, "Disconnect all macros", true } }));
 	macro.handle_menu (3, macro_content);
 	EXPECT_DOUBLE_EQ (macro.getValue (), 0.5);
 	EXPECT_EQ (dsp ().get_macro_connections_from (ParamIds::macro_source_id (0)).size (), 0u);

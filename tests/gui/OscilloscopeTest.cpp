@@ -1,5 +1,6 @@
 #include "DisplayRig.h"
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/displays/Oscilloscope.h"
 #include "gui/resources/ResourceIds.h"
@@ -16,7 +17,6 @@
 namespace
 {
 
-constexpr int cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 constexpr int attack_s_id = ParamIds::mod_id (0, LfoModuleDesc::Param_ADSR_ATK_S);         // a time in seconds
 constexpr int attack_beats_id = ParamIds::mod_id (0, LfoModuleDesc::Param_ADSR_ATK_BEATS); // a time in beats
 
@@ -72,11 +72,11 @@ struct SampleCase
 TEST_F (OscilloscopeTest, SamplesAreTheInvertedEffectivePosition)
 {
 	const SampleCase case_arr[] = {
-		{ "minimum", cutoff_id, 0, 0, 0, 1 },
-		{ "maximum", cutoff_id, 1, 0, 0, 0 },
-		{ "mod and macro add", cutoff_id, 0, 0.25, 0.25, 0.5 },
-		{ "above the range", cutoff_id, 1, 0.3, 0, 0 },
-		{ "below the range", cutoff_id, 0, 0, -0.4, 1 },
+		{ "minimum", _cutoff, 0, 0, 0, 1 },
+		{ "maximum", _cutoff, 1, 0, 0, 0 },
+		{ "mod and macro add", _cutoff, 0, 0.25, 0.25, 0.5 },
+		{ "above the range", _cutoff, 1, 0.3, 0, 0 },
+		{ "below the range", _cutoff, 0, 0, -0.4, 1 },
 		{ "time, modulation in native units", attack_s_id, 0, 0.1, 0, -1 },
 		{ "beats, modulation in native units", attack_beats_id, 0, 0.1, 0.2, -1 },
 		{ "time past its maximum", attack_s_id, 0.5, 0.9, 0, 0 },
@@ -116,8 +116,8 @@ TEST_F (OscilloscopeTest, TraceSettlesTwoPixelsInsideTheEdges)
 	};
 	const float h = float (_scope.getHeight ());
 	const Case case_arr[] = {
-		{ cutoff_id, 0, 0, h - 2 },
-		{ cutoff_id, 1, 0, 2 },
+		{ _cutoff, 0, 0, h - 2 },
+		{ _cutoff, 1, 0, 2 },
 		{ attack_s_id, 0.5, 3, 2 },
 	};
 	for (const auto &c : case_arr)
@@ -137,7 +137,7 @@ TEST_F (OscilloscopeTest, TraceSettlesTwoPixelsInsideTheEdges)
 TEST_F (OscilloscopeTest, TraceRuns513PointsFromPastTheLeftToPastTheRightEdge)
 {
 	_scope.setSize (200, 80);
-	_scope.set_param (cutoff_id);
+	_scope.set_param (_cutoff);
 	tick ();
 	const auto point_list = list_points (_scope.get_trace ());
 	ASSERT_EQ (point_list.size (), 513u);
@@ -153,7 +153,7 @@ TEST_F (OscilloscopeTest, TraceRuns513PointsFromPastTheLeftToPastTheRightEdge)
 
 TEST_F (OscilloscopeTest, BeforeSetParamOnlyTheBackgroundIsDrawn)
 {
-	set_engine (cutoff_id, desc (cutoff_id).conv_nrm_to_nat (1), 0, 0);
+	set_engine (_cutoff, desc (_cutoff).conv_nrm_to_nat (1), 0, 0);
 	tick (3);
 	EXPECT_TRUE (_scope.get_trace ().isEmpty ());
 	EXPECT_EQ (_scope.get_param (), -1);
@@ -183,18 +183,18 @@ TEST_F (OscilloscopeTest, BeforeSetParamOnlyTheBackgroundIsDrawn)
 TEST_F (OscilloscopeTest, SetParamLooksAnIdUpOnlyWhenItChanges)
 {
 	Oscilloscope::ValueMap map;
-	cr::Value low (desc (cutoff_id).conv_nrm_to_nat (0));
-	cr::Value high (desc (cutoff_id).conv_nrm_to_nat (1));
-	map[cutoff_id] = &low;
+	cr::Value low (desc (_cutoff).conv_nrm_to_nat (0));
+	cr::Value high (desc (_cutoff).conv_nrm_to_nat (1));
+	map[_cutoff] = &low;
 	Oscilloscope scope (param_map (), map);
 	scope.setSize (100, 50);
 
-	scope.set_param (cutoff_id);
-	map[cutoff_id] = &high;
-	scope.set_param (cutoff_id);
+	scope.set_param (_cutoff);
+	map[_cutoff] = &high;
+	scope.set_param (_cutoff);
 	scope.set_param (-1);
 	scope.timerCallback ();
-	EXPECT_EQ (scope.get_param (), cutoff_id);
+	EXPECT_EQ (scope.get_param (), _cutoff);
 	EXPECT_FLOAT_EQ (scope.use_history ().get_oldest (Oscilloscope::_history_len - 1), 1.0f);
 
 	// A plotted id without a value pushes nothing, but the trace is drawn.
@@ -209,12 +209,12 @@ TEST_F (OscilloscopeTest, SetParamLooksAnIdUpOnlyWhenItChanges)
 // on from where it was.
 TEST_F (OscilloscopeTest, StoppingKeepsTheHistoryAndRestartingResumesFromIt)
 {
-	_scope.set_param (cutoff_id);
+	_scope.set_param (_cutoff);
 	_scope.set_running (true);
 	EXPECT_TRUE (_scope.isTimerRunning ());
-	set_engine (cutoff_id, desc (cutoff_id).conv_nrm_to_nat (0.25), 0, 0);
+	set_engine (_cutoff, desc (_cutoff).conv_nrm_to_nat (0.25), 0, 0);
 	tick (2);
-	set_engine (cutoff_id, desc (cutoff_id).conv_nrm_to_nat (1), 0, 0);
+	set_engine (_cutoff, desc (_cutoff).conv_nrm_to_nat (1), 0, 0);
 
 	_scope.set_running (false);
 	EXPECT_FALSE (_scope.isTimerRunning ());
@@ -241,9 +241,9 @@ TEST_F (OscilloscopeTest, TraceFollowsTheModulationTheEngineApplies)
 	DisplayRig rig (*_dsp_uptr);
 	const int src = ParamIds::mod_source_id (0);
 	_dsp_uptr->set_param_from_gui (ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_S), 1.0);
-	_dsp_uptr->set_modulation_connection (src, cutoff_id, 0.3);
-	set_engine (cutoff_id, desc (cutoff_id).conv_nrm_to_nat (0.5), 0, 0);
-	_scope.set_param (cutoff_id);
+	_dsp_uptr->set_modulation_connection (src, _cutoff, 0.3);
+	set_engine (_cutoff, desc (_cutoff).conv_nrm_to_nat (0.5), 0, 0);
+	_scope.set_param (_cutoff);
 
 	float lo = 1;
 	float hi = 0;

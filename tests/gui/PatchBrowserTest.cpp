@@ -3,6 +3,7 @@
 
 #include "BrowserFixture.h"
 #include "ReadOnlyFolder.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/browser/FolderSideFiles.h"
 #include "gui/browser/PatchBrowser.h"
@@ -23,8 +24,6 @@ using testing::ElementsAre;
 
 namespace
 {
-
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
 class Listened : public PatchBrowser::PatchSelectedListener
 {

@@ -3,6 +3,7 @@
 // lists.
 
 #include "BrowserFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchSelector.h"
@@ -16,8 +17,6 @@
 
 namespace
 {
-
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
 void release_at (juce::Component &comp, juce::Point<float> pos)
 {

@@ -2,6 +2,7 @@
 // settings, the animation rules, and the notices of other threads.
 
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 #include "host/TempRoots.h"
 
 #include "gui/browser/PatchSelector.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
 // The window's active state, as the test says.
 class TestEditor : public PluginEditor

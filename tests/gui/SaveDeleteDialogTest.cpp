@@ -3,6 +3,7 @@
 
 #include "BrowserFixture.h"
 #include "ReadOnlyFolder.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/browser/DeleteSection.h"
 #include "gui/browser/PatchBrowser.h"
@@ -21,7 +22,6 @@ using testing::ElementsAre;
 namespace
 {
 
-const int _cutoff = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 const int _resonance = ParamIds::dsp_id (CindraveDesc::Param_RESO);
 
 class SavedListener : public SaveSection::Listener

@@ -16,9 +16,9 @@
 namespace
 {
 
-constexpr int _mod = 1;
-const int _base = ParamIds::mod_source_id (_mod);
-const int _count_id = ParamIds::mod_entry_id (_base, LfoModuleDesc::Param_NBR_STEPS);
+constexpr int _seq_mod = 1;
+const int _seq_base = ParamIds::mod_source_id (_seq_mod);
+const int _count_id = ParamIds::mod_entry_id (_seq_base, LfoModuleDesc::Param_NBR_STEPS);
 
 // Modulator 1's step editor in the editor, at its design size but one pixel
 // taller, so that the grid (156 x 64) has an exact middle.
@@ -29,7 +29,7 @@ protected:
 	static constexpr int _grid_h = 64;
 
 	StepSequencerTest ()
-	: _section (param_map (), _base)
+	: _section (param_map (), _seq_base)
 	, _grid (_section.use_grid ())
 	{
 		frame ().add_part (_section, true);
@@ -97,7 +97,7 @@ TEST_F (StepSequencerTest, TheEditorHoldsOneSliderPerReachableStep)
 	for (int i = 0; i < _section.get_nbr_step_sliders (); ++i)
 	{
 		EXPECT_EQ (_section.use_step_slider (i).get_param_id (),
-		           ParamIds::mod_entry_id (_base, LfoModuleDesc::Param_STEP_BEG + i));
+		           ParamIds::mod_entry_id (_seq_base, LfoModuleDesc::Param_STEP_BEG + i));
 		EXPECT_TRUE (_section.use_step_slider (i).getBounds ().isEmpty ());
 	}
 	GuiSlider &count = _section.use_count_slider ();
@@ -113,7 +113,7 @@ TEST_F (StepSequencerTest, TheEditorHoldsOneSliderPerReachableStep)
 TEST_F (StepSequencerTest, AClickSetsTheStepFromItsHeight)
 {
 	set_count (8);
-	const int step_id = ParamIds::mod_entry_id (_base, LfoModuleDesc::Param_STEP_BEG + 2);
+	const int step_id = ParamIds::mod_entry_id (_seq_base, LfoModuleDesc::Param_STEP_BEG + 2);
 	for (const auto &c : { std::pair<float, double>{ 0.0f, 1.0 },
 	                       { 32.0f, 0.0 },
 	                       { 64.0f, -1.0 },
@@ -296,7 +296,7 @@ TEST_F (StepSequencerTest, TheBarsAreRenderedOnlyWhenTheyChange)
 // bridge its playhead has no source and stays away.
 TEST_F (StepSequencerTest, ABareGridDrawsNothingAndHasNoPlayhead)
 {
-	GraphicalStepSequencer bare (param_map (), _base);
+	GraphicalStepSequencer bare (param_map (), _seq_base);
 	bare.setSize (100, 40);
 	const juce::Image img = bare.createComponentSnapshot (bare.getLocalBounds (), true, 1.0f);
 	EXPECT_EQ (bare.get_nbr_renders (), 0);

@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "gui/GuiTestIds.h"
 
 #include "gui/controls/ComboSelector.h"
 #include "gui/controls/GuiSlider.h"
@@ -21,7 +22,6 @@
 namespace
 {
 
-const int _lfo_period = ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_S);
 const int _adsr_attack = ParamIds::mod_id (1, LfoModuleDesc::Param_ADSR_ATK_S);
 
 // A tempo selector on modulator 0's period, in its page of the test editor.

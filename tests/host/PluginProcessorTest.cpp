@@ -1,4 +1,5 @@
 #include "host/TempRoots.h"
+#include "host/TestPlayHead.h"
 
 #include "host/PluginProcessor.h"
 
@@ -96,13 +97,6 @@ protected:
 
 	TempRoots _roots;
 	juce::String _base;
-};
-
-class TestPlayHead : public juce::AudioPlayHead
-{
-public:
-	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
-	PositionInfo _pos;
 };
 
 } // namespace

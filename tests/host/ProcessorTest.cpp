@@ -1,4 +1,5 @@
 #include "host/PluginProcessor.h"
+#include "host/TestPlayHead.h"
 
 #include "engine/desc/ParamIds.h"
 #include "engine/graph/Value.h"
@@ -10,14 +11,6 @@
 
 namespace
 {
-
-// A play head of the test's own.
-class TestPlayHead : public juce::AudioPlayHead
-{
-public:
-	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
-	PositionInfo _pos;
-};
 
 class PluginProcessorRoad : public ::testing::Test
 {

@@ -51,7 +51,7 @@ private:
 std::atomic<std::uint32_t> EndlessStream::_fake_time{ 1000 };
 std::atomic<int> EndlessStream::_nbr_bytes_read{ 0 };
 
-std::uint32_t read_fake_time () noexcept
+std::uint32_t read_stream_time () noexcept
 {
 	return EndlessStream::_fake_time.load ();
 }
@@ -61,7 +61,7 @@ class UpdateMemoryFixture : public testing::Test
 protected:
 	void SetUp () override
 	{
-		nuk::sys::set_time_source (&read_fake_time);
+		nuk::sys::set_time_source (&read_stream_time);
 		EndlessStream::_nbr_bytes_read = 0;
 	}
 	void TearDown () override

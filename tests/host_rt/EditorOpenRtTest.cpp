@@ -1,5 +1,6 @@
 #include "engine_rt/RtScope.h"
 #include "host/TempRoots.h"
+#include "host/TestPlayHead.h"
 
 #include "gui/frame/CindraveGui.h"
 #include "gui/sections/GlobalSection.h"
@@ -12,18 +13,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-class TestPlayHead : public juce::AudioPlayHead
-{
-public:
-	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
-	PositionInfo _pos;
-};
-
-} // namespace
 
 // With the editor open, what the audio thread tells it (host automation
 // arriving on that thread, a tempo change and the tempo-synced times it

@@ -1,22 +1,11 @@
 #include "engine_rt/RtScope.h"
+#include "host/TestPlayHead.h"
 
 #include "host/PluginProcessor.h"
 
 #include "engine/desc/ParamIds.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-class TestPlayHead : public juce::AudioPlayHead
-{
-public:
-	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
-	PositionInfo _pos;
-};
-
-} // namespace
 
 // The processor's audio road under RealtimeSanitizer: queued value and
 // connection changes from a whole patch, a tempo change, and host

@@ -42,7 +42,7 @@ int run_starting_process (const juce::StringArray &args)
 	return 0;
 }
 
-const bool registered = SelfProcess::register_mode ("start", &run_starting_process);
+const bool start_mode_registered = SelfProcess::register_mode ("start", &run_starting_process);
 
 // Relative path -> size of every file below the folder.
 std::map<juce::String, juce::int64> list_sizes (const juce::File &folder)
@@ -59,7 +59,7 @@ std::map<juce::String, juce::int64> list_sizes (const juce::File &folder)
 
 TEST (FactoryInstallerProcesses, TwoStartingAtOnceEndWithTheWholeBankAndOneVersionWrite)
 {
-	ASSERT_TRUE (registered);
+	ASSERT_TRUE (start_mode_registered);
 	TempRoots tmp;
 	const juce::File source = tmp.shared ().getChildFile ("Factory");
 	juce::Random rnd (5);

@@ -95,13 +95,13 @@ int run_learning_process (const juce::StringArray &args)
 	return failures.load () == 0 ? 0 : 4;
 }
 
-const bool registered = SelfProcess::register_mode ("learn", &run_learning_process);
+const bool learn_mode_registered = SelfProcess::register_mode ("learn", &run_learning_process);
 
 } // namespace
 
 TEST (MidiLearnSharedFile, TwoProcessesOfTwoInstancesKeepEveryAssignment)
 {
-	ASSERT_TRUE (registered);
+	ASSERT_TRUE (learn_mode_registered);
 	TempRoots tmp;
 	TempRoots::put (tmp.settings (), R"({ "dsp_version": "1.0.0", "window_size": 1.25 })");
 	TempRoots::put (tmp.shared ().getChildFile ("Factory/f/p.cvp"));

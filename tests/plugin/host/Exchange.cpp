@@ -11,7 +11,7 @@ namespace
 {
 
 constexpr double sample_rate = 48000;
-constexpr int block_len = 512;
+constexpr int exchange_block_len = 512;
 constexpr int nbr_blocks = 200;
 
 bool write_floats (juce::OutputStream &out, const float *ptr, int nbr_spl)
@@ -37,7 +37,7 @@ int fail (const juce::String &msg)
 int run_exchange (const juce::File &patch_file, const juce::File &state_file, const juce::File &out_base)
 {
 	FreshHome home;
-	auto plugin_uptr = load_plugin (sample_rate, block_len);
+	auto plugin_uptr = load_plugin (sample_rate, exchange_block_len);
 	if (plugin_uptr == nullptr)
 	{
 		return fail ("cannot load " + get_plugin_file ().getFullPathName ());
@@ -79,12 +79,12 @@ int run_exchange (const juce::File &patch_file, const juce::File &state_file, co
 	juce::MidiBuffer midi;
 	for (int b = 0; b < nbr_blocks; ++b)
 	{
-		auto buf = make_noise (2, block_len, b + 1);
+		auto buf = make_noise (2, exchange_block_len, b + 1);
 		midi.clear ();
 		process (*plugin_uptr, buf, midi);
 		for (int c = 0; c < 2; ++c)
 		{
-			if (! write_floats (out, buf.getReadPointer (c), block_len))
+			if (! write_floats (out, buf.getReadPointer (c), exchange_block_len))
 			{
 				return fail ("cannot write " + audio_out.getFullPathName ());
 			}

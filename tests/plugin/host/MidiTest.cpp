@@ -10,13 +10,6 @@ using namespace TestHost;
 namespace
 {
 
-juce::String read_default_state ()
-{
-	FreshHome home;
-	auto plugin_uptr = load_plugin ();
-	return (plugin_uptr != nullptr) ? get_state_text (*plugin_uptr) : juce::String ();
-}
-
 void send (juce::AudioPluginInstance &plugin, std::initializer_list<juce::MidiMessage> msg_list)
 {
 	juce::MidiBuffer midi;

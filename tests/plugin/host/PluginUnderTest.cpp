@@ -230,6 +230,13 @@ juce::String get_state_text (juce::AudioPluginInstance &plugin)
 	return juce::String::fromUTF8 (ptr, int (len));
 }
 
+juce::String read_default_state ()
+{
+	FreshHome home;
+	auto plugin_uptr = load_plugin ();
+	return (plugin_uptr != nullptr) ? get_state_text (*plugin_uptr) : juce::String ();
+}
+
 void set_raw_state (juce::AudioPluginInstance &plugin, const void *data_ptr, size_t size)
 {
 	if (is_vst2 ())

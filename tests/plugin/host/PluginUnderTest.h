@@ -75,6 +75,9 @@ std::unique_ptr<juce::AudioPluginInstance> load_plugin_file (const juce::File &f
 juce::MemoryBlock get_raw_state (juce::AudioPluginInstance &plugin);
 juce::String get_state_text (juce::AudioPluginInstance &plugin);
 
+// The state of a plug-in freshly loaded in a fresh home folder.
+juce::String read_default_state ();
+
 // Hands a raw chunk to the plug-in's setStateInformation, wrapped as the
 // format's host expects.
 void set_raw_state (juce::AudioPluginInstance &plugin, const void *data_ptr, size_t size);

@@ -14,13 +14,6 @@ juce::String make_patch_text (const juce::String &base, double cutoff)
 	return with_values (base, { { 4, cutoff } });
 }
 
-juce::String read_default_state ()
-{
-	FreshHome home;
-	auto plugin_uptr = load_plugin ();
-	return (plugin_uptr != nullptr) ? get_state_text (*plugin_uptr) : juce::String ();
-}
-
 } // namespace
 
 TEST (PluginPrograms, NamesFollowTheTreeOrderAndTheDefaultIsSelected)

@@ -3,6 +3,7 @@
 // lock and touches no file.
 
 #include "engine_rt/RtScope.h"
+#include "host/TestPlayHead.h"
 
 #include "host/PluginProcessor.h"
 #include "host/platform/PlatformFolders.h"
@@ -31,13 +32,6 @@ void load_heavy_patch (PluginProcessor &proc)
 	proc.set_param_via_host (6, 1);
 	proc.set_param_via_host (5, 4);
 }
-
-class TestPlayHead : public juce::AudioPlayHead
-{
-public:
-	juce::Optional<PositionInfo> getPosition () const override { return _pos; }
-	PositionInfo _pos;
-};
 
 } // namespace
 

@@ -7,17 +7,17 @@
 namespace
 {
 
-constexpr juce::uint32 _veil_colour = 0xbb212121;
-constexpr juce::uint32 _box_colour = 0xff303030;
+constexpr juce::uint32 _delete_veil_colour = 0xbb212121;
+constexpr juce::uint32 _delete_box_colour = 0xff303030;
 constexpr juce::uint32 _question_colour = 0xffaaaaaa;
-constexpr juce::uint32 _name_colour = 0xff03a9f4;
-constexpr juce::uint32 _message_colour = 0xffec1313;
+constexpr juce::uint32 _doomed_name_colour = 0xff03a9f4;
+constexpr juce::uint32 _delete_message_colour = 0xffec1313;
 
-constexpr int _margin = 25;
-constexpr int _button_y = 90;
+constexpr int _delete_margin = 25;
+constexpr int _delete_button_y = 90;
 constexpr int _cancel_x = 182; // 132.5 + 50 past the box, truncated
-constexpr int _button_w = 132;
-constexpr int _button_h = 30;
+constexpr int _delete_button_w = 132;
+constexpr int _delete_button_h = 30;
 
 } // namespace
 
@@ -89,27 +89,27 @@ juce::Rectangle<int> DeleteSection::get_box () const noexcept
 
 void DeleteSection::paint (juce::Graphics &g)
 {
-	g.fillAll (juce::Colour (_veil_colour));
+	g.fillAll (juce::Colour (_delete_veil_colour));
 	const juce::Rectangle<int> box = get_box ();
 	juce::DropShadow (juce::Colours::black, 5, {}).drawForRectangle (g, box);
-	g.setColour (juce::Colour (_box_colour));
+	g.setColour (juce::Colour (_delete_box_colour));
 	g.fillRect (box);
 
-	const int x = box.getX () + _margin;
+	const int x = box.getX () + _delete_margin;
 	const int y = box.getY () + 20;
-	const int w = _box_w - 2 * _margin;
+	const int w = _box_w - 2 * _delete_margin;
 	const Fonts &fonts = Fonts::get_instance ();
 	g.setFont (fonts.get_font (1).withHeight (14.0f));
 	g.setColour (juce::Colour (_question_colour));
 	g.drawText (get_question (), x, y, w, 22, juce::Justification::centred, true);
 	g.setFont (fonts.get_font (1).withHeight (16.0f));
-	g.setColour (juce::Colour (_name_colour));
+	g.setColour (juce::Colour (_doomed_name_colour));
 	g.drawText (_target.getFileNameWithoutExtension (), x, y + 20, w, 22, juce::Justification::centred, true);
 
 	if (_message.isNotEmpty ())
 	{
 		g.setFont (fonts.get_font (1).withHeight (13.0f));
-		g.setColour (juce::Colour (_message_colour));
+		g.setColour (juce::Colour (_delete_message_colour));
 		g.drawText (_message, x, y + 44, w, 20, juce::Justification::centred, true);
 	}
 }
@@ -117,8 +117,10 @@ void DeleteSection::paint (juce::Graphics &g)
 void DeleteSection::resized ()
 {
 	const juce::Rectangle<int> box = get_box ();
-	_delete_button.setBounds (box.getX () + _margin, box.getY () + _button_y, _button_w, _button_h);
-	_cancel_button.setBounds (box.getX () + _cancel_x, box.getY () + _button_y, _button_w, _button_h);
+	_delete_button.setBounds (box.getX () + _delete_margin, box.getY () + _delete_button_y, _delete_button_w,
+	                          _delete_button_h);
+	_cancel_button.setBounds (box.getX () + _cancel_x, box.getY () + _delete_button_y, _delete_button_w,
+	                          _delete_button_h);
 }
 
 void DeleteSection::mouseUp (const juce::MouseEvent &e)

@@ -10,10 +10,10 @@
 namespace
 {
 
-constexpr juce::uint32 _row_colour = 0xff202020;
-constexpr juce::uint32 _selected_row_colour = 0xff9f9f9f;
+constexpr juce::uint32 _file_row_colour = 0xff202020;
+constexpr juce::uint32 _file_selected_row_colour = 0xff9f9f9f;
 constexpr juce::uint32 _number_colour = 0xff7d7d7d;
-constexpr juce::uint32 _name_colour = 0xffffffff;
+constexpr juce::uint32 _file_name_colour = 0xffffffff;
 constexpr int _text_x = 5;
 
 } // namespace
@@ -61,7 +61,7 @@ void FileListBoxModel::paintListBoxItem (int row, juce::Graphics &g, int width, 
 	{
 		return;
 	}
-	g.fillAll (juce::Colour (selected_flag ? _selected_row_colour : _row_colour));
+	g.fillAll (juce::Colour (selected_flag ? _file_selected_row_colour : _file_row_colour));
 
 	const juce::Font font = Fonts::get_instance ().get_font (1).withHeight (_font_height);
 	g.setFont (font);
@@ -70,7 +70,7 @@ void FileListBoxModel::paintListBoxItem (int row, juce::Graphics &g, int width, 
 	g.drawText (prefix, _text_x, 0, std::max (0, width - _text_x), height, juce::Justification::centredLeft, true);
 
 	const int name_x = _text_x + std::min (font.getStringWidth (prefix), width);
-	g.setColour (juce::Colour (_name_colour));
+	g.setColour (juce::Colour (_file_name_colour));
 	g.drawText (_files.getReference (row).getFileNameWithoutExtension (), name_x, 0, std::max (0, width - name_x),
 	            height, juce::Justification::centredLeft, true);
 }

@@ -20,7 +20,7 @@ constexpr juce::uint32 _search_grey = 0xff8c8c8c;
 constexpr juce::uint32 _search_text = 0xffbbbbbb;
 constexpr juce::uint32 _info_placeholder = 0xffcccccc;
 constexpr juce::uint32 _info_clear = 0x008c8c8c;
-constexpr juce::uint32 _message_colour = 0xffec1313;
+constexpr juce::uint32 _browser_message_colour = 0xffec1313;
 
 constexpr float _heading_height = 18;
 constexpr float _editor_font_height = 16;
@@ -360,7 +360,7 @@ void PatchBrowser::paint (juce::Graphics &g)
 	if (_message.isNotEmpty ())
 	{
 		g.setFont (fonts.get_font (1).withHeight (_message_height));
-		g.setColour (juce::Colour (_message_colour));
+		g.setColour (juce::Colour (_browser_message_colour));
 		g.drawText (_message, GuiLayout::place (_message_rect, _design_w, _design_h, getWidth (), getHeight ()),
 		            juce::Justification::centredLeft, true);
 	}

@@ -13,7 +13,7 @@
 namespace
 {
 
-constexpr float _font_height = 18;
+constexpr float _selector_font_height = 18;
 constexpr int _text_band_h = 27;
 constexpr int _arrow_w = 27;
 constexpr int _arrow_h = 27;
@@ -93,7 +93,7 @@ void PatchSelector::patch_selected (const juce::File & /*file*/)
 void PatchSelector::paint (juce::Graphics &g)
 {
 	_shown_text = make_text ();
-	g.setFont (Fonts::get_instance ().get_font (0).withHeight (_font_height));
+	g.setFont (Fonts::get_instance ().get_font (0).withHeight (_selector_font_height));
 	g.setColour (juce::Colour (SharedColours::_amber_text));
 	g.drawFittedText (_shown_text, 0, 0, getWidth (), get_text_band (), juce::Justification::centred, 1);
 }

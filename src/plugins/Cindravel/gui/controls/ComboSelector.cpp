@@ -1,5 +1,6 @@
 #include "gui/controls/ComboSelector.h"
 
+#include "gui/DescText.h"
 #include "gui/controls/CustomImagesComponent.h"
 #include "gui/resources/Fonts.h"
 #include "host/GuiInterface.h"
@@ -11,7 +12,6 @@
 namespace
 {
 
-constexpr int _text_len = 124;
 constexpr int _font_index = 2;
 constexpr float _font_height = 15.0f;
 
@@ -27,9 +27,7 @@ ComboSelector::ComboSelector (const ParamMap &param_map, int id, bool listen_fla
 		const ParamDescInterface &desc = *it->second.desc_ptr;
 		for (int c = 0; c <= desc.get_nat_max (); ++c)
 		{
-			char txt_0[_text_len + 1];
-			desc.conv_nat_to_str (txt_0, double (c), _text_len + 1);
-			_item_list.push_back (juce::String::fromUTF8 (txt_0));
+			_item_list.push_back (DescText::value (desc, double (c)));
 		}
 		_cur = int (it->second.def_val);
 	}

@@ -1,5 +1,6 @@
 #include "gui/controls/GuiSlider.h"
 
+#include "gui/DescText.h"
 #include "gui/frame/CindraveGui.h"
 #include "gui/macro/MacroSection.h"
 #include "gui/modulation/ModulationParamSection.h"
@@ -20,9 +21,6 @@ namespace
 {
 
 // Texts asked of a description: at most this many characters.
-constexpr int _text_len = 124;
-
-const int _cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
 } // namespace
 
@@ -154,7 +152,7 @@ GuiSlider::MenuContent GuiSlider::build_context_menu (DspInterface &dsp) const
 		const auto it = _param_map.find (cnx.src_id);
 		if (it != _param_map.end () && it->second.desc_ptr != nullptr)
 		{
-			name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (_text_len).c_str ());
+			name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (DescText::max_len).c_str ());
 		}
 		macro_menu.addItem (result, name);
 		++result;
@@ -342,7 +340,7 @@ juce::String GuiSlider::getTextFromValue (double val)
 	{
 		return juce::String (val);
 	}
-	if (it->second.id == _cutoff_id)
+	if (it->second.id == ParamIds::dsp_id (CindraveDesc::Param_CUTOFF))
 	{
 		const GuiInterface *gui_ptr = find_gui_interface ();
 		if (gui_ptr != nullptr && gui_ptr->use_gui ().is_note_display ())
@@ -351,9 +349,7 @@ juce::String GuiSlider::getTextFromValue (double val)
 		}
 	}
 	const ParamDescInterface &desc = *it->second.desc_ptr;
-	char txt_0[_text_len + 1];
-	desc.conv_nat_to_str (txt_0, val, _text_len + 1);
-	return juce::String::fromUTF8 (txt_0) + " " + juce::String::fromUTF8 (desc.get_unit (_text_len).c_str ());
+	return DescText::value (desc, val) + " " + juce::String::fromUTF8 (desc.get_unit (DescText::max_len).c_str ());
 }
 
 double GuiSlider::proportionOfLengthToValue (double proportion)

@@ -8,9 +8,6 @@ namespace
 // Times that add up to nothing put every corner at the left edge.
 constexpr float min_total_time = 1.0f / float (1 << 23);
 
-// The curve leaves the viewer on the right, past its rounded end.
-constexpr float tail = 50.0f;
-
 } // namespace
 
 AdsrViewer::AdsrViewer (const ParamMap &param_map, int base_id, int nbr_points)
@@ -35,8 +32,8 @@ void AdsrViewer::update_curve (double gain, float attack, float decay, float hol
 	curve.lineTo ((attack + decay + hold) / total * w, sustain_y);
 	curve.lineTo (w - 1, h);
 	curve.lineTo (w, h);
-	curve.lineTo (w + tail, h);
-	curve.lineTo (w + tail, h / 2);
+	curve.lineTo (w + _tail, h);
+	curve.lineTo (w + _tail, h / 2);
 	set_curve (curve);
 	set_output_range (0, 1);
 }

@@ -8,9 +8,6 @@ namespace
 // Keeps the total time above 0, so times of 0 draw at the left edge.
 constexpr float time_bias = 1.0f / float (1 << 23);
 
-// The curve leaves the viewer on the right, past its rounded end.
-constexpr float tail = 50.0f;
-
 } // namespace
 
 EnvFollowerViewer::EnvFollowerViewer (const ParamMap &param_map, int base_id, int nbr_points)
@@ -33,7 +30,7 @@ void EnvFollowerViewer::update_curve (double gain, float attack, float hold, flo
 	curve.lineTo (attack / total * w, top_y);
 	curve.lineTo ((attack + hold) / total * w, top_y);
 	curve.lineTo (w, h);
-	curve.lineTo (w + tail, h);
+	curve.lineTo (w + _tail, h);
 	set_curve (curve);
 	set_output_range (0, 1);
 }

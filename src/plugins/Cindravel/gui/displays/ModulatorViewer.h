@@ -49,6 +49,10 @@ public:
 	void timerCallback () override;
 
 protected:
+	// How far a curve runs on past the left and right edges, so that its
+	// rounded ends stay out of sight.
+	static constexpr float _tail = 50.0f;
+
 	ModulatorViewer (const ParamMap &param_map, int base_id, ViewerReader::Scale scale, const juce::String &name);
 
 	// The name of the base id's parameter, as the viewers are named.

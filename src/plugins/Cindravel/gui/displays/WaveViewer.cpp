@@ -5,10 +5,6 @@
 namespace
 {
 
-// The curve enters from the left and leaves on the right, past its rounded
-// ends.
-constexpr float tail = 50.0f;
-
 constexpr int time_variation = 0;
 constexpr int shape_variation = 1;
 
@@ -46,7 +42,7 @@ void WaveViewer::update_curve (int waveform, double gain, double phase_offset, d
 	double lo = 1;
 	double hi = 0;
 	juce::Path curve;
-	curve.startNewSubPath (-tail, h / 2);
+	curve.startNewSubPath (-_tail, h / 2);
 	for (int i = 0; i < _nbr_points; ++i)
 	{
 		_lfo.tick (1);
@@ -56,7 +52,7 @@ void WaveViewer::update_curve (int waveform, double gain, double phase_offset, d
 		hi = std::max (hi, out);
 		curve.lineTo (float (i) / float (_nbr_points) * w, float (h - (v + 1) * 0.5 * h));
 	}
-	curve.lineTo (w + tail, h / 2);
+	curve.lineTo (w + _tail, h / 2);
 	set_curve (curve);
 	set_output_range (lo, hi);
 }

@@ -38,7 +38,7 @@ const juce::String _version = "1.0.0";
 constexpr int _panel_w = 336;
 constexpr int _panel_h = 247;
 const juce::Rectangle<int> _patch_selector_rect{ 50, 76, 242, 47 };
-constexpr int _button_y = 135;
+constexpr int _link_button_y = 135;
 constexpr int _button_side = 19;
 constexpr int _forum_x = 273;
 constexpr int _settings_x = 54;
@@ -55,8 +55,6 @@ constexpr float _version_font_height = 14;
 
 // Under the width beyond the three columns: the plate's graphite.
 constexpr juce::uint32 _empty_colour = 0xff1c1e22;
-
-const int _cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
 
 // Every slider of the map whose parameter has an output in out_map.
 GuiPart::SliderMap select_sliders (const GuiPart::SliderMap &slider_map, const PluginModule::OutputMap &out_map)
@@ -174,7 +172,7 @@ CindraveGui::CindraveGui (GuiInterface &gui, PluginEngine &engine)
 	addAndMakeVisible (_version_label);
 
 	// The cutoff knob's own select, then the selection again.
-	const auto cutoff_it = get_sliders ().find (_cutoff_id);
+	const auto cutoff_it = get_sliders ().find (ParamIds::dsp_id (CindraveDesc::Param_CUTOFF));
 	if (cutoff_it != get_sliders ().end () && ! cutoff_it->second.empty ())
 	{
 		GuiSlider *cutoff_ptr = cutoff_it->second.front ();
@@ -388,7 +386,7 @@ void CindraveGui::resized ()
 	_global_param_uptr->setBounds (x, 0, left_w, panel_h);
 	_patch_selector_uptr->setBounds (GuiLayout::place (_patch_selector_rect, _panel_w, _panel_h, left_w, panel_h));
 
-	const int button_y = GuiLayout::scale (panel_h, _button_y, _panel_h);
+	const int button_y = GuiLayout::scale (panel_h, _link_button_y, _panel_h);
 	const int button_w = GuiLayout::scale (left_w, _button_side, _panel_w);
 	const int button_h = GuiLayout::scale (panel_h, _button_side, _panel_h);
 	_forum_button.setBounds (GuiLayout::scale (left_w, _forum_x, _panel_w), button_y, button_w, button_h);

@@ -19,13 +19,13 @@ namespace
 {
 
 const juce::Rectangle<int> _selector_rect{ 29, 259, 89, 15 };
-const juce::Rectangle<int> _viewer_rect{ 50, 307, 226, 150 };
-const juce::Rectangle<int> _range_rect{ 42, 450, 242, 25 };
+const juce::Rectangle<int> _macro_viewer_rect{ 50, 307, 226, 150 };
+const juce::Rectangle<int> _macro_range_rect{ 42, 450, 242, 25 };
 const juce::Rectangle<int> _x_label_rect{ 40, 305, 80, 20 };
 const juce::Rectangle<int> _y_label_rect{ 234, 440, 45, 20 };
 
 constexpr int _label_font_index = 1;
-constexpr float _label_font_height = 12.0f;
+constexpr float _macro_label_font_height = 12.0f;
 
 // The selector's own background is see-through.
 constexpr juce::uint32 _selector_background = 0x00b4b4b4;
@@ -72,7 +72,7 @@ MacroParamSection::MacroParamSection (const ParamMap &param_map, MacroSection &m
 
 	for (juce::Label *label_ptr : { &_x_label, &_y_label })
 	{
-		label_ptr->setFont (Fonts::get_instance ().get_font (_label_font_index).withHeight (_label_font_height));
+		label_ptr->setFont (Fonts::get_instance ().get_font (_label_font_index).withHeight (_macro_label_font_height));
 		label_ptr->setColour (juce::Label::textColourId, _colour.withMultipliedAlpha (0.5f));
 		label_ptr->setJustificationType (juce::Justification::centred);
 		label_ptr->setInterceptsMouseClicks (false, false);
@@ -167,8 +167,8 @@ void MacroParamSection::resized ()
 	const int w = getWidth ();
 	const int h = getHeight ();
 	_curve_selector.setBounds (GuiLayout::place (_selector_rect, _design_w, _design_h, w, h));
-	_viewer.setBounds (GuiLayout::place (_viewer_rect, _design_w, _design_h, w, h));
-	_range_slider.setBounds (GuiLayout::place (_range_rect, _design_w, _design_h, w, h));
+	_viewer.setBounds (GuiLayout::place (_macro_viewer_rect, _design_w, _design_h, w, h));
+	_range_slider.setBounds (GuiLayout::place (_macro_range_rect, _design_w, _design_h, w, h));
 	_x_label.setBounds (GuiLayout::place (_x_label_rect, _design_w, _design_h, w, h));
 	_y_label.setBounds (GuiLayout::place (_y_label_rect, _design_w, _design_h, w, h));
 	GuiPart::resized ();

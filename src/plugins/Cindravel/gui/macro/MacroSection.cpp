@@ -1,5 +1,6 @@
 #include "gui/macro/MacroSection.h"
 
+#include "gui/DescText.h"
 #include "gui/modulation/ModulationMeter.h"
 #include "gui/modulation/ModulationOverlay.h"
 #include "host/DspInterface.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-
-constexpr int _name_len = 124;
 
 } // namespace
 
@@ -48,7 +47,7 @@ void MacroSection::add_meters (const SliderMap &slider_map)
 			auto meter_uptr = std::make_unique<ModulationMeter> (output_ptr, *slider_ptr);
 			if (const ParamDescInterface *desc_ptr = slider_ptr->find_desc ())
 			{
-				meter_uptr->setName (juce::String::fromUTF8 (desc_ptr->get_name (_name_len).c_str ()));
+				meter_uptr->setName (juce::String::fromUTF8 (desc_ptr->get_name (DescText::max_len).c_str ()));
 			}
 			meter_uptr->set_colour (juce::Colour (_meter_colour));
 			meter_uptr->setVisible (false);

@@ -1,5 +1,6 @@
 #include "gui/macro/MacroSlider.h"
 
+#include "gui/DescText.h"
 #include "gui/frame/CindraveGui.h"
 #include "gui/modulation/ModulationSection.h"
 #include "host/DspInterface.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-
-constexpr int _name_len = 124;
 
 } // namespace
 
@@ -83,7 +82,7 @@ void MacroSlider::add_disconnect_items (juce::PopupMenu &menu, const std::vector
 		const auto it = param_map.find (cnx.dst_id);
 		if (it != param_map.end () && it->second.desc_ptr != nullptr)
 		{
-			name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (_name_len).c_str ());
+			name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (DescText::max_len).c_str ());
 		}
 		cnx_menu.addItem (result, name);
 		++result;

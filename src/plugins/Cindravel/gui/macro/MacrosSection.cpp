@@ -25,7 +25,7 @@ constexpr float _rotary_end = 8.6770792f;
 constexpr int _key_len = 10;
 constexpr int _name_font_index = 0;
 constexpr float _name_font_height = 16.0f;
-constexpr juce::uint32 _name_colour = 0x99000000;
+constexpr juce::uint32 _macro_name_colour = 0x99000000;
 // How far above the knob's bottom its name sits.
 constexpr int _name_lift = 40;
 
@@ -145,7 +145,7 @@ void MacrosSection::make_name_label (int k)
 	auto label_uptr = std::make_unique<juce::Label> (key, find_name (key));
 	juce::Label &label = *label_uptr;
 	label.setFont (font);
-	label.setColour (juce::Label::textColourId, juce::Colour (_name_colour));
+	label.setColour (juce::Label::textColourId, juce::Colour (_macro_name_colour));
 	label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (SharedColours::_edit_background));
 	label.setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x00ffffff));
 	label.setJustificationType (juce::Justification::centred);

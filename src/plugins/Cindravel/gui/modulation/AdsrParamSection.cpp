@@ -16,20 +16,20 @@ namespace
 
 using Lfo = LfoModuleDesc;
 
-constexpr std::array<int, AdsrParamSection::Time_NBR_ELT> _time_entry_arr{ Lfo::Param_ADSR_ATK_S, Lfo::Param_ADSR_DCY_S,
-	                                                                       Lfo::Param_ADSR_SUS_S,
-	                                                                       Lfo::Param_ADSR_RLS_S };
+constexpr std::array<int, AdsrParamSection::Time_NBR_ELT> _adsr_time_entry_arr{
+	Lfo::Param_ADSR_ATK_S, Lfo::Param_ADSR_DCY_S, Lfo::Param_ADSR_SUS_S, Lfo::Param_ADSR_RLS_S
+};
 
-const std::array<juce::Rectangle<int>, AdsrParamSection::Time_NBR_ELT> _time_rect_arr{ {
+const std::array<juce::Rectangle<int>, AdsrParamSection::Time_NBR_ELT> _adsr_time_rect_arr{ {
 	{ 39, 358, 57, 58 },  // attack
 	{ 105, 358, 57, 58 }, // decay
 	{ 171, 358, 57, 58 }, // sustain time
 	{ 237, 358, 57, 58 }  // release
 } };
 
-const juce::Rectangle<int> _viewer_rect{ 69, 290, 157, 60 };
-const juce::Rectangle<int> _depth_rect{ 227, 286, 68, 68 };
-const juce::Rectangle<int> _tempo_switch_rect{ 33, 327, 32, 27 };
+const juce::Rectangle<int> _adsr_viewer_rect{ 69, 290, 157, 60 };
+const juce::Rectangle<int> _adsr_depth_rect{ 227, 286, 68, 68 };
+const juce::Rectangle<int> _adsr_tempo_switch_rect{ 33, 327, 32, 27 };
 const juce::Rectangle<int> _sustain_level_rect{ 204, 426, 57, 58 };
 
 } // namespace
@@ -52,11 +52,11 @@ AdsrParamSection::AdsrParamSection (const ParamMap &param_map, int base_id)
 	add_slider (*_sustain_level_uptr, true);
 	add_control_listener (*this, _sustain_level_uptr->get_param_id ());
 
-	const int first_switch_id = ParamIds::time_switch_id (id_of (_time_entry_arr[0]));
+	const int first_switch_id = ParamIds::time_switch_id (id_of (_adsr_time_entry_arr[0]));
 	_tempo_switch_uptr = std::make_unique<TempoSwitch> (param_map, first_switch_id);
 	for (std::size_t pos = 0; pos < _time_arr.size (); ++pos)
 	{
-		const int time_id = id_of (_time_entry_arr[pos]);
+		const int time_id = id_of (_adsr_time_entry_arr[pos]);
 		const int switch_id = ParamIds::time_switch_id (time_id);
 		_time_arr[pos] = std::make_unique<TempoSelector> (param_map, time_id, switch_id, true);
 		add_part (*_time_arr[pos], true);
@@ -134,12 +134,12 @@ void AdsrParamSection::resized ()
 {
 	const int w = getWidth ();
 	const int h = getHeight ();
-	_viewer_uptr->setBounds (PageTools::place (_viewer_rect, w, h));
-	_depth_uptr->setBounds (PageTools::place (_depth_rect, w, h));
-	_tempo_switch_uptr->setBounds (PageTools::place (_tempo_switch_rect, w, h));
+	_viewer_uptr->setBounds (PageTools::place (_adsr_viewer_rect, w, h));
+	_depth_uptr->setBounds (PageTools::place (_adsr_depth_rect, w, h));
+	_tempo_switch_uptr->setBounds (PageTools::place (_adsr_tempo_switch_rect, w, h));
 	for (std::size_t pos = 0; pos < _time_arr.size (); ++pos)
 	{
-		_time_arr[pos]->setBounds (PageTools::place (_time_rect_arr[pos], w, h));
+		_time_arr[pos]->setBounds (PageTools::place (_adsr_time_rect_arr[pos], w, h));
 	}
 	_sustain_level_uptr->setBounds (PageTools::place (_sustain_level_rect, w, h));
 	GuiPart::resized ();

@@ -16,18 +16,18 @@ namespace
 
 using Lfo = LfoModuleDesc;
 
-constexpr std::array<int, EfParamSection::Time_NBR_ELT> _time_entry_arr{ Lfo::Param_EF_ATK_S, Lfo::Param_EF_HOLD_S,
-	                                                                     Lfo::Param_EF_DCY_S };
+constexpr std::array<int, EfParamSection::Time_NBR_ELT> _ef_time_entry_arr{ Lfo::Param_EF_ATK_S, Lfo::Param_EF_HOLD_S,
+	                                                                        Lfo::Param_EF_DCY_S };
 
-const std::array<juce::Rectangle<int>, EfParamSection::Time_NBR_ELT> _time_rect_arr{ {
+const std::array<juce::Rectangle<int>, EfParamSection::Time_NBR_ELT> _ef_time_rect_arr{ {
 	{ 66, 358, 58, 58 },  // attack
 	{ 139, 358, 58, 58 }, // hold
 	{ 212, 358, 58, 58 }  // decay
 } };
 
-const juce::Rectangle<int> _viewer_rect{ 69, 290, 157, 60 };
-const juce::Rectangle<int> _depth_rect{ 227, 286, 68, 68 };
-const juce::Rectangle<int> _tempo_switch_rect{ 33, 327, 32, 27 };
+const juce::Rectangle<int> _ef_viewer_rect{ 69, 290, 157, 60 };
+const juce::Rectangle<int> _ef_depth_rect{ 227, 286, 68, 68 };
+const juce::Rectangle<int> _ef_tempo_switch_rect{ 33, 327, 32, 27 };
 
 } // namespace
 
@@ -45,11 +45,11 @@ EfParamSection::EfParamSection (const ParamMap &param_map, int base_id)
 	add_slider (*_depth_uptr, true);
 	add_control_listener (*this, _depth_uptr->get_param_id ());
 
-	const int first_switch_id = ParamIds::time_switch_id (id_of (_time_entry_arr[0]));
+	const int first_switch_id = ParamIds::time_switch_id (id_of (_ef_time_entry_arr[0]));
 	_tempo_switch_uptr = std::make_unique<TempoSwitch> (param_map, first_switch_id);
 	for (std::size_t pos = 0; pos < _time_arr.size (); ++pos)
 	{
-		const int time_id = id_of (_time_entry_arr[pos]);
+		const int time_id = id_of (_ef_time_entry_arr[pos]);
 		const int switch_id = ParamIds::time_switch_id (time_id);
 		_time_arr[pos] = std::make_unique<TempoSelector> (param_map, time_id, switch_id, true);
 		add_part (*_time_arr[pos], true);
@@ -123,12 +123,12 @@ void EfParamSection::resized ()
 {
 	const int w = getWidth ();
 	const int h = getHeight ();
-	_viewer_uptr->setBounds (PageTools::place (_viewer_rect, w, h));
-	_depth_uptr->setBounds (PageTools::place (_depth_rect, w, h));
-	_tempo_switch_uptr->setBounds (PageTools::place (_tempo_switch_rect, w, h));
+	_viewer_uptr->setBounds (PageTools::place (_ef_viewer_rect, w, h));
+	_depth_uptr->setBounds (PageTools::place (_ef_depth_rect, w, h));
+	_tempo_switch_uptr->setBounds (PageTools::place (_ef_tempo_switch_rect, w, h));
 	for (std::size_t pos = 0; pos < _time_arr.size (); ++pos)
 	{
-		_time_arr[pos]->setBounds (PageTools::place (_time_rect_arr[pos], w, h));
+		_time_arr[pos]->setBounds (PageTools::place (_ef_time_rect_arr[pos], w, h));
 	}
 	GuiPart::resized ();
 }

@@ -1,5 +1,6 @@
 #include "gui/modulation/GraphicalStepSequencer.h"
 
+#include "gui/DescText.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/resources/SharedColours.h"
 #include "host/DspInterface.h"
@@ -15,8 +16,6 @@
 namespace
 {
 
-constexpr int _name_len = 124;
-
 constexpr std::uint32_t _grid_colour = 0xffeaeaea;
 constexpr std::uint32_t _hover_colour = 0x44a4811e;
 constexpr std::uint32_t _playhead_colour = 0x38a4811e;
@@ -28,7 +27,7 @@ juce::String make_name (const GuiPart::ParamMap &param_map, int base_id)
 	const auto it = param_map.find (base_id);
 	if (it != param_map.end () && it->second.desc_ptr != nullptr)
 	{
-		name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (_name_len).c_str ());
+		name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (DescText::max_len).c_str ());
 	}
 	return name + "GUI";
 }

@@ -37,9 +37,9 @@ const std::array<juce::Rectangle<int>, LfoParamSection::Knob_NBR_ELT> _knob_rect
 	{ 124, 358, 57, 58 }  // phase
 } };
 
-const juce::Rectangle<int> _viewer_rect{ 61, 290, 163, 63 };
+const juce::Rectangle<int> _lfo_viewer_rect{ 61, 290, 163, 63 };
 const juce::Rectangle<int> _step_editor_rect{ 29, 290, 196, 63 };
-const juce::Rectangle<int> _depth_rect{ 227, 286, 68, 68 };
+const juce::Rectangle<int> _lfo_depth_rect{ 227, 286, 68, 68 };
 const juce::Rectangle<int> _sign_rect{ 33, 291, 23, 23 };
 const juce::Rectangle<int> _polarity_rect{ 33, 327, 23, 23 };
 const juce::Rectangle<int> _period_rect{ 0, 358, 124, 58 };
@@ -205,9 +205,9 @@ void LfoParamSection::resized ()
 {
 	const int w = getWidth ();
 	const int h = getHeight ();
-	_viewer_uptr->setBounds (PageTools::place (_viewer_rect, w, h));
+	_viewer_uptr->setBounds (PageTools::place (_lfo_viewer_rect, w, h));
 	_step_editor_uptr->setBounds (PageTools::place (_step_editor_rect, w, h));
-	_depth_uptr->setBounds (PageTools::place (_depth_rect, w, h));
+	_depth_uptr->setBounds (PageTools::place (_lfo_depth_rect, w, h));
 	_sign_uptr->setBounds (PageTools::place (_sign_rect, w, h));
 	_polarity_uptr->setBounds (PageTools::place (_polarity_rect, w, h));
 	_period_uptr->setBounds (PageTools::place (_period_rect, w, h));

@@ -1,5 +1,6 @@
 #include "gui/modulation/ModulationOverlay.h"
 
+#include "gui/DescText.h"
 #include "gui/frame/CindraveGui.h"
 #include "gui/modulation/ModulationMeter.h"
 #include "gui/modulation/ModulationSection.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-
-constexpr int _name_len = 124;
 
 } // namespace
 
@@ -50,7 +49,7 @@ void ModulationOverlay::add_meters (const SliderMap &slider_map)
 			auto meter_uptr = std::make_unique<ModulationMeter> (output_ptr, *slider_ptr);
 			if (const ParamDescInterface *desc_ptr = slider_ptr->find_desc ())
 			{
-				meter_uptr->setName (juce::String::fromUTF8 (desc_ptr->get_name (_name_len).c_str ()));
+				meter_uptr->setName (juce::String::fromUTF8 (desc_ptr->get_name (DescText::max_len).c_str ()));
 			}
 			meter_uptr->setVisible (false);
 			_meter_map[id].push_back (std::move (meter_uptr));

@@ -1,5 +1,6 @@
 #include "gui/modulation/ModulationParamSection.h"
 
+#include "gui/DescText.h"
 #include "gui/GuiLayout.h"
 #include "gui/controls/ComboSelector.h"
 #include "gui/controls/GuiSlider.h"
@@ -26,21 +27,13 @@
 namespace
 {
 
-constexpr int _text_len = 124;
-constexpr int _beat_text_width = 5;
-constexpr float _label_font_height = 15;
+constexpr int _page_beat_text_width = 5;
+constexpr float _page_label_font_height = 15;
 
 const juce::Rectangle<int> _type_selector_rect{ 29, 259, 89, 15 };
-const juce::Rectangle<int> _name_rect{ 29, 508, 150, 15 };
-const juce::Rectangle<int> _value_rect{ 180, 508, 70, 15 };
+const juce::Rectangle<int> _page_name_rect{ 29, 508, 150, 15 };
+const juce::Rectangle<int> _page_value_rect{ 180, 508, 70, 15 };
 const juce::Rectangle<int> _select_rect{ 256, 506, 46, 17 };
-
-juce::String desc_text (const ParamDescInterface &desc, double val)
-{
-	char txt_0[_text_len + 1];
-	desc.conv_nat_to_str (txt_0, val, _text_len + 1);
-	return juce::String::fromUTF8 (txt_0);
-}
 
 // A waveform type from an engine value; what no type is shows the LFO page.
 int to_type (double val)
@@ -70,7 +63,7 @@ ModulationParamSection::ModulationParamSection (const ParamMap &param_map, int b
 	}
 	startTimerHz (_rate_hz);
 
-	const juce::Font font = Fonts::get_instance ().get_font (0).withHeight (_label_font_height);
+	const juce::Font font = Fonts::get_instance ().get_font (0).withHeight (_page_label_font_height);
 	const juce::Colour amber (SharedColours::_amber_text);
 
 	_value_label.setLookAndFeel (get_default_look_and_feel ());
@@ -189,7 +182,7 @@ void ModulationParamSection::show_control_value (GuiSlider *slider_ptr, bool tem
 	const auto it = use_param_map ().find (slider_ptr->get_param_id ());
 	if (it != use_param_map ().end () && it->second.desc_ptr != nullptr)
 	{
-		name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (_text_len).c_str ());
+		name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (DescText::max_len).c_str ());
 	}
 	_name_label.setText (name, juce::dontSendNotification);
 	_value_label.setText (slider_ptr->getTextFromValue (slider_ptr->getValue ()), juce::dontSendNotification);
@@ -288,12 +281,12 @@ void ModulationParamSection::resized ()
 	if (w > 0)
 	{
 		// The labels' texts grow with the section.
-		const float font_height = _label_font_height * float (w) / float (_design_w);
+		const float font_height = _page_label_font_height * float (w) / float (_design_w);
 		_name_label.setFont (_name_label.getFont ().withHeight (font_height));
 		_value_label.setFont (_value_label.getFont ().withHeight (font_height));
 	}
-	_name_label.setBounds (place (_name_rect));
-	_value_label.setBounds (place (_value_rect));
+	_name_label.setBounds (place (_page_name_rect));
+	_value_label.setBounds (place (_page_value_rect));
 	_select_button.setBounds (place (_select_rect));
 	GuiPart::resized ();
 }
@@ -359,8 +352,8 @@ bool ModulationParamSection::read_beats (const juce::String &text, const ParamDe
 		return false;
 	}
 	val = std::clamp (sec, desc.get_nat_min (), desc.get_nat_max ());
-	char txt_0[_beat_text_width + 1];
-	format_fraction (txt_0, val * _tempo / 60, _beat_text_width);
+	char txt_0[_page_beat_text_width + 1];
+	format_fraction (txt_0, val * _tempo / 60, _page_beat_text_width);
 	_value_label.setText (juce::String::fromUTF8 (txt_0) + " beat", juce::dontSendNotification);
 	return true;
 }
@@ -372,7 +365,8 @@ bool ModulationParamSection::read_plain (const juce::String &text, const ParamDe
 		return false;
 	}
 	val = std::clamp (val, desc.get_nat_min (), desc.get_nat_max ());
-	_value_label.setText (desc_text (desc, val) + " " + juce::String::fromUTF8 (desc.get_unit (_text_len).c_str ()),
+	_value_label.setText (DescText::value (desc, val) + " " +
+	                          juce::String::fromUTF8 (desc.get_unit (DescText::max_len).c_str ()),
 	                      juce::dontSendNotification);
 	return true;
 }

@@ -66,8 +66,6 @@ constexpr int _unit_len = 124;
 constexpr int _value_text_len = 32;
 constexpr int _beat_text_len = 5;
 
-const int _cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
-
 double round3 (double x)
 {
 	return std::round (x * 1000) / 1000;
@@ -386,7 +384,8 @@ juce::String ModulationSection::make_range_text () const
 	juce::String low_text;
 	juce::String high_text;
 	const CindraveGui *frame_ptr = findParentComponentOfClass<CindraveGui> ();
-	if (frame_ptr != nullptr && frame_ptr->is_note_display () && _dst_id == _cutoff_id)
+	if (frame_ptr != nullptr && frame_ptr->is_note_display () &&
+	    _dst_id == ParamIds::dsp_id (CindraveDesc::Param_CUTOFF))
 	{
 		const double n = desc.conv_nat_to_nrm (u);
 		const double a = desc.conv_nrm_to_nat (clamp (lo * g + n, 0, 1));

@@ -1,5 +1,6 @@
 #include "gui/modulation/ModulationSlider.h"
 
+#include "gui/DescText.h"
 #include "gui/frame/CindraveGui.h"
 #include "gui/modulation/ModulationSection.h"
 #include "gui/resources/SharedColours.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-
-constexpr int _name_len = 124;
 
 } // namespace
 
@@ -80,7 +79,7 @@ ModulationSlider::MenuContent ModulationSlider::build_menu () const
 		const auto it = use_param_map ().find (cnx.dst_id);
 		if (it != use_param_map ().end () && it->second.desc_ptr != nullptr)
 		{
-			name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (_name_len).c_str ());
+			name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (DescText::max_len).c_str ());
 		}
 		cnx_menu.addItem (result, name);
 		++result;

@@ -35,8 +35,8 @@ constexpr float _meter_split = 0.9f;
 
 constexpr int _label_lift = -2;
 // The regular face: the thin one is too faint in the dim amber at 13 px.
-constexpr int _label_font = 0;
-constexpr float _label_font_height = 13;
+constexpr int _param_label_font = 0;
+constexpr float _param_label_font_height = 13;
 
 } // namespace
 
@@ -94,7 +94,7 @@ void GlobalParam::paint_background (juce::Graphics &g)
 	for (GuiSlider *slider_ptr :
 	     { _gain_in_uptr.get (), _sensitivity_uptr.get (), _density_uptr.get (), _gain_out_uptr.get () })
 	{
-		add_slider_label (g, *slider_ptr, _label_lift, colour, {}, _label_font_height, _label_font, false);
+		add_slider_label (g, *slider_ptr, _label_lift, colour, {}, _param_label_font_height, _param_label_font, false);
 	}
 	// A name on two lines would reach below the panel: it moves up into it.
 	for (int i = 0; i < get_nbr_labels (); ++i)

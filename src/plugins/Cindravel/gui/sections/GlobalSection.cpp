@@ -1,5 +1,6 @@
 #include "gui/sections/GlobalSection.h"
 
+#include "gui/DescText.h"
 #include "gui/GuiLayout.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/displays/Oscilloscope.h"
@@ -20,27 +21,17 @@
 namespace
 {
 
-constexpr int _text_len = 124;
 constexpr int _note_scan_len = 15;
 constexpr int _max_octave = 11;
 constexpr float _note_freq_min = 40;
 constexpr float _note_freq_max = 10240;
 constexpr int _beat_text_width = 5;
 
-const int _cutoff_id = ParamIds::dsp_id (CindraveDesc::Param_CUTOFF);
-
 const juce::Rectangle<int> _name_rect{ 24, 35, 195, 17 };
 const juce::Rectangle<int> _value_rect{ 219, 35, 80, 17 };
 const juce::Rectangle<int> _scope_rect{ 24, 52, 275, 103 };
 
-constexpr float _label_font_height = 15;
-
-juce::String desc_text (const ParamDescInterface &desc, double val)
-{
-	char txt_0[_text_len + 1];
-	desc.conv_nat_to_str (txt_0, val, _text_len + 1);
-	return juce::String::fromUTF8 (txt_0);
-}
+constexpr float _global_label_font_height = 15;
 
 } // namespace
 
@@ -55,7 +46,7 @@ GlobalSection::GlobalSection (GuiInterface &gui, const ParamMap &param_map)
 
 	const Fonts &fonts = Fonts::get_instance ();
 	addAndMakeVisible (_value_label);
-	_value_label.setFont (fonts.get_font (0).withHeight (_label_font_height));
+	_value_label.setFont (fonts.get_font (0).withHeight (_global_label_font_height));
 	_value_label.setJustificationType (juce::Justification::centredRight);
 	_value_label.setColour (juce::Label::textColourId, juce::Colour (SharedColours::_amber_text));
 	_value_label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (SharedColours::_edit_background));
@@ -64,7 +55,7 @@ GlobalSection::GlobalSection (GuiInterface &gui, const ParamMap &param_map)
 	_value_label.addListener (this);
 
 	addAndMakeVisible (_name_label);
-	_name_label.setFont (fonts.get_font (2).withHeight (_label_font_height));
+	_name_label.setFont (fonts.get_font (2).withHeight (_global_label_font_height));
 	_name_label.setJustificationType (juce::Justification::centredLeft);
 	_name_label.setColour (juce::Label::textColourId, juce::Colour (SharedColours::_amber_text));
 	_name_label.setEditable (false, false, false);
@@ -93,7 +84,7 @@ void GlobalSection::show_slider (GuiSlider *slider_ptr, bool tempo_flag)
 	const auto it = use_param_map ().find (slider_ptr->get_param_id ());
 	if (it != use_param_map ().end () && it->second.desc_ptr != nullptr)
 	{
-		_shown_name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (_text_len).c_str ());
+		_shown_name = juce::String::fromUTF8 (it->second.desc_ptr->get_name (DescText::max_len).c_str ());
 	}
 	_name_label.setText (_shown_name, juce::dontSendNotification);
 	_value_label.setText (slider_ptr->getTextFromValue (slider_ptr->getValue ()), juce::dontSendNotification);
@@ -128,7 +119,7 @@ void GlobalSection::labelTextChanged (juce::Label *label_ptr)
 
 	double val = 0;
 	bool send_flag = false;
-	if (gui_ptr->use_gui ().is_note_display () && id == _cutoff_id)
+	if (gui_ptr->use_gui ().is_note_display () && id == ParamIds::dsp_id (CindraveDesc::Param_CUTOFF))
 	{
 		send_flag = read_note (text, val);
 	}
@@ -222,7 +213,8 @@ bool GlobalSection::read_plain (const juce::String &text, const ParamDescInterfa
 	}
 	desc.conv_str_to_nat (val, text.toRawUTF8 ());
 	val = std::clamp (val, desc.get_nat_min (), desc.get_nat_max ());
-	_value_label.setText (desc_text (desc, val) + " " + juce::String::fromUTF8 (desc.get_unit (_text_len).c_str ()),
+	_value_label.setText (DescText::value (desc, val) + " " +
+	                          juce::String::fromUTF8 (desc.get_unit (DescText::max_len).c_str ()),
 	                      juce::dontSendNotification);
 	return true;
 }

@@ -14,8 +14,6 @@
 namespace
 {
 
-const juce::Identifier key_dsp_version ("dsp_version");
-
 void log_line (int level, const juce::String &txt)
 {
 	NUK_LOG (level, ("factory patches: " + txt).toRawUTF8 ());
@@ -195,6 +193,7 @@ bool install_locked ()
 
 bool FactoryInstaller::needs_factory_install ()
 {
+	const juce::Identifier key_dsp_version (SettingsFile::_key_dsp_version);
 	const juce::var settings = SettingsFile::read_settings ();
 	if (! PatchText::is_object (settings) || ! settings.hasProperty (key_dsp_version))
 	{

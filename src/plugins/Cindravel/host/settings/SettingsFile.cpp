@@ -12,7 +12,7 @@
 namespace
 {
 
-const juce::Identifier key_dsp_version ("dsp_version");
+const juce::Identifier key_dsp_version (SettingsFile::_key_dsp_version);
 const juce::Identifier key_window_size ("window_size");
 const juce::Identifier key_animate ("animate_widgets");
 

@@ -73,6 +73,10 @@ public:
 	// beside it, with this suffix (and a number when taken).
 	static constexpr const char *_unreadable_suffix = ".unreadable";
 
+	// The key of the engine version the patches on disk were last upgraded
+	// to.
+	static constexpr const char *_key_dsp_version = "dsp_version";
+
 	// How long a rewrite waits for another one, here or in another process.
 	static constexpr int _lock_timeout_ms = 10000;
 };
