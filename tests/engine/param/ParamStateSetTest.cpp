@@ -172,6 +172,31 @@ TEST_F (ParamStateSetFixture, InitKeepsEarlierEntriesTheirObserversAndPendingVal
 	EXPECT_EQ (_set.use_state (9).use_desc (), &bigger.use_desc (0, 9));
 }
 
+// The native value is read many times per change: what comes back must
+// follow the value there and back, and a new description.
+TEST_F (ParamStateSetFixture, NativeValueFollowsValueAndDescription)
+{
+	for (const double nrm : { 0.25, 0.75, 0.25, -0.0, 0.0 })
+	{
+		_set.set_nrm (2, nrm);
+		EXPECT_DOUBLE_EQ (_set.get_nat_target (2), 2 * nrm);
+		_set.tick (16);
+		EXPECT_DOUBLE_EQ (_set.get_nat (2), 2 * nrm);
+	}
+	_set.set_nrm (2, 0.25);
+	_set.tick (16);
+	ASSERT_DOUBLE_EQ (_set.get_nat (2), 0.5);
+
+	ParamDescSet other (_nbr_param, 0);
+	for (int i = 0; i < _nbr_param; ++i)
+	{
+		other.set_desc (0, i, std::make_shared<TplLin> (10, 20, "P", "", 0, "%f"));
+	}
+	_set.init (0, other);
+	EXPECT_DOUBLE_EQ (_set.get_nat (2), 12.5);
+	EXPECT_DOUBLE_EQ (_set.get_nat_target (2), 12.5);
+}
+
 TEST_F (ParamStateSetFixture, EventReaderAppliesSetsAndRequests)
 {
 	ParamEventReader reader;

@@ -24,6 +24,8 @@ ParamRouter::ParamRouter (PluginModule &registry)
 , _evtgen_list (ParamIds::_evtgen_nbr, _evtgen_capacity)
 , _mod_list (ParamIds::_mod_nbr_param_all, _mod_capacity)
 , _base_cache_arr (ParamIds::_id_table_size)
+, _macro_post_cache_arr (ParamIds::_id_table_size)
+, _mod_post_cache_arr (ParamIds::_id_table_size)
 {
 	// Nothing
 }
@@ -99,7 +101,11 @@ void ParamRouter::apply_macros () noexcept
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm = clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + macro, 0, 1);
-		post_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
+		int index = -1;
+		if (ParamEventList *list_ptr = find_list (cnx.dst_id, index))
+		{
+			post_nrm (_macro_post_cache_arr, *list_ptr, cnx.dst_id, index, desc, nrm);
+		}
 	}
 }
 
@@ -119,7 +125,10 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm =
 		    clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + val.get_macro () + mod, 0, 1);
-		post_modulator_param (cnx.dst_id, desc.conv_nrm_to_nat (nrm));
+		if (ParamIds::is_mod (cnx.dst_id))
+		{
+			post_nrm (_mod_post_cache_arr, _mod_list, cnx.dst_id, ParamIds::mod_param_index_of (cnx.dst_id), desc, nrm);
+		}
 	}
 }
 
@@ -151,7 +160,11 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		{
 			nrm = conv_base_to_nrm (cnx.dst_id, desc, base) + val.get_macro () + mod;
 		}
-		post_dsp_param (cnx.dst_id, desc.conv_nrm_to_nat (clamp_to_range (nrm, 0, 1)));
+		if (ParamIds::is_dsp (cnx.dst_id))
+		{
+			post_nrm (_mod_post_cache_arr, _dsp_list, cnx.dst_id, ParamIds::dsp_index_of (cnx.dst_id), desc,
+			          clamp_to_range (nrm, 0, 1));
+		}
 	}
 }
 
@@ -174,6 +187,68 @@ double ParamRouter::conv_base_to_nrm (int id, const ParamDescInterface &desc, do
 		cache.nrm = desc.conv_nat_to_nrm (nat);
 	}
 	return cache.nrm;
+}
+
+ParamEventList *ParamRouter::find_list (int id, int &index) noexcept
+{
+	switch (ParamIds::owner_of (id))
+	{
+	case ParamIds::Owner::DSP:
+		if (ParamIds::is_dsp (id))
+		{
+			index = ParamIds::dsp_index_of (id);
+			return &_dsp_list;
+		}
+		break;
+	case ParamIds::Owner::EVTGEN:
+		if (ParamIds::is_evtgen (id))
+		{
+			index = ParamIds::evtgen_index_of (id);
+			return &_evtgen_list;
+		}
+		break;
+	case ParamIds::Owner::MOD:
+		if (ParamIds::is_mod (id))
+		{
+			index = ParamIds::mod_param_index_of (id);
+			return &_mod_list;
+		}
+		break;
+	case ParamIds::Owner::ENGINE:
+	case ParamIds::Owner::NONE:
+		break;
+	}
+	return nullptr;
+}
+
+void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int id, int index,
+                            const ParamDescInterface &desc, double nrm) noexcept
+{
+	if (id < 0 || id >= int (cache_arr.size ()))
+	{
+		post (list, id, index, desc.conv_nrm_to_nat (nrm));
+		return;
+	}
+	const ParamDescInterface *dst_desc_ptr = _registry.find_desc (id);
+	if (dst_desc_ptr == nullptr)
+	{
+		return;
+	}
+	// Descriptions are immutable, so the same sum through the same ones
+	// gives the same bits. The sum's bits are compared, as for the base.
+	PostCache &cache = cache_arr[std::size_t (id)];
+	if (! cache.valid_flag || cache.src_desc_ptr != &desc || cache.dst_desc_ptr != dst_desc_ptr ||
+	    std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
+	{
+		const double nat = desc.conv_nrm_to_nat (nrm);
+		const double x = clamp_to_range (nat, dst_desc_ptr->get_nat_min (), dst_desc_ptr->get_nat_max ());
+		cache.valid_flag = true;
+		cache.nrm = nrm;
+		cache.src_desc_ptr = &desc;
+		cache.dst_desc_ptr = dst_desc_ptr;
+		cache.val = float (dst_desc_ptr->conv_nat_to_nrm (x));
+	}
+	list.post (index, cache.val);
 }
 
 void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noexcept

@@ -75,7 +75,26 @@ private:
 		double nrm = 0;
 	};
 
+	// The value a connection last posted to a destination, normalised as it
+	// went into the list, for the normalised sum it came from: an unchanged
+	// sum (the macros, a modulator holding still) skips both conversions.
+	struct PostCache
+	{
+		bool valid_flag = false;
+		double nrm = 0;
+		const ParamDescInterface *src_desc_ptr = nullptr; // converts nrm
+		const ParamDescInterface *dst_desc_ptr = nullptr; // clamps and normalises
+		float val = 0;
+	};
+
+	// The list and index post_param would use; nullptr when no module takes
+	// the id.
+	ParamEventList *find_list (int id, int &index) noexcept;
 	void post (ParamEventList &list, int id, int index, double nat) noexcept;
+	// As post (list, id, index, desc.conv_nrm_to_nat (nrm)), remembered in
+	// cache_arr[id].
+	void post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int id, int index,
+	               const ParamDescInterface &desc, double nrm) noexcept;
 	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept;
 
 	PluginModule &_registry;
@@ -83,4 +102,7 @@ private:
 	ParamEventList _evtgen_list;
 	ParamEventList _mod_list;
 	std::vector<BaseCache> _base_cache_arr;
+	// One per stage: a destination of both gets two sums per sub-block.
+	std::vector<PostCache> _macro_post_cache_arr;
+	std::vector<PostCache> _mod_post_cache_arr;
 };

@@ -1,5 +1,9 @@
 #include "engine/param/ParamState.h"
 
+#include "engine/param/ParamDescInterface.h"
+
+#include <cstring>
+
 void ParamState::set_target (double val) noexcept
 {
 	_smoother.set_target (val);
@@ -33,4 +37,19 @@ void ParamState::jump_to_target () noexcept
 	_prev = _smoother.get_target ();
 	_cur = _prev;
 	notify ();
+}
+
+double ParamState::conv_nrm_to_nat (double nrm) const noexcept
+{
+	if (_desc_ptr == nullptr)
+	{
+		return nrm;
+	}
+	if (! _nat_cache_flag || std::memcmp (&_nat_cache_nrm, &nrm, sizeof (nrm)) != 0)
+	{
+		_nat_cache_val = _desc_ptr->conv_nrm_to_nat (nrm);
+		_nat_cache_nrm = nrm;
+		_nat_cache_flag = true;
+	}
+	return _nat_cache_val;
 }

@@ -35,7 +35,16 @@ public:
 	double get_target () const noexcept { return _smoother.get_target (); }
 
 	const ParamDescInterface *use_desc () const noexcept { return _desc_ptr; }
-	void set_desc (const ParamDescInterface *desc_ptr) noexcept { _desc_ptr = desc_ptr; }
+	void set_desc (const ParamDescInterface *desc_ptr) noexcept
+	{
+		_desc_ptr = desc_ptr;
+		_nat_cache_flag = false;
+	}
+
+	// The description's native value for nrm (nrm itself without one). The
+	// modules read their parameters again after every change of a group,
+	// mostly finding them where they were: the last conversion is kept.
+	double conv_nrm_to_nat (double nrm) const noexcept;
 
 	void set_sample_freq (double sample_freq) noexcept { _smoother.set_sample_freq (sample_freq); }
 	void set_time (double t) noexcept { _smoother.set_inertia_time (t); }
@@ -50,4 +59,9 @@ private:
 	nuk::dsp::InertiaLin _smoother;
 	nuk::util::NotificationFlagCascadeMulti _change_flag;
 	const ParamDescInterface *_desc_ptr = nullptr;
+
+	// Descriptions are immutable: the same bits in give the same value out.
+	mutable bool _nat_cache_flag = false;
+	mutable double _nat_cache_nrm = 0;
+	mutable double _nat_cache_val = 0;
 };

@@ -83,17 +83,13 @@ void ParamStateSet::notify (int index) noexcept
 double ParamStateSet::get_nat (int index) const noexcept
 {
 	const ParamState &state = *_state_arr[index];
-	const ParamDescInterface *desc_ptr = state.use_desc ();
-
-	return (desc_ptr != nullptr) ? desc_ptr->conv_nrm_to_nat (state.get_current ()) : state.get_current ();
+	return state.conv_nrm_to_nat (state.get_current ());
 }
 
 double ParamStateSet::get_nat_target (int index) const noexcept
 {
 	const ParamState &state = *_state_arr[index];
-	const ParamDescInterface *desc_ptr = state.use_desc ();
-
-	return (desc_ptr != nullptr) ? desc_ptr->conv_nrm_to_nat (state.get_target ()) : state.get_target ();
+	return state.conv_nrm_to_nat (state.get_target ());
 }
 
 void ParamStateSet::add_observer (int index, nuk::util::ObserverInterface &observer)
