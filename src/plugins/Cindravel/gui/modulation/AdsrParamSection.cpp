@@ -1,12 +1,8 @@
 #include "gui/modulation/AdsrParamSection.h"
 
 #include "gui/controls/GuiSlider.h"
-#include "gui/controls/TempoSelector.h"
-#include "gui/controls/TempoSlider.h"
-#include "gui/controls/TempoSwitch.h"
 #include "gui/displays/AdsrViewer.h"
 #include "gui/modulation/PageTools.h"
-#include "gui/resources/GuiShared.h"
 
 #include "engine/desc/LfoModuleDesc.h"
 #include "engine/desc/ParamIds.h"
@@ -16,60 +12,26 @@ namespace
 
 using Lfo = LfoModuleDesc;
 
-constexpr std::array<int, AdsrParamSection::Time_NBR_ELT> _adsr_time_entry_arr{
-	Lfo::Param_ADSR_ATK_S, Lfo::Param_ADSR_DCY_S, Lfo::Param_ADSR_SUS_S, Lfo::Param_ADSR_RLS_S
-};
-
-const std::array<juce::Rectangle<int>, AdsrParamSection::Time_NBR_ELT> _adsr_time_rect_arr{ {
-	{ 39, 358, 57, 58 },  // attack
-	{ 105, 358, 57, 58 }, // decay
-	{ 171, 358, 57, 58 }, // sustain time
-	{ 237, 358, 57, 58 }  // release
-} };
-
-const juce::Rectangle<int> _adsr_viewer_rect{ 69, 290, 157, 60 };
-const juce::Rectangle<int> _adsr_depth_rect{ 227, 286, 68, 68 };
-const juce::Rectangle<int> _adsr_tempo_switch_rect{ 33, 327, 32, 27 };
 const juce::Rectangle<int> _sustain_level_rect{ 204, 426, 57, 58 };
 
 } // namespace
 
 AdsrParamSection::AdsrParamSection (const ParamMap &param_map, int base_id)
-: GuiPart (param_map, "Adsr Section " + juce::String (base_id))
-, _base_id (base_id)
+: EnvelopePage (param_map, base_id, "Adsr Section " + juce::String (base_id),
+                std::make_unique<AdsrViewer> (param_map, base_id, PageTools::_viewer_nbr_points), Lfo::Param_ADSR_GAIN,
+                { { Lfo::Param_ADSR_ATK_S, { 39, 358, 57, 58 } },
+                  { Lfo::Param_ADSR_DCY_S, { 105, 358, 57, 58 } },
+                  { Lfo::Param_ADSR_SUS_S, { 171, 358, 57, 58 } },
+                  { Lfo::Param_ADSR_RLS_S, { 237, 358, 57, 58 } } })
 {
-	const auto id_of = [base_id] (int k) { return ParamIds::mod_entry_id (base_id, k); };
-
-	_viewer_uptr = std::make_unique<AdsrViewer> (param_map, base_id, PageTools::_viewer_nbr_points);
-	add_part (*_viewer_uptr, true);
-	setLookAndFeel (get_modulation_look_and_feel ());
-
-	_depth_uptr = PageTools::make_depth_knob (param_map, id_of (Lfo::Param_ADSR_GAIN));
-	add_slider (*_depth_uptr, true);
-	add_control_listener (*this, _depth_uptr->get_param_id ());
-
-	_sustain_level_uptr = PageTools::make_knob (param_map, id_of (Lfo::Param_ADSR_SUS_LVL));
+	_sustain_level_uptr = PageTools::make_knob (param_map, ParamIds::mod_entry_id (base_id, Lfo::Param_ADSR_SUS_LVL));
 	add_slider (*_sustain_level_uptr, true);
 	add_control_listener (*this, _sustain_level_uptr->get_param_id ());
-
-	const int first_switch_id = ParamIds::time_switch_id (id_of (_adsr_time_entry_arr[0]));
-	_tempo_switch_uptr = std::make_unique<TempoSwitch> (param_map, first_switch_id);
-	for (std::size_t pos = 0; pos < _time_arr.size (); ++pos)
-	{
-		const int time_id = id_of (_adsr_time_entry_arr[pos]);
-		const int switch_id = ParamIds::time_switch_id (time_id);
-		_time_arr[pos] = std::make_unique<TempoSelector> (param_map, time_id, switch_id, true);
-		add_part (*_time_arr[pos], true);
-		add_control_listener (*this, time_id);
-		_tempo_switch_uptr->add_param (switch_id);
-	}
-	add_part (*_tempo_switch_uptr, true);
 }
 
-AdsrParamSection::~AdsrParamSection ()
+AdsrViewer &AdsrParamSection::use_viewer () const noexcept
 {
-	_depth_uptr->setLookAndFeel (nullptr);
-	setLookAndFeel (nullptr);
+	return static_cast<AdsrViewer &> (use_modulator_viewer ());
 }
 
 void AdsrParamSection::refresh_viewer ()
@@ -78,69 +40,19 @@ void AdsrParamSection::refresh_viewer ()
 	{
 		return;
 	}
-	const auto val = [this] (int k) { return PageTools::read_value (*this, ParamIds::mod_entry_id (_base_id, k), 0); };
-	_viewer_uptr->update_curve (val (Lfo::Param_ADSR_GAIN), float (val (Lfo::Param_ADSR_ATK_S)),
-	                            float (val (Lfo::Param_ADSR_DCY_S)), float (val (Lfo::Param_ADSR_SUS_S)),
-	                            float (val (Lfo::Param_ADSR_SUS_LVL)), float (val (Lfo::Param_ADSR_RLS_S)));
+	use_viewer ().update_curve (read_param (Lfo::Param_ADSR_GAIN), float (read_param (Lfo::Param_ADSR_ATK_S)),
+	                            float (read_param (Lfo::Param_ADSR_DCY_S)), float (read_param (Lfo::Param_ADSR_SUS_S)),
+	                            float (read_param (Lfo::Param_ADSR_SUS_LVL)),
+	                            float (read_param (Lfo::Param_ADSR_RLS_S)));
 }
 
-double AdsrParamSection::get_output_min () const
+void AdsrParamSection::place_own_controls (int w, int h)
 {
-	return _viewer_uptr->get_output_min ();
+	_sustain_level_uptr->setBounds (PageTools::place (_sustain_level_rect, w, h));
 }
 
-double AdsrParamSection::get_output_max () const
+void AdsrParamSection::paint_own_captions (juce::Graphics &g)
 {
-	return _viewer_uptr->get_output_max ();
-}
-
-double AdsrParamSection::get_depth () const
-{
-	return _depth_uptr->getValue ();
-}
-
-void AdsrParamSection::control_changed (int id, double val)
-{
-	juce::ignoreUnused (id, val);
-	refresh_viewer ();
-}
-
-void AdsrParamSection::set_animation_enabled (bool flag)
-{
-	// The envelope's picture is cheap and tells what the envelope does: it
-	// keeps running.
-	_viewer_uptr->set_running (true);
-	GuiPart::set_animation_enabled (flag);
-}
-
-void AdsrParamSection::paint_background (juce::Graphics &g)
-{
-	GuiPart::paint_background (g);
-	PageTools::add_caption (*this, g, *_depth_uptr, PageTools::_depth_caption_font, PageTools::_depth_caption_lift);
-	for (const auto &time_uptr : _time_arr)
-	{
-		for (GuiSlider *slider_ptr :
-		     { &time_uptr->use_free_slider (), static_cast<GuiSlider *> (&time_uptr->use_tempo_slider ()) })
-		{
-			PageTools::add_caption_under (*this, g, *slider_ptr, *time_uptr, PageTools::_time_caption_font,
-			                              PageTools::_time_caption_lift);
-		}
-	}
 	PageTools::add_caption (*this, g, *_sustain_level_uptr, PageTools::_small_caption_font,
 	                        PageTools::_small_caption_lift);
-}
-
-void AdsrParamSection::resized ()
-{
-	const int w = getWidth ();
-	const int h = getHeight ();
-	_viewer_uptr->setBounds (PageTools::place (_adsr_viewer_rect, w, h));
-	_depth_uptr->setBounds (PageTools::place (_adsr_depth_rect, w, h));
-	_tempo_switch_uptr->setBounds (PageTools::place (_adsr_tempo_switch_rect, w, h));
-	for (std::size_t pos = 0; pos < _time_arr.size (); ++pos)
-	{
-		_time_arr[pos]->setBounds (PageTools::place (_adsr_time_rect_arr[pos], w, h));
-	}
-	_sustain_level_uptr->setBounds (PageTools::place (_sustain_level_rect, w, h));
-	GuiPart::resized ();
 }
