@@ -27,6 +27,20 @@ inline double round_half_away (double d) noexcept
 	return (std::fabs (d - t) >= 0.5) ? t + std::copysign (1.0, d) : t;
 }
 
+// round_half_away for a delay in frames. Whether a delay rounds up is a coin
+// toss when the delay moves: a branch on it mispredicted half the time and
+// cost more than the rest of the update. The truncation and the fraction
+// are exact, so the sum of the comparison gives the same integer.
+inline int round_delay (double d) noexcept
+{
+	if (! (d >= 0 && d < 2147483647.0))
+	{
+		return int (round_half_away (d));
+	}
+	const int t = int (d);
+	return t + int (d - double (t) >= 0.5);
+}
+
 } // namespace
 
 float FilterTapStage::compute_max_design_freq (float sample_freq) noexcept
@@ -394,7 +408,7 @@ void FilterTapStage::update_delays () noexcept
 	for (int band = 0; band < _max_nbr_bands; ++band)
 	{
 		const double d = (b < 0) ? double (_max_nbr_bands - band) * std::fabs (b) * fs : double (band) * b * fs;
-		_delay_arr[band] = int (round_half_away (d));
+		_delay_arr[band] = round_delay (d);
 	}
 }
 
