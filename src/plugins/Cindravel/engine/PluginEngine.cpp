@@ -331,8 +331,10 @@ void PluginEngine::set_level (int dir, int chn, float val) noexcept
 }
 
 // The copy and the level in one pass. The level is the root mean square,
-// summed in double precision in four running sums (frame k of every four
-// into sum k, the rest into sum 0) that let the additions overlap.
+// summed in double precision in eight running sums (frame k of every eight
+// into sum k, the rest into sum 0): with fewer, the loop waited on the
+// additions rather than on the copy. The level is only shown, so the order
+// of the sums is free.
 float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept
 {
 	if (nbr_spl < 1)
@@ -344,26 +346,36 @@ float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], in
 		std::memcpy (dst_ptr, src_ptr, sizeof (float) * nbr_spl);
 		return 0;
 	}
-	double sum[4] = { 0, 0, 0, 0 };
+	double sum[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
 	int pos = 0;
 #if defined(__SSE2__) || defined(_M_X64)
 	__m128d sum_01 = _mm_setzero_pd ();
 	__m128d sum_23 = _mm_setzero_pd ();
-	for (; pos + 4 <= nbr_spl; pos += 4)
+	__m128d sum_45 = _mm_setzero_pd ();
+	__m128d sum_67 = _mm_setzero_pd ();
+	for (; pos + 8 <= nbr_spl; pos += 8)
 	{
 		const __m128 x = _mm_loadu_ps (src_ptr + pos);
+		const __m128 y = _mm_loadu_ps (src_ptr + pos + 4);
 		_mm_storeu_ps (dst_ptr + pos, x);
+		_mm_storeu_ps (dst_ptr + pos + 4, y);
 		const __m128d x_01 = _mm_cvtps_pd (x);
 		const __m128d x_23 = _mm_cvtps_pd (_mm_movehl_ps (x, x));
+		const __m128d y_01 = _mm_cvtps_pd (y);
+		const __m128d y_23 = _mm_cvtps_pd (_mm_movehl_ps (y, y));
 		sum_01 = _mm_add_pd (sum_01, _mm_mul_pd (x_01, x_01));
 		sum_23 = _mm_add_pd (sum_23, _mm_mul_pd (x_23, x_23));
+		sum_45 = _mm_add_pd (sum_45, _mm_mul_pd (y_01, y_01));
+		sum_67 = _mm_add_pd (sum_67, _mm_mul_pd (y_23, y_23));
 	}
 	_mm_storeu_pd (sum, sum_01);
 	_mm_storeu_pd (sum + 2, sum_23);
+	_mm_storeu_pd (sum + 4, sum_45);
+	_mm_storeu_pd (sum + 6, sum_67);
 #else
-	for (; pos + 4 <= nbr_spl; pos += 4)
+	for (; pos + 8 <= nbr_spl; pos += 8)
 	{
-		for (int k = 0; k < 4; ++k)
+		for (int k = 0; k < 8; ++k)
 		{
 			const float x = src_ptr[pos + k];
 			dst_ptr[pos + k] = x;
@@ -377,5 +389,6 @@ float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], in
 		dst_ptr[pos] = x;
 		sum[0] += double (x) * double (x);
 	}
-	return float (std::sqrt (((sum[0] + sum[1]) + (sum[2] + sum[3])) / nbr_spl));
+	const double total = ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
+	return float (std::sqrt (total / nbr_spl));
 }
