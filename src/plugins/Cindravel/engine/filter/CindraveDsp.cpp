@@ -586,8 +586,7 @@ void CindraveDsp::process_chunk (float *const out_ptr_arr[2], const float *src0_
 				Biquad::process_guarded_2 (_main_filter_arr[0], _main_filter_arr[1], f_arr[0], f_arr[1], src0_ptr,
 				                           src1_ptr, nbr_spl);
 			}
-			mix_filter (t_arr, f_src_arr, 2, nbr_spl, add_bands_flag);
-			shape_atan (y_arr, t_src_arr, 2, nbr_spl);
+			mix_shape_atan (y_arr, t_src_arr, f_src_arr, 2, nbr_spl, add_bands_flag);
 		}
 		else
 		{
@@ -648,12 +647,33 @@ void CindraveDsp::process_chunk (float *const out_ptr_arr[2], const float *src0_
 	}
 }
 
-void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn, int nbr_spl,
-                              bool add_flag) noexcept
+const float *CindraveDsp::advance_mix (float gain_arr[], int nbr_spl, float &gain) noexcept
 {
 	if (_mix_cur == _mix_tgt)
 	{
-		const float g = float (_mix_cur);
+		gain = float (_mix_cur);
+		return nullptr;
+	}
+	// The gain of every frame first: the running sum is the only sequential
+	// part, and the mix then goes four frames at a time.
+	double g = _mix_cur;
+	for (int pos = 0; pos < nbr_spl; ++pos)
+	{
+		gain_arr[pos] = float (g);
+		g += _mix_step;
+	}
+	_mix_cur = g;
+	gain = 0;
+	return gain_arr;
+}
+
+void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn, int nbr_spl,
+                              bool add_flag) noexcept
+{
+	alignas (16) float gain_arr[_ctrl_len];
+	float g = 0;
+	if (advance_mix (gain_arr, nbr_spl, g) == nullptr)
+	{
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
 			float *dst_ptr = dst_ptr_arr[chn];
@@ -676,17 +696,6 @@ void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const sr
 	}
 	else
 	{
-		// The gain of every frame first: the running sum is the only
-		// sequential part, and the mix below then goes four frames at a
-		// time.
-		alignas (16) float gain_arr[_ctrl_len];
-		double g = _mix_cur;
-		for (int pos = 0; pos < nbr_spl; ++pos)
-		{
-			gain_arr[pos] = float (g);
-			g += _mix_step;
-		}
-		_mix_cur = g;
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
 			float *dst_ptr = dst_ptr_arr[chn];
@@ -705,6 +714,78 @@ void CindraveDsp::mix_filter (float *const dst_ptr_arr[2], const float *const sr
 					dst_ptr[pos] = src_ptr[pos] * gain_arr[pos];
 				}
 			}
+		}
+	}
+}
+
+namespace
+{
+
+// dst = norm · atan_flt ((bands + src · gain) · scale), or without the
+// bands' sum: each frame as mix_filter then shape_atan compute it.
+template <bool RAMP_FLAG, bool ADD_FLAG>
+void mix_shape_atan_chn (float dst_ptr[], const float bands_ptr[], const float src_ptr[], const float gain_arr[],
+                         float gain, float scale, float norm, int nbr_spl) noexcept
+{
+	int pos = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+	const __m128 scale_x4 = _mm_set1_ps (scale);
+	const __m128 norm_x4 = _mm_set1_ps (norm);
+	const __m128 gain_x4 = _mm_set1_ps (gain);
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		const __m128 g = RAMP_FLAG ? _mm_load_ps (gain_arr + pos) : gain_x4;
+		__m128 x = _mm_mul_ps (_mm_loadu_ps (src_ptr + pos), g);
+		if (ADD_FLAG)
+		{
+			x = _mm_add_ps (_mm_loadu_ps (bands_ptr + pos), x);
+		}
+		_mm_storeu_ps (dst_ptr + pos, _mm_mul_ps (norm_x4, atan_flt_x4 (_mm_mul_ps (x, scale_x4))));
+	}
+#endif
+	for (; pos < nbr_spl; ++pos)
+	{
+		float x = src_ptr[pos] * (RAMP_FLAG ? gain_arr[pos] : gain);
+		if (ADD_FLAG)
+		{
+			x = bands_ptr[pos] + x;
+		}
+		dst_ptr[pos] = norm * atan_flt (x * scale);
+	}
+}
+
+} // namespace
+
+// mix_filter into the bands' sum, then shape_atan from it, in one pass
+// without storing the mix and loading it back. dst may be the bands' sum.
+void CindraveDsp::mix_shape_atan (float *const dst_ptr_arr[2], const float *const bands_ptr_arr[2],
+                                  const float *const src_ptr_arr[2], int nbr_chn, int nbr_spl, bool add_flag) noexcept
+{
+	alignas (16) float gain_arr[_ctrl_len];
+	float gain = 0;
+	const bool ramp_flag = (advance_mix (gain_arr, nbr_spl, gain) != nullptr);
+	const float scale = float (_sm_disto.get_current ()) * float (nuk::math::pi * 0.5);
+	const float norm = float (2 / nuk::math::pi);
+	for (int chn = 0; chn < nbr_chn; ++chn)
+	{
+		float *dst_ptr = dst_ptr_arr[chn];
+		const float *bands_ptr = bands_ptr_arr[chn];
+		const float *src_ptr = src_ptr_arr[chn];
+		if (ramp_flag && add_flag)
+		{
+			mix_shape_atan_chn<true, true> (dst_ptr, bands_ptr, src_ptr, gain_arr, gain, scale, norm, nbr_spl);
+		}
+		else if (ramp_flag)
+		{
+			mix_shape_atan_chn<true, false> (dst_ptr, bands_ptr, src_ptr, gain_arr, gain, scale, norm, nbr_spl);
+		}
+		else if (add_flag)
+		{
+			mix_shape_atan_chn<false, true> (dst_ptr, bands_ptr, src_ptr, gain_arr, gain, scale, norm, nbr_spl);
+		}
+		else
+		{
+			mix_shape_atan_chn<false, false> (dst_ptr, bands_ptr, src_ptr, gain_arr, gain, scale, norm, nbr_spl);
 		}
 	}
 }

@@ -123,8 +123,13 @@ private:
 	                     bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept;
 	void process_chunk (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr, bool stereo_in_flag,
 	                    bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept;
+	// Moves the Tone crossfade over nbr_spl frames: the gain of every frame
+	// in gain_arr, returned, or nullptr and the one gain when it stands.
+	const float *advance_mix (float gain_arr[], int nbr_spl, float &gain) noexcept;
 	void mix_filter (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn, int nbr_spl,
 	                 bool add_flag) noexcept;
+	void mix_shape_atan (float *const dst_ptr_arr[2], const float *const bands_ptr_arr[2],
+	                     const float *const src_ptr_arr[2], int nbr_chn, int nbr_spl, bool add_flag) noexcept;
 	void shape_atan (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn,
 	                 int nbr_spl) const noexcept;
 	void shape_table (float dst_ptr[], const float src_ptr[], int nbr_spl) const noexcept;
