@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <vector>
 
 using namespace filter_test;
 
@@ -475,6 +477,72 @@ TEST (Biquad, BankFreeLaneRunsAGuardedPairExactly)
 				lane_main[c].process_guarded (yb, zero, 5);
 				EXPECT_EQ (std::vector<float> (ya, ya + 5), std::vector<float> (yb, yb + 5));
 			}
+		}
+	}
+}
+
+// Two designs made at once respond exactly as each made alone: every type,
+// cutoffs on both sides of a quarter of the rate (the cotangent's two
+// reductions), and a lane outside (0, fs/2) that the pair leaves to the
+// single design.
+TEST (Biquad, TwoDesignsAtOnceMatchEachDesignedAlone)
+{
+	struct Design
+	{
+		int type;
+		float freq;
+		float reso;
+		float q;
+	};
+	const Design design_arr[][2] = {
+		{ { Biquad::Type_LOWPASS, 1000, 0.7f, 1 }, { Biquad::Type_BANDPASS, 3000, 1, 2 } },
+		{ { Biquad::Type_BANDPASS, 13000, 1, 5 }, { Biquad::Type_BANDPASS, 22700, 1, 15 } },
+		{ { Biquad::Type_HIGHPASS, 40, 4, 1 }, { Biquad::Type_RESONATOR, 15000, 2, 3 } },
+		{ { Biquad::Type_RESONATOR, 11999, 3, 0.5f }, { Biquad::Type_LOWPASS, 12001, 9, 1 } },
+		{ { Biquad::Type_BANDPASS, 500, 1, 1 }, { Biquad::Type_BANDPASS, 24000, 1, 1 } },
+		{ { Biquad::Type_LOWPASS, 2000, 1, 1 }, { Biquad::Type_LOWPASS, 30000, 1, 1 } },
+	};
+	const auto response = [] (const Biquad &design)
+	{
+		Biquad f;
+		f.copy_design (design);
+		std::vector<float> out (64, 0.f);
+		out[0] = 1;
+		f.process (out.data (), out.data (), int (out.size ()));
+		return out;
+	};
+	std::vector<std::array<Design, 2>> case_arr;
+	for (const auto &pair : design_arr)
+	{
+		case_arr.push_back ({ pair[0], pair[1] });
+	}
+	// and a sweep, where a lane that rounds differently would show
+	for (int k = 0; k < 3000; ++k)
+	{
+		const float f = 20 + 7.97f * float (k);
+		case_arr.push_back ({ Design{ Biquad::Type_BANDPASS, f, 1, float (k % 15 + 1) },
+		                      Design{ Biquad::Type_LOWPASS, 23900 - f, 0.5f + float (k % 7), 1 } });
+	}
+	for (const auto &pair : case_arr)
+	{
+		Biquad alone[2];
+		Biquad both[2];
+		for (int k = 0; k < 2; ++k)
+		{
+			for (Biquad *f : { &alone[k], &both[k] })
+			{
+				f->set_sample_freq (48000);
+				f->set_type (pair[k].type);
+				f->set_freq (pair[k].freq);
+				f->set_reso (pair[k].reso);
+				f->set_q (pair[k].q);
+			}
+			alone[k].update_design ();
+		}
+		Biquad::update_design_2 (both[0], both[1]);
+		for (int k = 0; k < 2; ++k)
+		{
+			EXPECT_EQ (response (alone[k]), response (both[k])) << pair[k].type << " " << pair[k].freq;
 		}
 	}
 }

@@ -20,6 +20,19 @@ bool Biquad::is_cleared () const noexcept
 
 void Biquad::update_design () noexcept
 {
+	update_proto ();
+	update_coefs ();
+}
+
+void Biquad::update_proto () noexcept
+{
+	// A band keeps its type, reso and q while its cutoff moves: the two
+	// divisions below would give the same prototype every time.
+	if (! _proto_flag)
+	{
+		return;
+	}
+	_proto_flag = false;
 	_num[0] = 0;
 	_num[1] = 0;
 	_num[2] = 0;
@@ -47,7 +60,6 @@ void Biquad::update_design () noexcept
 		_den[1] = 1 / _q;
 		break;
 	}
-	update_coefs ();
 }
 
 void Biquad::update_coefs () noexcept
@@ -69,18 +81,77 @@ void Biquad::update_coefs () noexcept
 	_a2 = float ((d0 + d2 * k2 - d1 * k) * d_inv);
 }
 
+void Biquad::update_design_2 (Biquad &fa, Biquad &fb) noexcept
+{
+	fa.update_proto ();
+	fb.update_proto ();
+#if defined(__SSE2__) || defined(_M_X64)
+	const __m128d x = _mm_div_pd (_mm_mul_pd (_mm_set1_pd (nuk::math::pi), _mm_setr_pd (fa._freq, fb._freq)),
+	                              _mm_setr_pd (fa._sample_freq, fb._sample_freq));
+	__m128d k;
+	if (! cot_dbl_x2 (x, k))
+	{
+		fa.update_coefs ();
+		fb.update_coefs ();
+		return;
+	}
+	// update_coefs in each lane, the same operations in the same order
+	const auto cst = [] (double v) noexcept { return _mm_set1_pd (v); };
+	const __m128d k2 = _mm_mul_pd (k, k);
+	const __m128d n0 = _mm_setr_pd (fa._num[0], fb._num[0]);
+	const __m128d n1 = _mm_setr_pd (fa._num[1], fb._num[1]);
+	const __m128d n2 = _mm_setr_pd (fa._num[2], fb._num[2]);
+	const __m128d d0 = _mm_setr_pd (fa._den[0], fb._den[0]);
+	const __m128d d1 = _mm_setr_pd (fa._den[1], fb._den[1]);
+	const __m128d d2 = _mm_setr_pd (fa._den[2], fb._den[2]);
+	const __m128d n_even = _mm_add_pd (n0, _mm_mul_pd (n2, k2));
+	const __m128d d_even = _mm_add_pd (d0, _mm_mul_pd (d2, k2));
+	const __m128d n1k = _mm_mul_pd (n1, k);
+	const __m128d d1k = _mm_mul_pd (d1, k);
+	const __m128d d_inv = _mm_div_pd (cst (1), _mm_add_pd (d_even, d1k));
+	const __m128d two = cst (2);
+	const __m128 b0 = _mm_cvtpd_ps (_mm_mul_pd (_mm_add_pd (n_even, n1k), d_inv));
+	const __m128 b1 = _mm_cvtpd_ps (_mm_mul_pd (_mm_mul_pd (two, _mm_sub_pd (n0, _mm_mul_pd (n2, k2))), d_inv));
+	const __m128 b2 = _mm_cvtpd_ps (_mm_mul_pd (_mm_sub_pd (n_even, n1k), d_inv));
+	const __m128 a1 = _mm_cvtpd_ps (_mm_mul_pd (_mm_mul_pd (two, _mm_sub_pd (d0, _mm_mul_pd (d2, k2))), d_inv));
+	const __m128 a2 = _mm_cvtpd_ps (_mm_mul_pd (_mm_sub_pd (d_even, d1k), d_inv));
+	alignas (16) float c_arr[5][4];
+	_mm_store_ps (c_arr[0], b0);
+	_mm_store_ps (c_arr[1], b1);
+	_mm_store_ps (c_arr[2], b2);
+	_mm_store_ps (c_arr[3], a1);
+	_mm_store_ps (c_arr[4], a2);
+	Biquad *const f_arr[2] = { &fa, &fb };
+	for (int lane = 0; lane < 2; ++lane)
+	{
+		Biquad &f = *f_arr[lane];
+		f._b0 = c_arr[0][lane];
+		f._b1 = c_arr[1][lane];
+		f._b2 = c_arr[2][lane];
+		f._a0 = 1;
+		f._a1 = c_arr[3][lane];
+		f._a2 = c_arr[4][lane];
+	}
+#else
+	fa.update_coefs ();
+	fb.update_coefs ();
+#endif
+}
+
 void Biquad::copy_design (const Biquad &other) noexcept
 {
 	// Two runs of neighbouring fields: the coefficients, then the prototype,
-	// rate, frequency, type, reso and q (the histories lie between them).
+	// rate, frequency, type, reso, q and whether the prototype is due (the
+	// histories lie between them).
 	static_assert (std::is_standard_layout<Biquad>::value, "");
 	static_assert (offsetof (Biquad, _a2) == offsetof (Biquad, _b0) + 5 * sizeof (float), "coefficients in a row");
 	static_assert (offsetof (Biquad, _den) == offsetof (Biquad, _num) + 3 * sizeof (float) &&
 	                   offsetof (Biquad, _sample_freq) == offsetof (Biquad, _num) + 6 * sizeof (float) &&
-	                   offsetof (Biquad, _q) == offsetof (Biquad, _num) + 10 * sizeof (float),
+	                   offsetof (Biquad, _q) == offsetof (Biquad, _num) + 10 * sizeof (float) &&
+	                   offsetof (Biquad, _proto_flag) == offsetof (Biquad, _q) + sizeof (float),
 	               "the design fields from num on in a row");
 	std::memcpy (&_b0, &other._b0, sizeof (float) * 6);
-	std::memcpy (_num, other._num, offsetof (Biquad, _q) + sizeof (_q) - offsetof (Biquad, _num));
+	std::memcpy (_num, other._num, offsetof (Biquad, _proto_flag) + sizeof (_proto_flag) - offsetof (Biquad, _num));
 }
 
 void Biquad::process (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept

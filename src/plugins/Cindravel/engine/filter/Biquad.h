@@ -18,9 +18,10 @@ public:
 
 	void set_sample_freq (float fs) noexcept { _sample_freq = fs; }
 	void set_freq (float f) noexcept { _freq = f; }
-	void set_type (int type) noexcept { _type = type; }
-	void set_reso (float reso) noexcept { _reso = reso; }
-	void set_q (float q) noexcept { _q = q; }
+	// The prototype is made again only after one of these three changed.
+	void set_type (int type) noexcept { set_proto_field (_type, type); }
+	void set_reso (float reso) noexcept { set_proto_field (_reso, reso); }
+	void set_q (float q) noexcept { set_proto_field (_q, q); }
 
 	float get_sample_freq () const noexcept { return _sample_freq; }
 	float get_freq () const noexcept { return _freq; }
@@ -31,6 +32,10 @@ public:
 
 	void update_design () noexcept;
 	void update_coefs () noexcept;
+
+	// update_design on two filters at once, each with the same result: a
+	// moving cutoff designs every band anew every 64 frames.
+	static void update_design_2 (Biquad &fa, Biquad &fb) noexcept;
 
 	// Takes the other filter's design (coefficients, prototype, rate,
 	// frequency, type, reso, q) and keeps its own history.
@@ -87,6 +92,18 @@ public:
 	void clear_states () noexcept;
 
 private:
+	template <class T>
+	void set_proto_field (T &field, T val) noexcept
+	{
+		if (! (field == val))
+		{
+			field = val;
+			_proto_flag = true;
+		}
+	}
+	// The analog prototype (num, den) from the type, reso and q, when one of
+	// them changed since.
+	void update_proto () noexcept;
 	template <bool ADD_FLAG, bool GUARD_FLAG>
 	void process_impl (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
 	template <int NBR_CHN, int NBR_GRP, bool EXTRA_FLAG>
@@ -119,4 +136,5 @@ private:
 	int _type = Type_RESONATOR;
 	float _reso = 1;
 	float _q = 1;
+	bool _proto_flag = true;
 };

@@ -220,10 +220,18 @@ void FilterTapStage::update_control (int nbr_spl) noexcept
 
 	if (_filters_changed_flag)
 	{
-		for (int band = 0; band < _nbr_active; ++band)
+		int band = 0;
+		for (; band + 2 <= _nbr_active; band += 2)
+		{
+			Biquad::update_design_2 (_filter_arr[0][band], _filter_arr[0][band + 1]);
+		}
+		if (band < _nbr_active)
 		{
 			_filter_arr[0][band].update_design ();
-			if (_stereo_flag)
+		}
+		if (_stereo_flag)
+		{
+			for (band = 0; band < _nbr_active; ++band)
 			{
 				_filter_arr[1][band].copy_design (_filter_arr[0][band]);
 			}
