@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace
@@ -216,4 +219,49 @@ TEST (EventGenerator, ClearRequestRestartsTheFollowersAndDetector)
 	// The level is news again for the cleared followers, but the state
 	// still says "above": no second onset.
 	EXPECT_EQ (count (f.run (0.5f, 256), 1), 0);
+}
+
+// Hits of decaying noise: whatever the block length (lengths below four
+// run frame by frame, longer ones four frames at a time with a tail), the
+// detector follows the same curve, and a detector that triggered once per
+// hit in blocks of three does so in longer blocks too.
+TEST (EventGenerator, DetectorFollowsTheSameCurveWhateverTheBlockLength)
+{
+	constexpr int nbr_spl = 1344 * 40;
+	std::vector<float> sig (nbr_spl);
+	std::uint32_t state = 1;
+	for (int pos = 0; pos < nbr_spl; ++pos)
+	{
+		state = state * 1664525u + 1013904223u;
+		const float noise = float (state >> 8) * (2.f / 16777216.f) - 1.f;
+		sig[std::size_t (pos)] = noise * 0.8f * std::exp (-float (pos % 5000) / 600.f);
+	}
+
+	const auto run = [&] (int blk_len)
+	{
+		EvtGenFixture f (48000);
+		std::vector<float> curve;
+		int nbr_onsets = 0;
+		for (int pos = 0; pos < nbr_spl; pos += blk_len)
+		{
+			nbr_onsets += (f.process (sig.data () + pos, blk_len) > 0) ? 1 : 0;
+			if ((pos + blk_len) % 1344 == 0)
+			{
+				curve.push_back (f.gen.get_detector_val ());
+			}
+		}
+		return std::make_pair (curve, nbr_onsets);
+	};
+	const auto ref = run (3);
+	EXPECT_EQ (ref.second, (nbr_spl + 4999) / 5000);
+	for (const int blk_len : { 7, 64, 192 })
+	{
+		const auto other = run (blk_len);
+		ASSERT_EQ (other.first.size (), ref.first.size ());
+		for (std::size_t k = 0; k < ref.first.size (); ++k)
+		{
+			EXPECT_NEAR (other.first[k], ref.first[k], 1e-5f + 1e-5f * std::fabs (ref.first[k])) << blk_len << " " << k;
+		}
+		EXPECT_EQ (other.second, ref.second) << blk_len;
+	}
 }

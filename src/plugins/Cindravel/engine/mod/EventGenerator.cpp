@@ -11,6 +11,19 @@
 #include <xmmintrin.h>
 #endif
 
+#if defined(__SSE2__) || defined(_M_X64)
+namespace
+{
+
+template <int LANE>
+inline __m128 bcast (__m128 v) noexcept
+{
+	return _mm_shuffle_ps (v, v, _MM_SHUFFLE (LANE, LANE, LANE, LANE));
+}
+
+} // namespace
+#endif
+
 EventGenerator::EventGenerator ()
 {
 	const ParamDescSet &desc_set = _desc.use_desc_set ();
@@ -46,7 +59,6 @@ void EventGenerator::set_detection (bool flag) noexcept
 		_follower_fast.clear ();
 		_follower_slow.clear ();
 		_detector = 0;
-		_detect_pos = 0;
 		_detect_state = DetectState_NEUTRAL;
 	}
 	_detect_flag = flag;
@@ -89,7 +101,6 @@ int EventGenerator::do_process_block (const ProcInfo &proc) noexcept
 		_follower_fast.clear ();
 		_follower_slow.clear ();
 		_detector = 0;
-		_detect_pos = 0;
 	}
 
 	float trigger = 0;
@@ -111,7 +122,6 @@ int EventGenerator::do_process_block (const ProcInfo &proc) noexcept
 
 void EventGenerator::update_params (bool force_flag) noexcept
 {
-	_detect_pos = 0;
 	if (! force_flag)
 	{
 		if (! _flag_module.get_state ())
@@ -150,6 +160,11 @@ float EventGenerator::detect (const float src_ptr[], int nbr_spl) noexcept
 	    coef_slow == _follower_slow.get_coef_rls ())
 	{
 #if defined(__SSE2__) || defined(_M_X64)
+		if (nbr_spl >= 4)
+		{
+			update_step_4 (coef_fast, coef_slow);
+			return detect_by_4 (src_ptr, nbr_spl);
+		}
 		const __m128 coef = _mm_setr_ps (coef_fast, coef_slow, 0, 0);
 		__m128 val = _mm_setr_ps (_follower_fast.get_val (), _follower_slow.get_val (), 0, 0);
 		const float trigger = detect_with (
@@ -197,6 +212,36 @@ float EventGenerator::detect (const float src_ptr[], int nbr_spl) noexcept
 	return trigger;
 }
 
+// One frame of the hysteresis: the state after y, and the trigger it gives.
+void EventGenerator::step_state (float y, int &detect_state, float &trigger) const noexcept
+{
+	if (y > _thr_onset_on)
+	{
+		if (detect_state != DetectState_ABOVE)
+		{
+			detect_state = DetectState_ABOVE;
+			trigger = 1;
+		}
+	}
+	else if (y < _thr_onset_off && detect_state == DetectState_ABOVE)
+	{
+		detect_state = DetectState_NEUTRAL;
+	}
+
+	if (y < _thr_release_on)
+	{
+		if (detect_state != DetectState_BELOW)
+		{
+			detect_state = DetectState_BELOW;
+			trigger = -1;
+		}
+	}
+	else if (y > _thr_release_off && detect_state == DetectState_BELOW)
+	{
+		detect_state = DetectState_NEUTRAL;
+	}
+}
+
 // follow (e): both followers take the rectified frame; returns fast - slow.
 template <class FOLLOW>
 float EventGenerator::detect_with (FOLLOW follow, const float src_ptr[], int nbr_spl) noexcept
@@ -207,13 +252,7 @@ float EventGenerator::detect_with (FOLLOW follow, const float src_ptr[], int nbr
 
 	const float sensitivity = _sensitivity;
 	const float coef = _coef;
-	const float thr_onset_on = _thr_onset_on;
-	const float thr_onset_off = _thr_onset_off;
-	const float thr_release_on = _thr_release_on;
-	const float thr_release_off = _thr_release_off;
 	int detect_state = _detect_state;
-	int detect_pos = _detect_pos;
-
 	float trigger = 0;
 	float y = _detector;
 	for (int pos = 0; pos < nbr_spl; ++pos)
@@ -221,41 +260,13 @@ float EventGenerator::detect_with (FOLLOW follow, const float src_ptr[], int nbr
 		// The offset keeps the followers out of denormals in silence.
 		const float e = std::fabs (src_ptr[pos] + 1e-18f);
 		y += (follow (e) * sensitivity - y) * coef;
-
-		if (pos < nbr_spl - 1 && std::fabs (y) < skip_bound)
+		// The last frame always: a settled detector goes back to neutral.
+		if (std::fabs (y) >= skip_bound || pos == nbr_spl - 1)
 		{
-			continue;
-		}
-		detect_pos = pos;
-
-		if (y > thr_onset_on)
-		{
-			if (detect_state != DetectState_ABOVE)
-			{
-				detect_state = DetectState_ABOVE;
-				trigger = 1;
-			}
-		}
-		else if (y < thr_onset_off && detect_state == DetectState_ABOVE)
-		{
-			detect_state = DetectState_NEUTRAL;
-		}
-
-		if (y < thr_release_on)
-		{
-			if (detect_state != DetectState_BELOW)
-			{
-				detect_state = DetectState_BELOW;
-				trigger = -1;
-			}
-		}
-		else if (y > thr_release_off && detect_state == DetectState_BELOW)
-		{
-			detect_state = DetectState_NEUTRAL;
+			step_state (y, detect_state, trigger);
 		}
 	}
 	_detect_state = detect_state;
-	_detect_pos = detect_pos;
 	_detector = y;
 
 	if (_density < 0.25f && trigger < 0)
@@ -264,4 +275,123 @@ float EventGenerator::detect_with (FOLLOW follow, const float src_ptr[], int nbr
 	}
 
 	return trigger;
+}
+
+void EventGenerator::update_step_4 (float coef_fast, float coef_slow) noexcept
+{
+	Step4 &st = _step_4;
+	if (st._coef_fast == coef_fast && st._coef_slow == coef_slow && st._coef == _coef)
+	{
+		return;
+	}
+	st._coef_fast = coef_fast;
+	st._coef_slow = coef_slow;
+	st._coef = _coef;
+	// v[n + 1] = v[n] + (u[n] - v[n]) · c = a · v[n] + c · u[n], a = 1 - c
+	const double coef_arr[3] = { coef_fast, coef_slow, _coef };
+	for (int k = 0; k < 3; ++k)
+	{
+		const double c = coef_arr[k];
+		const double a = 1 - c;
+		double pow_arr[5] = { 1, a, a * a, a * a * a, a * a * a * a };
+		for (int i = 0; i < 4; ++i)
+		{
+			st._pow_arr[k][i] = float (pow_arr[i + 1]);
+			for (int j = 0; j < 4; ++j)
+			{
+				st._col_arr[k][j][i] = (j <= i) ? float (c * pow_arr[i - j]) : 0.f;
+			}
+		}
+	}
+}
+
+// The same followers and detector as detect_with computes them frame by
+// frame, four frames at a time: each one-pole over four frames is its state
+// times a power of its pole plus a weighted sum of the four inputs. One
+// frame waited on three dependent operations per one-pole; four frames
+// now wait on about as many. The values differ from the frame by frame
+// ones by rounding only.
+float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
+{
+#if defined(__SSE2__) || defined(_M_X64)
+	const Step4 &st = _step_4;
+	const float skip_bound =
+	    std::min (std::min (_thr_onset_on, _thr_onset_off), -std::min (_thr_release_on, _thr_release_off));
+	int detect_state = _detect_state;
+	float trigger = 0;
+	// state · pow + Σ col[j] · in[j]
+	const auto run_4 = [&] (int k, __m128 state, __m128 in) noexcept
+	{
+		__m128 v = _mm_mul_ps (state, _mm_load_ps (st._pow_arr[k]));
+		v = _mm_add_ps (v, _mm_mul_ps (bcast<0> (in), _mm_load_ps (st._col_arr[k][0])));
+		v = _mm_add_ps (v, _mm_mul_ps (bcast<1> (in), _mm_load_ps (st._col_arr[k][1])));
+		v = _mm_add_ps (v, _mm_mul_ps (bcast<2> (in), _mm_load_ps (st._col_arr[k][2])));
+		v = _mm_add_ps (v, _mm_mul_ps (bcast<3> (in), _mm_load_ps (st._col_arr[k][3])));
+		return v;
+	};
+
+	const __m128 sign = _mm_set1_ps (-0.0f);
+	const __m128 guard = _mm_set1_ps (1e-18f);
+	const __m128 sens = _mm_set1_ps (_sensitivity);
+	const __m128 bound = _mm_set1_ps (skip_bound);
+	__m128 fast = _mm_set1_ps (_follower_fast.get_val ());
+	__m128 slow = _mm_set1_ps (_follower_slow.get_val ());
+	__m128 y = _mm_set1_ps (_detector);
+	int pos = 0;
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		// The offset keeps the followers out of denormals in silence.
+		const __m128 e = _mm_andnot_ps (sign, _mm_add_ps (_mm_loadu_ps (src_ptr + pos), guard));
+		const __m128 f_4 = run_4 (0, fast, e);
+		const __m128 s_4 = run_4 (1, slow, e);
+		const __m128 y_4 = run_4 (2, y, _mm_mul_ps (_mm_sub_ps (f_4, s_4), sens));
+		fast = bcast<3> (f_4);
+		slow = bcast<3> (s_4);
+		y = bcast<3> (y_4);
+		// Most groups lie inside the band where nothing changes; the last
+		// frame is looked at always.
+		const bool last_flag = (pos + 4 == nbr_spl);
+		if (last_flag || _mm_movemask_ps (_mm_cmpge_ps (_mm_andnot_ps (sign, y_4), bound)) != 0)
+		{
+			alignas (16) float y_arr[4];
+			_mm_store_ps (y_arr, y_4);
+			for (int i = 0; i < 4; ++i)
+			{
+				if (std::fabs (y_arr[i]) >= skip_bound || (last_flag && i == 3))
+				{
+					step_state (y_arr[i], detect_state, trigger);
+				}
+			}
+		}
+	}
+	float fast_1 = _mm_cvtss_f32 (fast);
+	float slow_1 = _mm_cvtss_f32 (slow);
+	float y_1 = _mm_cvtss_f32 (y);
+	for (; pos < nbr_spl; ++pos)
+	{
+		const float e = std::fabs (src_ptr[pos] + 1e-18f);
+		fast_1 += (e - fast_1) * st._coef_fast;
+		slow_1 += (e - slow_1) * st._coef_slow;
+		y_1 += ((fast_1 - slow_1) * _sensitivity - y_1) * st._coef;
+		if (std::fabs (y_1) >= skip_bound || pos == nbr_spl - 1)
+		{
+			step_state (y_1, detect_state, trigger);
+		}
+	}
+	_follower_fast.set_val (fast_1);
+	_follower_slow.set_val (slow_1);
+	_detect_state = detect_state;
+	_detector = y_1;
+
+	if (_density < 0.25f && trigger < 0)
+	{
+		trigger = 0;
+	}
+	return trigger;
+#else
+	// Only called where the lanes are there.
+	(void)src_ptr;
+	(void)nbr_spl;
+	return 0;
+#endif
 }

@@ -70,8 +70,22 @@ protected:
 private:
 	void update_params (bool force_flag) noexcept;
 	float detect (const float src_ptr[], int nbr_spl) noexcept;
+	void step_state (float y, int &detect_state, float &trigger) const noexcept;
 	template <class FOLLOW>
 	float detect_with (FOLLOW follow, const float src_ptr[], int nbr_spl) noexcept;
+	float detect_by_4 (const float src_ptr[], int nbr_spl) noexcept;
+	void update_step_4 (float coef_fast, float coef_slow) noexcept;
+
+	// Four frames of the three one-poles at once (detect_by_4): the state's
+	// share in each of the next four values, and each input's share.
+	struct Step4
+	{
+		alignas (16) float _pow_arr[3][4];
+		alignas (16) float _col_arr[3][4][4];
+		float _coef_fast = -1;
+		float _coef_slow = -1;
+		float _coef = -1;
+	};
 
 	int _state = 0;
 	EventGeneratorDesc _desc;
@@ -82,7 +96,6 @@ private:
 	std::array<Listener *, _max_nbr_listeners> _listener_arr{};
 	PeakFollower _follower_fast;
 	PeakFollower _follower_slow;
-	int _detect_pos = 0;
 	bool _detect_flag = true;
 	float _sample_freq = 44100;
 	float _sensitivity = 1;
@@ -94,4 +107,5 @@ private:
 	float _thr_onset_off = 0.08f;
 	float _thr_release_on = -0.08f;
 	float _thr_release_off = -0.05f;
+	Step4 _step_4;
 };
