@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -473,6 +477,31 @@ inline float noise_val (uint32_t s, float amp) noexcept
 	return val;
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+
+// noise_step_4 in four lanes. The low half of a 32-bit product is all the
+// step needs, and SSE2 multiplies only lanes 0 and 2 into 64 bits: the odd
+// lanes go through a second multiplication.
+inline __m128i noise_step_4_x4 (__m128i s) noexcept
+{
+	const __m128i mul = _mm_set1_epi32 (int (noise_step_4_coefs.mul));
+	const __m128i prod_02 = _mm_mul_epu32 (s, mul);
+	const __m128i prod_13 = _mm_mul_epu32 (_mm_srli_epi64 (s, 32), mul);
+	const __m128i lo = _mm_unpacklo_epi32 (_mm_shuffle_epi32 (prod_02, _MM_SHUFFLE (0, 0, 2, 0)),
+	                                       _mm_shuffle_epi32 (prod_13, _MM_SHUFFLE (0, 0, 2, 0)));
+	return _mm_and_si128 (_mm_add_epi32 (lo, _mm_set1_epi32 (int (noise_step_4_coefs.add))),
+	                      _mm_set1_epi32 (int (noise_mask)));
+}
+
+// noise_val in four lanes.
+inline __m128 noise_val_x4 (__m128i s, float amp) noexcept
+{
+	const __m128i sign = _mm_slli_epi32 (_mm_andnot_si128 (s, _mm_set1_epi32 (0x10000)), 15);
+	return _mm_or_ps (_mm_set1_ps (amp), _mm_castsi128_ps (sign));
+}
+
+#endif
+
 } // namespace
 
 void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept
@@ -498,6 +527,18 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 			uint32_t s1 = noise_step (s0);
 			uint32_t s2 = noise_step (s1);
 			uint32_t s3 = noise_step (s2);
+#if defined(__SSE2__) || defined(_M_X64)
+			// The four generators in the lanes of one register.
+			__m128i s_x4 = _mm_setr_epi32 (int (s0), int (s1), int (s2), int (s3));
+			__m128i last_x4 = s_x4;
+			for (; k + 4 <= len; k += 4)
+			{
+				_mm_store_ps (noise_arr + k, noise_val_x4 (s_x4, noise_amp));
+				last_x4 = s_x4;
+				s_x4 = noise_step_4_x4 (s_x4);
+			}
+			state = uint32_t (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (last_x4, _MM_SHUFFLE (3, 3, 3, 3))));
+#else
 			for (; k + 4 <= len; k += 4)
 			{
 				noise_arr[k] = noise_val (s0, noise_amp);
@@ -510,6 +551,7 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 				s2 = noise_step_4 (s2);
 				s3 = noise_step_4 (s3);
 			}
+#endif
 		}
 		for (; k < len; ++k)
 		{
