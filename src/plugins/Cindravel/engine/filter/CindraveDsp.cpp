@@ -1,6 +1,7 @@
 #include "engine/filter/CindraveDsp.h"
 
 #include "engine/filter/AtanFlt.h"
+#include "engine/filter/RampFill.h"
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 #include "nuk/dsp/BasicMixingAlign.h"
@@ -654,15 +655,9 @@ const float *CindraveDsp::advance_mix (float gain_arr[], int nbr_spl, float &gai
 		gain = float (_mix_cur);
 		return nullptr;
 	}
-	// The gain of every frame first: the running sum is the only sequential
-	// part, and the mix then goes four frames at a time.
-	double g = _mix_cur;
-	for (int pos = 0; pos < nbr_spl; ++pos)
-	{
-		gain_arr[pos] = float (g);
-		g += _mix_step;
-	}
-	_mix_cur = g;
+	// The gain of every frame first, and the mix then goes four frames at a
+	// time.
+	_mix_cur = fill_ramp (gain_arr, _mix_cur, _mix_step, nbr_spl);
 	gain = 0;
 	return gain_arr;
 }

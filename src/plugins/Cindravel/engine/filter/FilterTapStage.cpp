@@ -1,5 +1,6 @@
 #include "engine/filter/FilterTapStage.h"
 
+#include "engine/filter/RampFill.h"
 #include "nuk/math/MathConst.h"
 
 #include <algorithm>
@@ -367,13 +368,7 @@ bool FilterTapStage::process_any (float *const dst_ptr_arr[2], const float *cons
 		// The gain of every frame first, then the scaling four frames at a
 		// time.
 		alignas (16) float gain_arr[_max_chunk_len];
-		float g = _tap_gain_cur;
-		for (int pos = 0; pos < nbr_spl; ++pos)
-		{
-			gain_arr[pos] = g;
-			g += _tap_gain_step;
-		}
-		_tap_gain_cur = g;
+		_tap_gain_cur = fill_ramp (gain_arr, _tap_gain_cur, _tap_gain_step, nbr_spl);
 		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
 			float *dst_ptr = dst_ptr_arr[chn];
@@ -616,13 +611,7 @@ void FilterTapStage::mix_fading_band (float *const dst_ptr_arr[2], int band, int
 	filter_band (scratch_ptr_arr, band, nbr_spl, false);
 
 	alignas (16) float gain_arr[_max_chunk_len];
-	float g = _fade_arr[band];
-	for (int pos = 0; pos < nbr_spl; ++pos)
-	{
-		gain_arr[pos] = g;
-		g += step;
-	}
-	_fade_arr[band] = g;
+	_fade_arr[band] = fill_ramp (gain_arr, _fade_arr[band], step, nbr_spl);
 
 	for (int chn = 0; chn < get_nbr_chn (); ++chn)
 	{
