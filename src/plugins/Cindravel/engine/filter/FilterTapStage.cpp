@@ -412,9 +412,38 @@ void FilterTapStage::update_delays () noexcept
 {
 	const double b = _delay_smoother.get_current () * 0.001;
 	const double fs = _sample_freq;
-	for (int band = 0; band < _max_nbr_bands; ++band)
+	// Band i waits i · b, or (15 - i) · |b| when b is negative.
+	const double b_abs = (b < 0) ? std::fabs (b) : b;
+	int band = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+	// Two bands at a time, each lane computing what round_delay computes,
+	// while every delay lies within the integers.
+	const __m128d b_x2 = _mm_set1_pd (b_abs);
+	const __m128d fs_x2 = _mm_set1_pd (fs);
+	const __m128d half = _mm_set1_pd (0.5);
+	const __m128d lim = _mm_set1_pd (2147483647.0);
+	for (; band + 2 <= _max_nbr_bands; band += 2)
 	{
-		const double d = (b < 0) ? double (_max_nbr_bands - band) * std::fabs (b) * fs : double (band) * b * fs;
+		const __m128d mul = (b < 0) ? _mm_setr_pd (double (_max_nbr_bands - band), double (_max_nbr_bands - band - 1))
+		                            : _mm_setr_pd (double (band), double (band + 1));
+		const __m128d d = _mm_mul_pd (_mm_mul_pd (mul, b_x2), fs_x2);
+		if (_mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (d, _mm_setzero_pd ()), _mm_cmplt_pd (d, lim))) != 3)
+		{
+			break;
+		}
+		const __m128i t = _mm_cvttpd_epi32 (d);
+		const __m128d up = _mm_cmpge_pd (_mm_sub_pd (d, _mm_cvtepi32_pd (t)), half);
+		// The comparison's all-ones lanes are -1 as integers: subtracting
+		// them adds one.
+		const __m128i up_32 = _mm_shuffle_epi32 (_mm_castpd_si128 (up), _MM_SHUFFLE (3, 3, 2, 0));
+		const __m128i r = _mm_sub_epi32 (t, up_32);
+		_delay_arr[band] = _mm_cvtsi128_si32 (r);
+		_delay_arr[band + 1] = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (r, _MM_SHUFFLE (1, 1, 1, 1)));
+	}
+#endif
+	for (; band < _max_nbr_bands; ++band)
+	{
+		const double d = (b < 0) ? double (_max_nbr_bands - band) * b_abs * fs : double (band) * b * fs;
 		_delay_arr[band] = round_delay (d);
 	}
 }
