@@ -280,37 +280,57 @@ float EventGenerator::detect_with (FOLLOW follow, const float src_ptr[], int nbr
 void EventGenerator::update_step_4 (float coef_fast, float coef_slow) noexcept
 {
 	Step4 &st = _step_4;
-	if (st._coef_fast == coef_fast && st._coef_slow == coef_slow && st._coef == _coef)
+	if (st._coef_fast == coef_fast && st._coef_slow == coef_slow && st._coef == _coef &&
+	    st._sensitivity == _sensitivity)
 	{
 		return;
 	}
 	st._coef_fast = coef_fast;
 	st._coef_slow = coef_slow;
 	st._coef = _coef;
-	// v[n + 1] = v[n] + (u[n] - v[n]) · c = a · v[n] + c · u[n], a = 1 - c
-	const double coef_arr[3] = { coef_fast, coef_slow, _coef };
-	for (int k = 0; k < 3; ++k)
+	st._sensitivity = _sensitivity;
+	// The system is linear: each share is its response to a unit input or
+	// a unit state, all else zero, over four frames.
+	const auto run = [&] (const double state_arr[3], const double in_arr[4], float y_arr[4], float end_arr[4])
 	{
-		const double c = coef_arr[k];
-		const double a = 1 - c;
-		double pow_arr[5] = { 1, a, a * a, a * a * a, a * a * a * a };
+		double fast = state_arr[0];
+		double slow = state_arr[1];
+		double y = state_arr[2];
 		for (int i = 0; i < 4; ++i)
 		{
-			st._pow_arr[k][i] = float (pow_arr[i + 1]);
-			for (int j = 0; j < 4; ++j)
-			{
-				st._col_arr[k][j][i] = (j <= i) ? float (c * pow_arr[i - j]) : 0.f;
-			}
+			fast += (in_arr[i] - fast) * double (coef_fast);
+			slow += (in_arr[i] - slow) * double (coef_slow);
+			y += ((fast - slow) * double (_sensitivity) - y) * double (_coef);
+			y_arr[i] = float (y);
 		}
+		end_arr[0] = float (fast);
+		end_arr[1] = float (slow);
+		end_arr[2] = float (y);
+		end_arr[3] = 0;
+	};
+	for (int j = 0; j < 4; ++j)
+	{
+		const double state_arr[3] = { 0, 0, 0 };
+		double in_arr[4] = { 0, 0, 0, 0 };
+		in_arr[j] = 1;
+		run (state_arr, in_arr, st._y_in_arr[j], st._s_in_arr[j]);
+	}
+	for (int k = 0; k < 3; ++k)
+	{
+		double state_arr[3] = { 0, 0, 0 };
+		state_arr[k] = 1;
+		const double in_arr[4] = { 0, 0, 0, 0 };
+		run (state_arr, in_arr, st._y_state_arr[k], st._s_state_arr[k]);
 	}
 }
 
 // The same followers and detector as detect_with computes them frame by
-// frame, four frames at a time: each one-pole over four frames is its state
-// times a power of its pole plus a weighted sum of the four inputs. One
+// frame, four frames at a time. Together they are a linear system of three
+// states: over four frames, the detector's values and the states after
+// them are sums of shares of the four inputs and of the three states. One
 // frame waited on three dependent operations per one-pole; four frames
-// now wait on about as many. The values differ from the frame by frame
-// ones by rounding only.
+// now wait on a multiplication and two additions. The values differ from
+// the frame by frame ones by rounding only.
 float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 {
 #if defined(__SSE2__) || defined(_M_X64)
@@ -319,35 +339,32 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 	    std::min (std::min (_thr_onset_on, _thr_onset_off), -std::min (_thr_release_on, _thr_release_off));
 	int detect_state = _detect_state;
 	float trigger = 0;
-	// state · pow + Σ col[j] · in[j]
-	const auto run_4 = [&] (int k, __m128 state, __m128 in) noexcept
+	// Σ share[j] · in[j] + Σ share[k] · state[k], the states' shares added
+	// last: the next group waits on them only.
+	const auto apply = [] (const float in_share[4][4], const float state_share[3][4], __m128 in, __m128 state) noexcept
 	{
-		__m128 v = _mm_mul_ps (state, _mm_load_ps (st._pow_arr[k]));
-		v = _mm_add_ps (v, _mm_mul_ps (bcast<0> (in), _mm_load_ps (st._col_arr[k][0])));
-		v = _mm_add_ps (v, _mm_mul_ps (bcast<1> (in), _mm_load_ps (st._col_arr[k][1])));
-		v = _mm_add_ps (v, _mm_mul_ps (bcast<2> (in), _mm_load_ps (st._col_arr[k][2])));
-		v = _mm_add_ps (v, _mm_mul_ps (bcast<3> (in), _mm_load_ps (st._col_arr[k][3])));
-		return v;
+		const __m128 v_01 = _mm_add_ps (_mm_mul_ps (bcast<0> (in), _mm_load_ps (in_share[0])),
+		                                _mm_mul_ps (bcast<1> (in), _mm_load_ps (in_share[1])));
+		const __m128 v_23 = _mm_add_ps (_mm_mul_ps (bcast<2> (in), _mm_load_ps (in_share[2])),
+		                                _mm_mul_ps (bcast<3> (in), _mm_load_ps (in_share[3])));
+		const __m128 w_01 = _mm_add_ps (_mm_mul_ps (bcast<0> (state), _mm_load_ps (state_share[0])),
+		                                _mm_mul_ps (bcast<1> (state), _mm_load_ps (state_share[1])));
+		const __m128 w_2 = _mm_mul_ps (bcast<2> (state), _mm_load_ps (state_share[2]));
+		return _mm_add_ps (_mm_add_ps (v_01, v_23), _mm_add_ps (w_01, w_2));
 	};
 
 	const __m128 sign = _mm_set1_ps (-0.0f);
 	const __m128 guard = _mm_set1_ps (1e-18f);
-	const __m128 sens = _mm_set1_ps (_sensitivity);
 	const __m128 bound = _mm_set1_ps (skip_bound);
-	__m128 fast = _mm_set1_ps (_follower_fast.get_val ());
-	__m128 slow = _mm_set1_ps (_follower_slow.get_val ());
-	__m128 y = _mm_set1_ps (_detector);
+	// fast, slow, detector
+	__m128 state = _mm_setr_ps (_follower_fast.get_val (), _follower_slow.get_val (), _detector, 0);
 	int pos = 0;
 	for (; pos + 4 <= nbr_spl; pos += 4)
 	{
 		// The offset keeps the followers out of denormals in silence.
 		const __m128 e = _mm_andnot_ps (sign, _mm_add_ps (_mm_loadu_ps (src_ptr + pos), guard));
-		const __m128 f_4 = run_4 (0, fast, e);
-		const __m128 s_4 = run_4 (1, slow, e);
-		const __m128 y_4 = run_4 (2, y, _mm_mul_ps (_mm_sub_ps (f_4, s_4), sens));
-		fast = bcast<3> (f_4);
-		slow = bcast<3> (s_4);
-		y = bcast<3> (y_4);
+		const __m128 y_4 = apply (st._y_in_arr, st._y_state_arr, e, state);
+		state = apply (st._s_in_arr, st._s_state_arr, e, state);
 		// Most groups lie inside the band where nothing changes; the last
 		// frame is looked at always.
 		const bool last_flag = (pos + 4 == nbr_spl);
@@ -364,9 +381,11 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 			}
 		}
 	}
-	float fast_1 = _mm_cvtss_f32 (fast);
-	float slow_1 = _mm_cvtss_f32 (slow);
-	float y_1 = _mm_cvtss_f32 (y);
+	alignas (16) float state_arr[4];
+	_mm_store_ps (state_arr, state);
+	float fast_1 = state_arr[0];
+	float slow_1 = state_arr[1];
+	float y_1 = state_arr[2];
 	for (; pos < nbr_spl; ++pos)
 	{
 		const float e = std::fabs (src_ptr[pos] + 1e-18f);

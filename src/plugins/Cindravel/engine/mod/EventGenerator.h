@@ -76,15 +76,20 @@ private:
 	float detect_by_4 (const float src_ptr[], int nbr_spl) noexcept;
 	void update_step_4 (float coef_fast, float coef_slow) noexcept;
 
-	// Four frames of the three one-poles at once (detect_by_4): the state's
-	// share in each of the next four values, and each input's share.
+	// Four frames of the two followers and the detector at once
+	// (detect_by_4): each input's share and each state's share (fast,
+	// slow, detector) in the detector's next four values, and in the
+	// states after them.
 	struct Step4
 	{
-		alignas (16) float _pow_arr[3][4];
-		alignas (16) float _col_arr[3][4][4];
+		alignas (16) float _y_in_arr[4][4];
+		alignas (16) float _y_state_arr[3][4];
+		alignas (16) float _s_in_arr[4][4];
+		alignas (16) float _s_state_arr[3][4];
 		float _coef_fast = -1;
 		float _coef_slow = -1;
 		float _coef = -1;
+		float _sensitivity = -1;
 	};
 
 	int _state = 0;
