@@ -1,5 +1,6 @@
 #include "engine/filter/Biquad.h"
 #include "engine/filter/FilterTestUtil.h"
+#include "engine/filter/WideLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -318,7 +319,7 @@ TEST (Biquad, BankMatchesFiltersOneAfterTheOther)
 	}
 	for (const bool wide_flag : { false, true })
 	{
-		if (Biquad::use_wide_lanes (wide_flag) != wide_flag)
+		if (WideLanes::use (wide_flag) != wide_flag)
 		{
 			continue;
 		}
@@ -390,7 +391,7 @@ TEST (Biquad, BankMatchesFiltersOneAfterTheOther)
 			}
 		}
 	}
-	Biquad::use_wide_lanes (true);
+	WideLanes::use (true);
 }
 
 // A pair of guarded filters in the lane a bank leaves free (or after a bank
@@ -414,7 +415,7 @@ TEST (Biquad, BankFreeLaneRunsAGuardedPairExactly)
 	// 4 and 8 leave no lane free: the pair then runs after the bank.
 	for (const bool wide_flag : { false, true })
 	{
-		if (Biquad::use_wide_lanes (wide_flag) != wide_flag)
+		if (WideLanes::use (wide_flag) != wide_flag)
 		{
 			continue;
 		}
@@ -499,5 +500,5 @@ TEST (Biquad, BankFreeLaneRunsAGuardedPairExactly)
 			}
 		}
 	}
-	Biquad::use_wide_lanes (true);
+	WideLanes::use (true);
 }

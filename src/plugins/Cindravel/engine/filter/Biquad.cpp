@@ -1,6 +1,7 @@
 #include "engine/filter/Biquad.h"
 
 #include "engine/filter/CotDbl.h"
+#include "engine/filter/WideLanes.h"
 #include "nuk/math/MathConst.h"
 
 #include <cmath>
@@ -13,27 +14,8 @@
 #include <emmintrin.h>
 #endif
 
-// 256-bit lanes for stereo banks, chosen at run time: GCC-compatible x86
-// compilers only (target attribute and processor check).
-#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define BIQUAD_WIDE_LANES 1
+#if defined(CINDRAVEL_WIDE_LANES)
 #include <immintrin.h>
-#endif
-
-#if defined(BIQUAD_WIDE_LANES)
-namespace
-{
-
-bool detect_wide_lanes () noexcept
-{
-	__builtin_cpu_init ();
-	return __builtin_cpu_supports ("avx");
-}
-
-const bool wide_lanes_available = detect_wide_lanes ();
-bool wide_lanes_flag = wide_lanes_available;
-
-} // namespace
 #endif
 
 bool Biquad::is_cleared () const noexcept
@@ -547,33 +529,30 @@ inline float add_bands (float sum, const float b[4], int nbr, bool first_flag) n
 	return sum;
 }
 
-#if defined(BIQUAD_WIDE_LANES)
+#if defined(CINDRAVEL_WIDE_LANES)
 
 // The two channels of a stereo bank side by side, channel 0 in the low half
 // of 256-bit vectors and channel 1 in the high half: every lane computes
 // what the 128-bit loop computes, in the same order, with half the
-// instructions. Only for processors that have the wider vectors (checked
-// once at run time); the build itself keeps to the 128-bit baseline.
-#define BIQUAD_WIDE __attribute__ ((target ("avx")))
-
-BIQUAD_WIDE inline __m256 join (__m128 lo, __m128 hi) noexcept
+// instructions.
+CINDRAVEL_WIDE_TARGET inline __m256 join (__m128 lo, __m128 hi) noexcept
 {
 	return _mm256_insertf128_ps (_mm256_castps128_ps256 (lo), hi, 1);
 }
 
-BIQUAD_WIDE inline __m256 load_2 (const float *lo_ptr, const float *hi_ptr) noexcept
+CINDRAVEL_WIDE_TARGET inline __m256 load_2 (const float *lo_ptr, const float *hi_ptr) noexcept
 {
 	return join (_mm_loadu_ps (lo_ptr), _mm_loadu_ps (hi_ptr));
 }
 
-BIQUAD_WIDE inline void store_2 (float *lo_ptr, float *hi_ptr, __m256 x) noexcept
+CINDRAVEL_WIDE_TARGET inline void store_2 (float *lo_ptr, float *hi_ptr, __m256 x) noexcept
 {
 	_mm_storeu_ps (lo_ptr, _mm256_castps256_ps128 (x));
 	_mm_storeu_ps (hi_ptr, _mm256_extractf128_ps (x, 1));
 }
 
 // _MM_TRANSPOSE4_PS within each half.
-BIQUAD_WIDE inline void transpose_halves (__m256 v[4]) noexcept
+CINDRAVEL_WIDE_TARGET inline void transpose_halves (__m256 v[4]) noexcept
 {
 	const __m256 t0 = _mm256_unpacklo_ps (v[0], v[1]);
 	const __m256 t1 = _mm256_unpackhi_ps (v[0], v[1]);
@@ -590,7 +569,7 @@ struct Lanes8
 	__m256 b0, b1, b2, a1, a2;
 	__m256 x1, x2, y1, y2;
 
-	BIQUAD_WIDE inline void join_from (const Lanes4 &lo, const Lanes4 &hi) noexcept
+	CINDRAVEL_WIDE_TARGET inline void join_from (const Lanes4 &lo, const Lanes4 &hi) noexcept
 	{
 		b0 = join (lo.b0, hi.b0);
 		b1 = join (lo.b1, hi.b1);
@@ -604,7 +583,7 @@ struct Lanes8
 	}
 
 	// Only the histories change while running.
-	BIQUAD_WIDE inline void split_to (Lanes4 &lo, Lanes4 &hi) const noexcept
+	CINDRAVEL_WIDE_TARGET inline void split_to (Lanes4 &lo, Lanes4 &hi) const noexcept
 	{
 		lo.x1 = _mm256_castps256_ps128 (x1);
 		lo.x2 = _mm256_castps256_ps128 (x2);
@@ -616,14 +595,14 @@ struct Lanes8
 		hi.y2 = _mm256_extractf128_ps (y2, 1);
 	}
 
-	BIQUAD_WIDE inline __m256 step (__m256 x) noexcept
+	CINDRAVEL_WIDE_TARGET inline __m256 step (__m256 x) noexcept
 	{
 		const __m256 ff =
 		    _mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (b0, x), _mm256_mul_ps (b1, x1)), _mm256_mul_ps (b2, x2));
 		return step_ff (x, ff);
 	}
 
-	BIQUAD_WIDE inline __m256 step (__m256 x, __m256 guard) noexcept
+	CINDRAVEL_WIDE_TARGET inline __m256 step (__m256 x, __m256 guard) noexcept
 	{
 		const __m256 ff =
 		    _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (b0, x), guard), _mm256_mul_ps (b1, x1)),
@@ -631,7 +610,7 @@ struct Lanes8
 		return step_ff (x, ff);
 	}
 
-	BIQUAD_WIDE inline __m256 step_ff (__m256 x, __m256 ff) noexcept
+	CINDRAVEL_WIDE_TARGET inline __m256 step_ff (__m256 x, __m256 ff) noexcept
 	{
 		const __m256 fb = _mm256_add_ps (_mm256_mul_ps (a1, y1), _mm256_mul_ps (a2, y2));
 		const __m256 y = _mm256_sub_ps (ff, fb);
@@ -643,7 +622,7 @@ struct Lanes8
 	}
 };
 
-BIQUAD_WIDE inline __m256 add_bands (__m256 sum, const __m256 b[4], int nbr, bool first_flag) noexcept
+CINDRAVEL_WIDE_TARGET inline __m256 add_bands (__m256 sum, const __m256 b[4], int nbr, bool first_flag) noexcept
 {
 	sum = first_flag ? b[0] : _mm256_add_ps (sum, b[0]);
 	if (nbr > 1)
@@ -664,10 +643,10 @@ BIQUAD_WIDE inline __m256 add_bands (__m256 sum, const __m256 b[4], int nbr, boo
 // The frame loops of Biquad::process_bank_impl for two channels, on the
 // lanes and guards it prepared; lanes[c][g] take back the histories.
 template <int NBR_GRP, bool EXTRA_FLAG>
-BIQUAD_WIDE void run_bank_wide (Lanes4 (&lanes)[2][NBR_GRP], const float *const (&src_arr)[2][NBR_GRP * 4],
-                                const __m128 (&guard_arr)[2][2], float *const dst_ptr_arr[],
-                                float *const extra_dst_arr[], int extra_lane, int nbr_last, int nbr_spl,
-                                bool add_flag) noexcept
+CINDRAVEL_WIDE_TARGET void run_bank_wide (Lanes4 (&lanes)[2][NBR_GRP], const float *const (&src_arr)[2][NBR_GRP * 4],
+                                          const __m128 (&guard_arr)[2][2], float *const dst_ptr_arr[],
+                                          float *const extra_dst_arr[], int extra_lane, int nbr_last, int nbr_spl,
+                                          bool add_flag) noexcept
 {
 	Lanes8 w[NBR_GRP];
 	for (int g = 0; g < NBR_GRP; ++g)
@@ -752,9 +731,7 @@ BIQUAD_WIDE void run_bank_wide (Lanes4 (&lanes)[2][NBR_GRP], const float *const 
 	}
 }
 
-#undef BIQUAD_WIDE
-
-#endif // BIQUAD_WIDE_LANES
+#endif // CINDRAVEL_WIDE_LANES
 
 } // namespace
 
@@ -866,10 +843,10 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 	constexpr int g_x = NBR_GRP - 1;
 
 	int pos = 0;
-#if defined(BIQUAD_WIDE_LANES)
+#if defined(CINDRAVEL_WIDE_LANES)
 	if constexpr (NBR_CHN == 2)
 	{
-		if (wide_lanes_flag)
+		if (WideLanes::is_on ())
 		{
 			run_bank_wide<NBR_GRP, EXTRA_FLAG> (lanes, src_arr, guard_arr, dst_ptr_arr,
 			                                    EXTRA_FLAG ? extra_ptr->dst_ptr_arr : nullptr, extra_lane, nbr_last,
@@ -975,14 +952,3 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 }
 
 #endif
-
-bool Biquad::use_wide_lanes (bool flag) noexcept
-{
-#if defined(BIQUAD_WIDE_LANES)
-	wide_lanes_flag = flag && wide_lanes_available;
-	return wide_lanes_flag;
-#else
-	(void)flag;
-	return false;
-#endif
-}

@@ -86,12 +86,6 @@ public:
 
 	void clear_states () noexcept;
 
-	// Stereo banks run two channels per 256-bit vector when the processor
-	// has such vectors (the default), with the same results bit for bit;
-	// false keeps them to 128 bits. Returns whether the wide loops run now.
-	// Not while another thread processes.
-	static bool use_wide_lanes (bool flag) noexcept;
-
 private:
 	template <bool ADD_FLAG, bool GUARD_FLAG>
 	void process_impl (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
