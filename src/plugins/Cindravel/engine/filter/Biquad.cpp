@@ -704,17 +704,17 @@ CINDRAVEL_WIDE_TARGET void run_bank_wide (Lanes4 (&lanes)[2][NBR_GRP], const flo
 			const float *const *s1 = src_arr[1] + g * 4;
 			const __m256 x = _mm256_setr_ps (s0[0][pos], s0[1][pos], s0[2][pos], s0[3][pos], s1[0][pos], s1[1][pos],
 			                                 s1[2][pos], s1[3][pos]);
-			alignas (32) float y_arr[8];
+			float y_arr[8];
 			if (g == g_x && EXTRA_FLAG)
 			{
 				const __m256 guard = (pos + 1 < nbr_spl) ? ((pos & 1) == 0 ? guard_even : guard_odd) : no_guard;
-				_mm256_store_ps (y_arr, w[g].step (x, guard));
+				_mm256_storeu_ps (y_arr, w[g].step (x, guard));
 				extra_dst_arr[0][pos] = y_arr[extra_lane];
 				extra_dst_arr[1][pos] = y_arr[4 + extra_lane];
 			}
 			else
 			{
-				_mm256_store_ps (y_arr, w[g].step (x));
+				_mm256_storeu_ps (y_arr, w[g].step (x));
 			}
 			const int nbr = (g == NBR_GRP - 1) ? nbr_last : 4;
 			const bool first_flag = (g == 0 && ! add_flag);
