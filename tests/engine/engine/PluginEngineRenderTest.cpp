@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <vector>
 
 namespace
 {
@@ -97,6 +98,40 @@ TEST (PluginEngine, MeasuresTheLevelOfEveryChannel)
 	}
 	EXPECT_EQ (e.get_level (2, 0), 0.f);
 	EXPECT_EQ (e.get_level (0, 2), 0.f);
+}
+
+// The filter stage reads the slice it is given: the modulation stage's copy
+// only when that copy was of the same buffer, frame and length.
+TEST (PluginEngine, FilterStageReadsItsOwnSliceOfTheInput)
+{
+	EngineRig rig (2, 2, 48000);
+	std::vector<float> other (512, 0.5f);
+	float *const other_ptr_arr[2] = { other.data (), other.data () + 256 };
+	const HostBuffer other_buf{ other_ptr_arr, 2, false };
+	HostBuffer buf{ rig._chn_ptr_arr.data (), 2, false };
+	PluginEngine &e = rig._engine;
+	struct Case
+	{
+		const HostBuffer *mod_buf;
+		int mod_pos;
+		int mod_len;
+	};
+	for (const Case c :
+	     { Case{ &buf, 0, 128 }, Case{ &other_buf, 0, 128 }, Case{ &buf, 64, 128 }, Case{ &buf, 0, 64 } })
+	{
+		// The output replaces the input in place.
+		std::fill (rig.chn (0), rig.chn (0) + 512, 0.125f);
+		std::fill (rig.chn (1), rig.chn (1) + 512, 0.125f);
+		e.process_modulation (c.mod_buf->chn_arr, 2, c.mod_len, c.mod_pos);
+		buf.clear_flag = false;
+		e.process_dsp (buf, 2, 128, 0);
+		EXPECT_NEAR (e.get_level (PluginEngine::Dir_IN, 0), 0.125f, 1e-6) << c.mod_pos << " " << c.mod_len;
+		EXPECT_NEAR (e.get_level (PluginEngine::Dir_IN, 1), 0.125f, 1e-6) << c.mod_pos << " " << c.mod_len;
+	}
+	// Without a modulation stage before it, as after one.
+	std::fill (rig.chn (0), rig.chn (0) + 512, 0.125f);
+	e.process_dsp (buf, 2, 128, 0);
+	EXPECT_NEAR (e.get_level (PluginEngine::Dir_IN, 0), 0.125f, 1e-6);
 }
 
 TEST (PluginEngine, RendersEveryChannelLayout)

@@ -185,6 +185,10 @@ void PluginEngine::process_modulation (const float *const chn_arr[], int nbr_chn
 	{
 		std::memcpy (_in_ptr_arr[chn], chn_arr[chn] + pos, sizeof (float) * nbr_spl);
 	}
+	_in_copy_src = chn_arr;
+	_in_copy_pos = pos;
+	_in_copy_len = nbr_spl;
+	_in_copy_nbr_chn = nbr_copy;
 
 	_router.apply_modulations_to_modulators ();
 
@@ -277,12 +281,23 @@ void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int p
 	dsp_proc.nbr_spl = nbr_spl;
 
 	const int nbr_in = std::min (nbr_chn, _nbr_in);
+	// The modulation stage copied this slice already.
+	const int nbr_copied =
+	    (_in_copy_src == buf.chn_arr && _in_copy_pos == pos && _in_copy_len == nbr_spl) ? _in_copy_nbr_chn : 0;
+	_in_copy_src = nullptr;
 	for (int chn = 0; chn < _nbr_in; ++chn)
 	{
 		float level = 0;
 		if (chn < nbr_in && chn < buf.nbr_chn)
 		{
-			level = copy_and_measure (_in_ptr_arr[chn], buf.chn_arr[chn] + pos, nbr_spl, ! buf.clear_flag);
+			if (chn >= nbr_copied)
+			{
+				level = copy_and_measure (_in_ptr_arr[chn], buf.chn_arr[chn] + pos, nbr_spl, ! buf.clear_flag);
+			}
+			else if (! buf.clear_flag)
+			{
+				level = measure (_in_ptr_arr[chn], nbr_spl);
+			}
 		}
 		else
 		{
@@ -330,22 +345,17 @@ void PluginEngine::set_level (int dir, int chn, float val) noexcept
 	}
 }
 
-// The copy and the level in one pass. The level is the root mean square,
-// summed in double precision in eight running sums (frame k of every eight
-// into sum k, the rest into sum 0): with fewer, the loop waited on the
-// additions rather than on the copy. The level is only shown, so the order
-// of the sums is free.
-float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept
+namespace
 {
-	if (nbr_spl < 1)
-	{
-		return 0;
-	}
-	if (! measure_flag)
-	{
-		std::memcpy (dst_ptr, src_ptr, sizeof (float) * nbr_spl);
-		return 0;
-	}
+
+// The level of src, and its copy into dst in the same pass (COPY_FLAG). The
+// level is the root mean square, summed in double precision in eight
+// running sums (frame k of every eight into sum k, the rest into sum 0):
+// with fewer, the loop waited on the additions rather than on the copy. The
+// level is only shown, so the order of the sums is free.
+template <bool COPY_FLAG>
+float measure_rms (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept
+{
 	double sum[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
 	int pos = 0;
 #if defined(__SSE2__) || defined(_M_X64)
@@ -357,8 +367,11 @@ float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], in
 	{
 		const __m128 x = _mm_loadu_ps (src_ptr + pos);
 		const __m128 y = _mm_loadu_ps (src_ptr + pos + 4);
-		_mm_storeu_ps (dst_ptr + pos, x);
-		_mm_storeu_ps (dst_ptr + pos + 4, y);
+		if (COPY_FLAG)
+		{
+			_mm_storeu_ps (dst_ptr + pos, x);
+			_mm_storeu_ps (dst_ptr + pos + 4, y);
+		}
 		const __m128d x_01 = _mm_cvtps_pd (x);
 		const __m128d x_23 = _mm_cvtps_pd (_mm_movehl_ps (x, x));
 		const __m128d y_01 = _mm_cvtps_pd (y);
@@ -378,7 +391,10 @@ float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], in
 		for (int k = 0; k < 8; ++k)
 		{
 			const float x = src_ptr[pos + k];
-			dst_ptr[pos + k] = x;
+			if (COPY_FLAG)
+			{
+				dst_ptr[pos + k] = x;
+			}
 			sum[k] += double (x) * double (x);
 		}
 	}
@@ -386,9 +402,33 @@ float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], in
 	for (; pos < nbr_spl; ++pos)
 	{
 		const float x = src_ptr[pos];
-		dst_ptr[pos] = x;
+		if (COPY_FLAG)
+		{
+			dst_ptr[pos] = x;
+		}
 		sum[0] += double (x) * double (x);
 	}
 	const double total = ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
 	return float (std::sqrt (total / nbr_spl));
+}
+
+} // namespace
+
+float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept
+{
+	if (nbr_spl < 1)
+	{
+		return 0;
+	}
+	if (! measure_flag)
+	{
+		std::memcpy (dst_ptr, src_ptr, sizeof (float) * nbr_spl);
+		return 0;
+	}
+	return measure_rms<true> (dst_ptr, src_ptr, nbr_spl);
+}
+
+float PluginEngine::measure (const float src_ptr[], int nbr_spl) noexcept
+{
+	return (nbr_spl < 1) ? 0 : measure_rms<false> (nullptr, src_ptr, nbr_spl);
 }

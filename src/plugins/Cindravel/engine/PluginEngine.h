@@ -67,8 +67,9 @@ public:
 	// channels chn_arr holds; only the prepared inputs are read.
 	void process_modulation (const float *const chn_arr[], int nbr_chn, int nbr_spl, int pos) noexcept;
 
-	// Stage 3: measures the input, runs the filter, empties the event lists,
-	// writes the output into buf at frame pos and measures it. nbr_chn as
+	// Stage 3: measures the input (the copy stage 2 made of the same slice,
+	// or a new one), runs the filter, empties the event lists, writes the
+	// output into buf at frame pos and measures it. nbr_chn as
 	// for process_modulation; only the prepared channels are touched.
 	void process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
 
@@ -135,6 +136,7 @@ private:
 	bool apply_modulator_events (const ProcInfo &proc) noexcept;
 	void set_level (int dir, int chn, float val) noexcept;
 	static float copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept;
+	static float measure (const float src_ptr[], int nbr_spl) noexcept;
 
 	const LfoModuleDesc _mod_desc;
 	ParamStateSet _mod_state_set;
@@ -155,6 +157,12 @@ private:
 	nuk::mem::AlignedBlocks _buf_blocks;
 	std::array<float *, _max_nbr_buf> _in_ptr_arr{};
 	std::array<float *, _max_nbr_buf> _out_ptr_arr{};
+	// The slice process_modulation last copied into the inputs: process_dsp
+	// of the same slice only measures it. Forgotten once used.
+	const void *_in_copy_src = nullptr;
+	int _in_copy_pos = 0;
+	int _in_copy_len = 0;
+	int _in_copy_nbr_chn = 0;
 	std::array<float *, 1> _mod_buf_ptr_arr{};
 
 	// Last, so the modulators go first: the shared states and the event
