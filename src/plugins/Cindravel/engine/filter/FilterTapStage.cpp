@@ -461,28 +461,29 @@ inline uint32_t noise_step (uint32_t s) noexcept
 	return (noise_add - noise_mul * s) & noise_mask;
 }
 
-// Four steps at once: s -> (c4 + a4 s) mod 2^31, the affine maps composed
+// n steps at once: s -> (cn + an s) mod 2^31, the affine maps composed
 // in 32-bit arithmetic, which the final mask reduces exactly.
-struct NoiseStep4
+struct NoiseSteps
 {
 	uint32_t mul;
 	uint32_t add;
 };
 
-constexpr NoiseStep4 compose_noise_step_4 () noexcept
+constexpr NoiseSteps compose_noise_steps (int nbr_steps) noexcept
 {
 	uint32_t mul = 1;
 	uint32_t add = 0;
-	for (int k = 0; k < 4; ++k)
+	for (int k = 0; k < nbr_steps; ++k)
 	{
 		// s -> c - a (add + mul s)
 		add = noise_add - noise_mul * add;
 		mul = 0u - noise_mul * mul;
 	}
-	return NoiseStep4{ mul, add };
+	return NoiseSteps{ mul, add };
 }
 
-constexpr NoiseStep4 noise_step_4_coefs = compose_noise_step_4 ();
+constexpr NoiseSteps noise_step_4_coefs = compose_noise_steps (4);
+constexpr NoiseSteps noise_step_8_coefs = compose_noise_steps (8);
 
 inline uint32_t noise_step_4 (uint32_t s) noexcept
 {
@@ -503,18 +504,17 @@ inline float noise_val (uint32_t s, float amp) noexcept
 
 #if defined(__SSE2__) || defined(_M_X64)
 
-// noise_step_4 in four lanes. The low half of a 32-bit product is all the
+// noise_step_4 (or a composition of other lengths) in four lanes. The low half of a 32-bit product is all the
 // step needs, and SSE2 multiplies only lanes 0 and 2 into 64 bits: the odd
 // lanes go through a second multiplication.
-inline __m128i noise_step_4_x4 (__m128i s) noexcept
+inline __m128i noise_step_x4 (__m128i s, NoiseSteps coefs) noexcept
 {
-	const __m128i mul = _mm_set1_epi32 (int (noise_step_4_coefs.mul));
+	const __m128i mul = _mm_set1_epi32 (int (coefs.mul));
 	const __m128i prod_02 = _mm_mul_epu32 (s, mul);
 	const __m128i prod_13 = _mm_mul_epu32 (_mm_srli_epi64 (s, 32), mul);
 	const __m128i lo = _mm_unpacklo_epi32 (_mm_shuffle_epi32 (prod_02, _MM_SHUFFLE (0, 0, 2, 0)),
 	                                       _mm_shuffle_epi32 (prod_13, _MM_SHUFFLE (0, 0, 2, 0)));
-	return _mm_and_si128 (_mm_add_epi32 (lo, _mm_set1_epi32 (int (noise_step_4_coefs.add))),
-	                      _mm_set1_epi32 (int (noise_mask)));
+	return _mm_and_si128 (_mm_add_epi32 (lo, _mm_set1_epi32 (int (coefs.add))), _mm_set1_epi32 (int (noise_mask)));
 }
 
 // noise_val in four lanes.
@@ -552,14 +552,25 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 			uint32_t s2 = noise_step (s1);
 			uint32_t s3 = noise_step (s2);
 #if defined(__SSE2__) || defined(_M_X64)
-			// The four generators in the lanes of one register.
-			__m128i s_x4 = _mm_setr_epi32 (int (s0), int (s1), int (s2), int (s3));
-			__m128i last_x4 = s_x4;
-			for (; k + 4 <= len; k += 4)
+			// The four generators in the lanes of a register, and four more
+			// in a second one: each multiplication waits on the one eight
+			// frames before it, not four.
+			__m128i a_x4 = _mm_setr_epi32 (int (s0), int (s1), int (s2), int (s3));
+			__m128i b_x4 = noise_step_x4 (a_x4, noise_step_4_coefs);
+			__m128i last_x4 = a_x4;
+			for (; k + 8 <= len; k += 8)
 			{
-				_mm_store_ps (noise_arr + k, noise_val_x4 (s_x4, noise_amp));
-				last_x4 = s_x4;
-				s_x4 = noise_step_4_x4 (s_x4);
+				_mm_store_ps (noise_arr + k, noise_val_x4 (a_x4, noise_amp));
+				_mm_store_ps (noise_arr + k + 4, noise_val_x4 (b_x4, noise_amp));
+				last_x4 = b_x4;
+				a_x4 = noise_step_x4 (a_x4, noise_step_8_coefs);
+				b_x4 = noise_step_x4 (b_x4, noise_step_8_coefs);
+			}
+			if (k + 4 <= len)
+			{
+				_mm_store_ps (noise_arr + k, noise_val_x4 (a_x4, noise_amp));
+				last_x4 = a_x4;
+				k += 4;
 			}
 			state = uint32_t (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (last_x4, _MM_SHUFFLE (3, 3, 3, 3))));
 #else
