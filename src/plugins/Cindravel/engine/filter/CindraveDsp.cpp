@@ -449,11 +449,12 @@ void CindraveDsp::update_control () noexcept
 	// The bands follow the cutoff up to its last step, the one that lands
 	// on the target included.
 	const bool cutoff_moved_flag = _sm_cutoff.is_moving ();
-	if (cutoff_moved_flag || _sm_reso.is_moving ())
+	const bool main_moved_flag = (cutoff_moved_flag || _sm_reso.is_moving ());
+	if (main_moved_flag)
 	{
 		_sm_cutoff.advance (_ctrl_len);
 		_sm_reso.advance (_ctrl_len);
-		design_main_filters ();
+		set_main_filter_params ();
 	}
 
 	if (_sm_band_width.is_moving () || cutoff_moved_flag || _band_count_prev != _band_count_cur)
@@ -462,7 +463,13 @@ void CindraveDsp::update_control () noexcept
 		layout_bands ();
 	}
 
-	_tap_stage.update_control (_ctrl_len);
+	// The tap stage designs the main filter beside its bands: one band may
+	// be left without a partner for a pair.
+	_tap_stage.update_control (_ctrl_len, main_moved_flag ? &_main_filter_arr[0] : nullptr);
+	if (main_moved_flag)
+	{
+		_main_filter_arr[1].copy_design (_main_filter_arr[0]);
+	}
 
 	if ((_mix_tgt - _mix_cur) * _mix_step < 0)
 	{
@@ -473,12 +480,17 @@ void CindraveDsp::update_control () noexcept
 
 void CindraveDsp::design_main_filters () noexcept
 {
+	set_main_filter_params ();
+	_main_filter_arr[0].update_design ();
+	_main_filter_arr[1].copy_design (_main_filter_arr[0]);
+}
+
+void CindraveDsp::set_main_filter_params () noexcept
+{
 	Biquad &f0 = _main_filter_arr[0];
 	const float max_freq = FilterTapStage::compute_max_design_freq (f0.get_sample_freq ());
 	f0.set_freq (std::min (float (_sm_cutoff.get_current ()), max_freq));
 	f0.set_reso (float (_sm_reso.get_current ()));
-	f0.update_design ();
-	_main_filter_arr[1].copy_design (f0);
 }
 
 void CindraveDsp::layout_bands () noexcept

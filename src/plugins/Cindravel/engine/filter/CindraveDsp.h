@@ -115,6 +115,8 @@ private:
 	void update_params () noexcept;
 	void update_control () noexcept;
 	void design_main_filters () noexcept;
+	// The main filter's frequency and reso from the smoothers, for a design.
+	void set_main_filter_params () noexcept;
 	void layout_bands () noexcept;
 	int compute_band_limit () const noexcept;
 	int compute_nbr_bands_wanted () const noexcept;

@@ -203,7 +203,7 @@ void FilterTapStage::jump () noexcept
 	}
 }
 
-void FilterTapStage::update_control (int nbr_spl) noexcept
+void FilterTapStage::update_control (int nbr_spl, Biquad *extra_ptr) noexcept
 {
 	assert (_owner_ptr != nullptr);
 
@@ -232,7 +232,15 @@ void FilterTapStage::update_control (int nbr_spl) noexcept
 		}
 		if (band < _nbr_active)
 		{
-			_filter_arr[0][band].update_design ();
+			if (extra_ptr != nullptr)
+			{
+				Biquad::update_design_2 (_filter_arr[0][band], *extra_ptr);
+				extra_ptr = nullptr;
+			}
+			else
+			{
+				_filter_arr[0][band].update_design ();
+			}
 		}
 		if (_stereo_flag)
 		{
@@ -242,6 +250,10 @@ void FilterTapStage::update_control (int nbr_spl) noexcept
 			}
 		}
 		_filters_changed_flag = false;
+	}
+	if (extra_ptr != nullptr)
+	{
+		extra_ptr->update_design ();
 	}
 
 	if (_delay_smoother.is_moving ())

@@ -67,7 +67,9 @@ public:
 	virtual void reset_params () noexcept;
 
 	void jump () noexcept;
-	void update_control (int nbr_spl) noexcept;
+	// extra_ptr: a filter of the owner's to design (update_design) beside
+	// the bands, or nullptr.
+	void update_control (int nbr_spl, Biquad *extra_ptr = nullptr) noexcept;
 	// nbr_spl <= _max_chunk_len. Mono uses channel 0 of both pairs only.
 	void process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl) noexcept;
 
