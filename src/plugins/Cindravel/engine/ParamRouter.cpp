@@ -88,6 +88,7 @@ void ParamRouter::post_removed_destinations () noexcept
 void ParamRouter::apply_macros () noexcept
 {
 	post_removed_destinations ();
+	_registry.plan_posts ();
 
 	// Only this thread changes the set, so walking it is walking a stable
 	// snapshot.
@@ -99,6 +100,10 @@ void ParamRouter::apply_macros () noexcept
 		const double macro = val.get_macro () + shape * cnx.amount;
 		val.set_macro (macro);
 
+		if (! cnx.post_flag)
+		{
+			continue;
+		}
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm = clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + macro, 0, 1);
 		int index = -1;
@@ -111,6 +116,7 @@ void ParamRouter::apply_macros () noexcept
 
 void ParamRouter::apply_modulations_to_modulators () noexcept
 {
+	_registry.plan_posts ();
 	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
 	{
 		if (ParamIds::owner_of (cnx.dst_id) == ParamIds::Owner::DSP)
@@ -121,6 +127,10 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 		cr::Value &val = *cnx.dst_ptr;
 		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
+		if (! cnx.post_flag)
+		{
+			continue;
+		}
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm =
@@ -134,6 +144,7 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 
 void ParamRouter::apply_modulations_to_dsp () noexcept
 {
+	_registry.plan_posts ();
 	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
 	{
 		if (ParamIds::owner_of (cnx.dst_id) != ParamIds::Owner::DSP)
@@ -144,6 +155,10 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		cr::Value &val = *cnx.dst_ptr;
 		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
+		if (! cnx.post_flag)
+		{
+			continue;
+		}
 
 		// Times move in proportion to their maximum, in native units.
 		const ParamDescInterface &desc = *cnx.desc_ptr;
