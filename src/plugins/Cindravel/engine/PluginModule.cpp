@@ -108,14 +108,8 @@ void PluginModule::process_values () noexcept
 	// repost list until the next stage 1 (the binding may have written its
 	// displayed sum too). Those are all the values that can need clearing;
 	// every value's output 0 already holds its base value (set_val writes
-	// it).
-	const auto proc_fnc = [] (cr::Value &val)
-	{
-		if (val.has_sums ())
-		{
-			val.process ();
-		}
-	};
+	// it), so clearing the sums is all that processing them would do.
+	const auto proc_fnc = [] (cr::Value &val) { val.clear_sums (); };
 	for (const auto &entry : _mod_set)
 	{
 		proc_fnc (*entry.dst_ptr);
