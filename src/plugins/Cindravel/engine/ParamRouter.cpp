@@ -244,23 +244,23 @@ void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &l
 		post (list, id, index, desc.conv_nrm_to_nat (nrm));
 		return;
 	}
-	const ParamDescInterface *dst_desc_ptr = _registry.find_desc (id);
-	if (dst_desc_ptr == nullptr)
-	{
-		return;
-	}
-	// Descriptions are immutable, so the same sum through the same ones
-	// gives the same bits. The sum's bits are compared, as for the base.
+	// Descriptions are immutable, so the same sum through the same one
+	// gives the same bits (the sum's bits are compared, as for the base),
+	// and the registry's description of an id never changes once it is
+	// built: only a new sum needs the destination's description.
 	PostCache &cache = cache_arr[std::size_t (id)];
-	if (! cache.valid_flag || cache.src_desc_ptr != &desc || cache.dst_desc_ptr != dst_desc_ptr ||
-	    std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
+	if (! cache.valid_flag || cache.src_desc_ptr != &desc || std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
 	{
+		const ParamDescInterface *dst_desc_ptr = _registry.find_desc (id);
+		if (dst_desc_ptr == nullptr)
+		{
+			return;
+		}
 		const double nat = desc.conv_nrm_to_nat (nrm);
 		const double x = clamp_to_range (nat, dst_desc_ptr->get_nat_min (), dst_desc_ptr->get_nat_max ());
 		cache.valid_flag = true;
 		cache.nrm = nrm;
 		cache.src_desc_ptr = &desc;
-		cache.dst_desc_ptr = dst_desc_ptr;
 		cache.val = float (dst_desc_ptr->conv_nat_to_nrm (x));
 	}
 	list.post (index, cache.val);

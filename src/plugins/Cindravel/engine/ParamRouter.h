@@ -85,7 +85,6 @@ private:
 		bool valid_flag = false;
 		double nrm = 0;
 		const ParamDescInterface *src_desc_ptr = nullptr; // converts nrm
-		const ParamDescInterface *dst_desc_ptr = nullptr; // clamps and normalises
 		float val = 0;
 	};
 
