@@ -20,8 +20,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # In strict C++ mode the Windows headers hide M_PI and friends unless asked.
-set(CMAKE_C_FLAGS_INIT "-D_USE_MATH_DEFINES")
-set(CMAKE_CXX_FLAGS_INIT "-D_USE_MATH_DEFINES")
+# GCC cannot realign the 16-byte Windows stack, yet spills 256-bit registers
+# with aligned moves: the assembler turns every aligned move into an
+# unaligned one (the same speed on aligned data).
+set(CMAKE_C_FLAGS_INIT "-D_USE_MATH_DEFINES -Wa,-muse-unaligned-vector-move")
+set(CMAKE_CXX_FLAGS_INIT "-D_USE_MATH_DEFINES -Wa,-muse-unaligned-vector-move")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Each build gets a wine prefix of its own, made on first use. Mono and Gecko

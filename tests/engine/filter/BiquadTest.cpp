@@ -1,5 +1,6 @@
 #include "engine/filter/Biquad.h"
 #include "engine/filter/FilterTestUtil.h"
+#include "engine/filter/WideLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -299,8 +300,9 @@ TEST (Biquad, PairedProcessingMatchesSingleFilters)
 // A bank gives exactly what its filters give one after the other (the
 // first writing or adding, the others adding), on one channel or two, for
 // any number of filters up to eight, lengths with and without a tail of
-// lone frames, and histories in either ring phase; the histories it leaves
-// go on alike.
+// lone frames, and histories in either ring phase, with 128-bit lanes and
+// (where the processor has them) 256-bit ones; the histories it leaves go
+// on alike.
 TEST (Biquad, BankMatchesFiltersOneAfterTheOther)
 {
 	constexpr int max_nbr = 2 * Biquad::_max_bank;
@@ -309,172 +311,194 @@ TEST (Biquad, BankMatchesFiltersOneAfterTheOther)
 	std::vector<float> src[max_nbr];
 	for (auto &s : src)
 	{
-		s.resize (100);
+		s.resize (77 + max_nbr);
 		for (auto &x : s)
 		{
 			x = dist (rnd);
 		}
 	}
-	for (const int nbr_chn : { 1, 2 })
+	for (const bool wide_flag : { false, true })
 	{
-		for (const int nbr_filters : { 1, 3, 4, 5, 8 })
+		if (WideLanes::use (wide_flag) != wide_flag)
 		{
-			for (const int len : { 1, 3, 64, 77 })
+			continue;
+		}
+		for (const int nbr_chn : { 1, 2 })
+		{
+			for (const int nbr_filters : { 1, 3, 4, 5, 8 })
 			{
-				for (const bool add_flag : { false, true })
+				for (const int len : { 1, 3, 64, 77 })
 				{
-					const int nbr = nbr_chn * nbr_filters;
-					Biquad ref[max_nbr];
-					Biquad bank[max_nbr];
-					Biquad *f_ptr_arr[max_nbr];
-					const float *src_ptr_arr[max_nbr];
-					for (int k = 0; k < nbr; ++k)
+					for (const bool add_flag : { false, true })
 					{
-						ref[k].set_type (Biquad::Type_BANDPASS);
-						ref[k].set_freq (300.0f * float (k + 1));
-						ref[k].set_q (float (k % 8 + 1));
-						ref[k].update_design ();
-						bank[k].copy_design (ref[k]);
-						float x = float (k) * 0.25f;
-						float y = 0;
-						for (int n = 0; n <= k % 3; ++n)
+						const int nbr = nbr_chn * nbr_filters;
+						Biquad ref[max_nbr];
+						Biquad bank[max_nbr];
+						Biquad *f_ptr_arr[max_nbr];
+						const float *src_ptr_arr[max_nbr];
+						for (int k = 0; k < nbr; ++k)
 						{
-							ref[k].process (&y, &x, 1);
-							bank[k].process (&y, &x, 1);
+							ref[k].set_type (Biquad::Type_BANDPASS);
+							ref[k].set_freq (300.0f * float (k + 1));
+							ref[k].set_q (float (k % 8 + 1));
+							ref[k].update_design ();
+							bank[k].copy_design (ref[k]);
+							float x = float (k) * 0.25f;
+							float y = 0;
+							for (int n = 0; n <= k % 3; ++n)
+							{
+								ref[k].process (&y, &x, 1);
+								bank[k].process (&y, &x, 1);
+							}
+							f_ptr_arr[k] = &bank[k];
+							src_ptr_arr[k] = src[k].data () + k;
 						}
-						f_ptr_arr[k] = &bank[k];
-						src_ptr_arr[k] = src[k].data () + k;
-					}
-					std::vector<float> ref_dst[2] = { std::vector<float> (len, 0.5f), std::vector<float> (len, -0.5f) };
-					std::vector<float> bank_dst[2] = { ref_dst[0], ref_dst[1] };
-					for (int k = 0; k < nbr; ++k)
-					{
-						float *dst_ptr = ref_dst[k / nbr_filters].data ();
-						if (k % nbr_filters == 0 && ! add_flag)
+						std::vector<float> ref_dst[2] = { std::vector<float> (len, 0.5f),
+							                              std::vector<float> (len, -0.5f) };
+						std::vector<float> bank_dst[2] = { ref_dst[0], ref_dst[1] };
+						for (int k = 0; k < nbr; ++k)
 						{
-							ref[k].process (dst_ptr, src_ptr_arr[k], len);
+							float *dst_ptr = ref_dst[k / nbr_filters].data ();
+							if (k % nbr_filters == 0 && ! add_flag)
+							{
+								ref[k].process (dst_ptr, src_ptr_arr[k], len);
+							}
+							else
+							{
+								ref[k].process_add (dst_ptr, src_ptr_arr[k], len);
+							}
 						}
-						else
-						{
-							ref[k].process_add (dst_ptr, src_ptr_arr[k], len);
-						}
-					}
-					float *const dst_ptr_arr[2] = { bank_dst[0].data (), bank_dst[1].data () };
-					Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, len, add_flag);
+						float *const dst_ptr_arr[2] = { bank_dst[0].data (), bank_dst[1].data () };
+						Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, len, add_flag);
 
-					for (int chn = 0; chn < nbr_chn; ++chn)
-					{
-						EXPECT_EQ (ref_dst[chn], bank_dst[chn])
-						    << nbr_chn << " channels, " << nbr_filters << " filters, " << len << " frames";
-					}
-					for (int k = 0; k < nbr; ++k)
-					{
-						float x[3] = { 1, -0.5f, 0.25f };
-						float ya[3];
-						float yb[3];
-						ref[k].process (ya, x, 3);
-						bank[k].process (yb, x, 3);
-						EXPECT_EQ (ya[2], yb[2]) << "filter " << k;
+						for (int chn = 0; chn < nbr_chn; ++chn)
+						{
+							EXPECT_EQ (ref_dst[chn], bank_dst[chn])
+							    << nbr_chn << " channels, " << nbr_filters << " filters, " << len << " frames, wide "
+							    << wide_flag;
+						}
+						for (int k = 0; k < nbr; ++k)
+						{
+							float x[3] = { 1, -0.5f, 0.25f };
+							float ya[3];
+							float yb[3];
+							ref[k].process (ya, x, 3);
+							bank[k].process (yb, x, 3);
+							EXPECT_EQ (ya[2], yb[2]) << "filter " << k;
+						}
 					}
 				}
 			}
 		}
 	}
+	WideLanes::use (true);
 }
 
 // A pair of guarded filters in the lane a bank leaves free (or after a bank
 // that has none) comes out exactly as process_guarded_2 gives it, in
 // silence (where only the guard plays), over odd pieces and rings out of
-// step, and the bank's sums stay as they were.
+// step, and the bank's sums stay as they were; with either lane width.
 TEST (Biquad, BankFreeLaneRunsAGuardedPairExactly)
 {
 	std::mt19937 rnd (11);
 	std::uniform_real_distribution<float> dist (-1, 1);
 	constexpr int total = 220;
 	// The bands hear noise, the pair silence: all it plays is its guard.
-	std::vector<float> src[2] = { std::vector<float> (total + 16), std::vector<float> (total + 16) };
-	for (int k = 0; k < total + 16; ++k)
+	constexpr int src_len = total + 2 * Biquad::_max_bank;
+	std::vector<float> src[2] = { std::vector<float> (src_len), std::vector<float> (src_len) };
+	for (int k = 0; k < src_len; ++k)
 	{
 		src[0][k] = dist (rnd);
 		src[1][k] = dist (rnd);
 	}
 	const std::vector<float> silence (total, 0.f);
 	// 4 and 8 leave no lane free: the pair then runs after the bank.
-	for (const int nbr_filters : { 1, 3, 4, 6, 7, 8 })
+	for (const bool wide_flag : { false, true })
 	{
-		EXPECT_EQ (Biquad::has_free_lane (nbr_filters), nbr_filters % 4 != 0);
-		for (const int skew : { 0, 1, 2 })
+		if (WideLanes::use (wide_flag) != wide_flag)
 		{
-			Biquad ref_main[2];
-			Biquad lane_main[2];
-			Biquad ref_band[2 * Biquad::_max_bank];
-			Biquad lane_band[2 * Biquad::_max_bank];
-			Biquad *ref_ptr_arr[2 * Biquad::_max_bank];
-			Biquad *lane_ptr_arr[2 * Biquad::_max_bank];
-			const float *band_src_arr[2 * Biquad::_max_bank];
-			for (int c = 0; c < 2; ++c)
+			continue;
+		}
+		for (const int nbr_filters : { 1, 3, 4, 6, 7, 8 })
+		{
+			EXPECT_EQ (Biquad::has_free_lane (nbr_filters), nbr_filters % 4 != 0);
+			for (const int skew : { 0, 1, 2 })
 			{
-				ref_main[c].set_type (Biquad::Type_LOWPASS);
-				ref_main[c].set_freq (300.0f + 4000.0f * float (c));
-				ref_main[c].set_reso (4);
-				ref_main[c].update_design ();
-				// skew 1 shifts channel 0's ring only, skew 2 both
-				if (skew == 2 || (skew == 1 && c == 0))
+				Biquad ref_main[2];
+				Biquad lane_main[2];
+				Biquad ref_band[2 * Biquad::_max_bank];
+				Biquad lane_band[2 * Biquad::_max_bank];
+				Biquad *ref_ptr_arr[2 * Biquad::_max_bank];
+				Biquad *lane_ptr_arr[2 * Biquad::_max_bank];
+				const float *band_src_arr[2 * Biquad::_max_bank];
+				for (int c = 0; c < 2; ++c)
 				{
-					float y = 0;
-					const float x = 0;
-					ref_main[c].process_guarded (&y, &x, 1);
+					ref_main[c].set_type (Biquad::Type_LOWPASS);
+					ref_main[c].set_freq (300.0f + 4000.0f * float (c));
+					ref_main[c].set_reso (4);
+					ref_main[c].update_design ();
+					// skew 1 shifts channel 0's ring only, skew 2 both
+					if (skew == 2 || (skew == 1 && c == 0))
+					{
+						float y = 0;
+						const float x = 0;
+						ref_main[c].process_guarded (&y, &x, 1);
+					}
+					lane_main[c] = ref_main[c];
 				}
-				lane_main[c] = ref_main[c];
-			}
-			for (int k = 0; k < 2 * nbr_filters; ++k)
-			{
-				ref_band[k].set_type (Biquad::Type_BANDPASS);
-				ref_band[k].set_freq (200.0f * float (k + 1));
-				ref_band[k].set_q (float (k % 4 + 1));
-				ref_band[k].update_design ();
-				lane_band[k] = ref_band[k];
-				ref_ptr_arr[k] = &ref_band[k];
-				lane_ptr_arr[k] = &lane_band[k];
-				band_src_arr[k] = src[k / nbr_filters].data () + k;
-			}
-
-			std::vector<float> ref_out[2] = { std::vector<float> (total), std::vector<float> (total) };
-			std::vector<float> lane_out[2] = { std::vector<float> (total), std::vector<float> (total) };
-			std::vector<float> ref_sum[2] = { std::vector<float> (total), std::vector<float> (total) };
-			std::vector<float> lane_sum[2] = { std::vector<float> (total), std::vector<float> (total) };
-			int pos = 0;
-			for (const int len : { 37, 4, 1, 64, 3, 8, 103 })
-			{
-				const float *piece_src_arr[2 * Biquad::_max_bank];
 				for (int k = 0; k < 2 * nbr_filters; ++k)
 				{
-					piece_src_arr[k] = band_src_arr[k] + pos;
+					ref_band[k].set_type (Biquad::Type_BANDPASS);
+					ref_band[k].set_freq (200.0f * float (k + 1));
+					ref_band[k].set_q (float (k % 4 + 1));
+					ref_band[k].update_design ();
+					lane_band[k] = ref_band[k];
+					ref_ptr_arr[k] = &ref_band[k];
+					lane_ptr_arr[k] = &lane_band[k];
+					band_src_arr[k] = src[k / nbr_filters].data () + k;
 				}
-				float *const ref_sum_arr[2] = { ref_sum[0].data () + pos, ref_sum[1].data () + pos };
-				float *const lane_sum_arr[2] = { lane_sum[0].data () + pos, lane_sum[1].data () + pos };
-				Biquad::process_bank (ref_ptr_arr, piece_src_arr, nbr_filters, ref_sum_arr, 2, len, false);
-				Biquad::process_guarded_2 (ref_main[0], ref_main[1], ref_out[0].data () + pos, ref_out[1].data () + pos,
-				                           silence.data () + pos, silence.data () + pos, len);
-				const Biquad::Extra extra{ { &lane_main[0], &lane_main[1] },
-					                       { silence.data () + pos, silence.data () + pos },
-					                       { lane_out[0].data () + pos, lane_out[1].data () + pos } };
-				Biquad::process_bank (lane_ptr_arr, piece_src_arr, nbr_filters, lane_sum_arr, 2, len, false, extra);
-				pos += len;
-			}
-			ASSERT_EQ (pos, total);
-			for (int c = 0; c < 2; ++c)
-			{
-				EXPECT_EQ (ref_out[c], lane_out[c]) << nbr_filters << " filters, skew " << skew << ", channel " << c;
-				EXPECT_EQ (ref_sum[c], lane_sum[c]) << nbr_filters << " filters, skew " << skew << ", channel " << c;
-				// and the filter carries on from the same state
-				const float zero[5] = {};
-				float ya[5];
-				float yb[5];
-				ref_main[c].process_guarded (ya, zero, 5);
-				lane_main[c].process_guarded (yb, zero, 5);
-				EXPECT_EQ (std::vector<float> (ya, ya + 5), std::vector<float> (yb, yb + 5));
+
+				std::vector<float> ref_out[2] = { std::vector<float> (total), std::vector<float> (total) };
+				std::vector<float> lane_out[2] = { std::vector<float> (total), std::vector<float> (total) };
+				std::vector<float> ref_sum[2] = { std::vector<float> (total), std::vector<float> (total) };
+				std::vector<float> lane_sum[2] = { std::vector<float> (total), std::vector<float> (total) };
+				int pos = 0;
+				for (const int len : { 37, 4, 1, 64, 3, 8, 103 })
+				{
+					const float *piece_src_arr[2 * Biquad::_max_bank];
+					for (int k = 0; k < 2 * nbr_filters; ++k)
+					{
+						piece_src_arr[k] = band_src_arr[k] + pos;
+					}
+					float *const ref_sum_arr[2] = { ref_sum[0].data () + pos, ref_sum[1].data () + pos };
+					float *const lane_sum_arr[2] = { lane_sum[0].data () + pos, lane_sum[1].data () + pos };
+					Biquad::process_bank (ref_ptr_arr, piece_src_arr, nbr_filters, ref_sum_arr, 2, len, false);
+					Biquad::process_guarded_2 (ref_main[0], ref_main[1], ref_out[0].data () + pos,
+					                           ref_out[1].data () + pos, silence.data () + pos, silence.data () + pos,
+					                           len);
+					const Biquad::Extra extra{ { &lane_main[0], &lane_main[1] },
+						                       { silence.data () + pos, silence.data () + pos },
+						                       { lane_out[0].data () + pos, lane_out[1].data () + pos } };
+					Biquad::process_bank (lane_ptr_arr, piece_src_arr, nbr_filters, lane_sum_arr, 2, len, false, extra);
+					pos += len;
+				}
+				ASSERT_EQ (pos, total);
+				for (int c = 0; c < 2; ++c)
+				{
+					EXPECT_EQ (ref_out[c], lane_out[c])
+					    << nbr_filters << " filters, skew " << skew << ", channel " << c << ", wide " << wide_flag;
+					EXPECT_EQ (ref_sum[c], lane_sum[c])
+					    << nbr_filters << " filters, skew " << skew << ", channel " << c << ", wide " << wide_flag;
+					// and the filter carries on from the same state
+					const float zero[5] = {};
+					float ya[5];
+					float yb[5];
+					ref_main[c].process_guarded (ya, zero, 5);
+					lane_main[c].process_guarded (yb, zero, 5);
+					EXPECT_EQ (std::vector<float> (ya, ya + 5), std::vector<float> (yb, yb + 5));
+				}
 			}
 		}
 	}
+	WideLanes::use (true);
 }

@@ -1,6 +1,7 @@
 #include "engine/filter/Biquad.h"
 
 #include "engine/filter/CotDbl.h"
+#include "engine/filter/WideLanes.h"
 #include "nuk/math/MathConst.h"
 
 #include <cmath>
@@ -11,6 +12,10 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#endif
+
+#if defined(CINDRAVEL_WIDE_LANES)
+#include <immintrin.h>
 #endif
 
 bool Biquad::is_cleared () const noexcept
@@ -524,6 +529,210 @@ inline float add_bands (float sum, const float b[4], int nbr, bool first_flag) n
 	return sum;
 }
 
+#if defined(CINDRAVEL_WIDE_LANES)
+
+// The two channels of a stereo bank side by side, channel 0 in the low half
+// of 256-bit vectors and channel 1 in the high half: every lane computes
+// what the 128-bit loop computes, in the same order, with half the
+// instructions.
+CINDRAVEL_WIDE_TARGET inline __m256 join (__m128 lo, __m128 hi) noexcept
+{
+	return _mm256_insertf128_ps (_mm256_castps128_ps256 (lo), hi, 1);
+}
+
+CINDRAVEL_WIDE_TARGET inline __m256 load_2 (const float *lo_ptr, const float *hi_ptr) noexcept
+{
+	return join (_mm_loadu_ps (lo_ptr), _mm_loadu_ps (hi_ptr));
+}
+
+CINDRAVEL_WIDE_TARGET inline void store_2 (float *lo_ptr, float *hi_ptr, __m256 x) noexcept
+{
+	_mm_storeu_ps (lo_ptr, _mm256_castps256_ps128 (x));
+	_mm_storeu_ps (hi_ptr, _mm256_extractf128_ps (x, 1));
+}
+
+// _MM_TRANSPOSE4_PS within each half.
+CINDRAVEL_WIDE_TARGET inline void transpose_halves (__m256 v[4]) noexcept
+{
+	const __m256 t0 = _mm256_unpacklo_ps (v[0], v[1]);
+	const __m256 t1 = _mm256_unpackhi_ps (v[0], v[1]);
+	const __m256 t2 = _mm256_unpacklo_ps (v[2], v[3]);
+	const __m256 t3 = _mm256_unpackhi_ps (v[2], v[3]);
+	v[0] = _mm256_shuffle_ps (t0, t2, 0x44);
+	v[1] = _mm256_shuffle_ps (t0, t2, 0xEE);
+	v[2] = _mm256_shuffle_ps (t1, t3, 0x44);
+	v[3] = _mm256_shuffle_ps (t1, t3, 0xEE);
+}
+
+struct Lanes8
+{
+	__m256 b0, b1, b2, a1, a2;
+	__m256 x1, x2, y1, y2;
+
+	CINDRAVEL_WIDE_TARGET inline void join_from (const Lanes4 &lo, const Lanes4 &hi) noexcept
+	{
+		b0 = join (lo.b0, hi.b0);
+		b1 = join (lo.b1, hi.b1);
+		b2 = join (lo.b2, hi.b2);
+		a1 = join (lo.a1, hi.a1);
+		a2 = join (lo.a2, hi.a2);
+		x1 = join (lo.x1, hi.x1);
+		x2 = join (lo.x2, hi.x2);
+		y1 = join (lo.y1, hi.y1);
+		y2 = join (lo.y2, hi.y2);
+	}
+
+	// Only the histories change while running.
+	CINDRAVEL_WIDE_TARGET inline void split_to (Lanes4 &lo, Lanes4 &hi) const noexcept
+	{
+		lo.x1 = _mm256_castps256_ps128 (x1);
+		lo.x2 = _mm256_castps256_ps128 (x2);
+		lo.y1 = _mm256_castps256_ps128 (y1);
+		lo.y2 = _mm256_castps256_ps128 (y2);
+		hi.x1 = _mm256_extractf128_ps (x1, 1);
+		hi.x2 = _mm256_extractf128_ps (x2, 1);
+		hi.y1 = _mm256_extractf128_ps (y1, 1);
+		hi.y2 = _mm256_extractf128_ps (y2, 1);
+	}
+
+	CINDRAVEL_WIDE_TARGET inline __m256 step (__m256 x) noexcept
+	{
+		const __m256 ff =
+		    _mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (b0, x), _mm256_mul_ps (b1, x1)), _mm256_mul_ps (b2, x2));
+		return step_ff (x, ff);
+	}
+
+	CINDRAVEL_WIDE_TARGET inline __m256 step (__m256 x, __m256 guard) noexcept
+	{
+		const __m256 ff =
+		    _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (b0, x), guard), _mm256_mul_ps (b1, x1)),
+		                   _mm256_mul_ps (b2, x2));
+		return step_ff (x, ff);
+	}
+
+	CINDRAVEL_WIDE_TARGET inline __m256 step_ff (__m256 x, __m256 ff) noexcept
+	{
+		const __m256 fb = _mm256_add_ps (_mm256_mul_ps (a1, y1), _mm256_mul_ps (a2, y2));
+		const __m256 y = _mm256_sub_ps (ff, fb);
+		x2 = x1;
+		x1 = x;
+		y2 = y1;
+		y1 = y;
+		return y;
+	}
+};
+
+CINDRAVEL_WIDE_TARGET inline __m256 add_bands (__m256 sum, const __m256 b[4], int nbr, bool first_flag) noexcept
+{
+	sum = first_flag ? b[0] : _mm256_add_ps (sum, b[0]);
+	if (nbr > 1)
+	{
+		sum = _mm256_add_ps (sum, b[1]);
+		if (nbr > 2)
+		{
+			sum = _mm256_add_ps (sum, b[2]);
+			if (nbr > 3)
+			{
+				sum = _mm256_add_ps (sum, b[3]);
+			}
+		}
+	}
+	return sum;
+}
+
+// The frame loops of Biquad::process_bank_impl for two channels, on the
+// lanes and guards it prepared; lanes[c][g] take back the histories.
+template <int NBR_GRP, bool EXTRA_FLAG>
+CINDRAVEL_WIDE_TARGET void run_bank_wide (Lanes4 (&lanes)[2][NBR_GRP], const float *const (&src_arr)[2][NBR_GRP * 4],
+                                          const __m128 (&guard_arr)[2][2], float *const dst_ptr_arr[],
+                                          float *const extra_dst_arr[], int extra_lane, int nbr_last, int nbr_spl,
+                                          bool add_flag) noexcept
+{
+	Lanes8 w[NBR_GRP];
+	for (int g = 0; g < NBR_GRP; ++g)
+	{
+		w[g].join_from (lanes[0][g], lanes[1][g]);
+	}
+	const __m256 guard_even = join (guard_arr[0][0], guard_arr[1][0]);
+	const __m256 guard_odd = join (guard_arr[0][1], guard_arr[1][1]);
+	const __m256 no_guard = _mm256_set1_ps (-0.f);
+	constexpr int g_x = NBR_GRP - 1;
+	float *const dst_0 = dst_ptr_arr[0];
+	float *const dst_1 = dst_ptr_arr[1];
+
+	int pos = 0;
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		__m256 sum = add_flag ? load_2 (dst_0 + pos, dst_1 + pos) : _mm256_setzero_ps ();
+		for (int g = 0; g < NBR_GRP; ++g)
+		{
+			const float *const *s0 = src_arr[0] + g * 4;
+			const float *const *s1 = src_arr[1] + g * 4;
+			__m256 v[4] = { load_2 (s0[0] + pos, s1[0] + pos), load_2 (s0[1] + pos, s1[1] + pos),
+				            load_2 (s0[2] + pos, s1[2] + pos), load_2 (s0[3] + pos, s1[3] + pos) };
+			transpose_halves (v);
+			if (g == g_x && EXTRA_FLAG)
+			{
+				v[0] = w[g].step (v[0], guard_even);
+				v[1] = w[g].step (v[1], guard_odd);
+				v[2] = w[g].step (v[2], guard_even);
+				v[3] = w[g].step (v[3], (pos + 4 < nbr_spl) ? guard_odd : no_guard);
+			}
+			else
+			{
+				v[0] = w[g].step (v[0]);
+				v[1] = w[g].step (v[1]);
+				v[2] = w[g].step (v[2]);
+				v[3] = w[g].step (v[3]);
+			}
+			transpose_halves (v);
+			sum = add_bands (sum, v, (g == NBR_GRP - 1) ? nbr_last : 4, g == 0 && ! add_flag);
+			if (g == g_x && EXTRA_FLAG)
+			{
+				store_2 (extra_dst_arr[0] + pos, extra_dst_arr[1] + pos, v[extra_lane]);
+			}
+		}
+		store_2 (dst_0 + pos, dst_1 + pos, sum);
+	}
+	for (; pos < nbr_spl; ++pos)
+	{
+		float sum_0 = add_flag ? dst_0[pos] : 0.f;
+		float sum_1 = add_flag ? dst_1[pos] : 0.f;
+		for (int g = 0; g < NBR_GRP; ++g)
+		{
+			const float *const *s0 = src_arr[0] + g * 4;
+			const float *const *s1 = src_arr[1] + g * 4;
+			const __m256 x = _mm256_setr_ps (s0[0][pos], s0[1][pos], s0[2][pos], s0[3][pos], s1[0][pos], s1[1][pos],
+			                                 s1[2][pos], s1[3][pos]);
+			float y_arr[8];
+			if (g == g_x && EXTRA_FLAG)
+			{
+				const __m256 guard = (pos + 1 < nbr_spl) ? ((pos & 1) == 0 ? guard_even : guard_odd) : no_guard;
+				_mm256_storeu_ps (y_arr, w[g].step (x, guard));
+				extra_dst_arr[0][pos] = y_arr[extra_lane];
+				extra_dst_arr[1][pos] = y_arr[4 + extra_lane];
+			}
+			else
+			{
+				_mm256_storeu_ps (y_arr, w[g].step (x));
+			}
+			const int nbr = (g == NBR_GRP - 1) ? nbr_last : 4;
+			const bool first_flag = (g == 0 && ! add_flag);
+			sum_0 = add_bands (sum_0, y_arr, nbr, first_flag);
+			sum_1 = add_bands (sum_1, y_arr + 4, nbr, first_flag);
+		}
+		dst_0[pos] = sum_0;
+		dst_1[pos] = sum_1;
+	}
+
+	for (int g = 0; g < NBR_GRP; ++g)
+	{
+		w[g].split_to (lanes[0][g], lanes[1][g]);
+	}
+}
+
+#endif // CINDRAVEL_WIDE_LANES
+
 } // namespace
 
 // Bands sit in lanes; the delay reads of four frames are transposed into
@@ -634,6 +843,18 @@ void Biquad::process_bank_impl (Biquad *const f_ptr_arr[], const float *const sr
 	constexpr int g_x = NBR_GRP - 1;
 
 	int pos = 0;
+#if defined(CINDRAVEL_WIDE_LANES)
+	if constexpr (NBR_CHN == 2)
+	{
+		if (WideLanes::is_on ())
+		{
+			run_bank_wide<NBR_GRP, EXTRA_FLAG> (lanes, src_arr, guard_arr, dst_ptr_arr,
+			                                    EXTRA_FLAG ? extra_ptr->dst_ptr_arr : nullptr, extra_lane, nbr_last,
+			                                    nbr_spl, add_flag);
+			pos = nbr_spl;
+		}
+	}
+#endif
 	for (; pos + 4 <= nbr_spl; pos += 4)
 	{
 		for (int c = 0; c < NBR_CHN; ++c)
