@@ -187,6 +187,68 @@ TEST_F (ParamRouterTest, RemovingAConnectionPostsTheDestinationWithoutIt)
 	EXPECT_EQ (_router.use_modulator_list ().get_nbr_evt (), 0);
 }
 
+TEST_F (ParamRouterTest, EachDestinationIsPostedOnceWithItsCompleteSum)
+{
+	// Filter id 4: a macro and two modulations; modulator id 20 (index 5):
+	// two macros. The destinations' bases are 50 of 0-100 and 0.5 of 0-1.
+	MacroConnection macro_dsp;
+	macro_dsp.src_id = 607;
+	macro_dsp.dst_id = 4;
+	macro_dsp.amount = 0.2;
+	MacroConnection macro_mod_arr[2];
+	for (int k = 0; k < 2; ++k)
+	{
+		macro_mod_arr[k].src_id = 607 + 3 * k;
+		macro_mod_arr[k].dst_id = 20;
+		macro_mod_arr[k].amount = 0.1 * (k + 1);
+	}
+	ModulationConnection mod_arr[2] = { { 15, 4, 0.2 }, { 89, 4, 0.2 } };
+	for (auto *cnx_ptr : { &macro_dsp, &macro_mod_arr[0], &macro_mod_arr[1] })
+	{
+		ASSERT_TRUE (_reg.add_macro_connection (cnx_ptr));
+	}
+	for (auto &cnx : mod_arr)
+	{
+		ASSERT_TRUE (_reg.add_modulation_connection (&cnx));
+	}
+	value (607).set_val (1);
+	value (610).set_val (1);
+	set_source (0, 0.75); // +0.1
+	set_source (1, 0.5);  // +0
+
+	const auto run_sub_block = [this]
+	{
+		_router.clear_event_lists ();
+		_reg.process_values ();
+		_router.apply_macros ();
+		_router.apply_modulations_to_modulators ();
+		_router.apply_modulations_to_dsp ();
+	};
+	// After every change of the sets: the removed connection's destination
+	// is posted bare first, then once with what still reaches it.
+	const struct
+	{
+		const ModulationConnection *removed_ptr;
+		std::vector<float> dsp_val_arr;
+	} step_arr[] = {
+		{ nullptr, { 0.8f } }, { &mod_arr[0], { 0.5f, 0.7f } },
+		{ nullptr, { 0.7f } }, { &mod_arr[1], { 0.5f, 0.7f } }, // now the macro posts it
+		{ nullptr, { 0.7f } },
+	};
+	for (const auto &step : step_arr)
+	{
+		if (step.removed_ptr != nullptr)
+		{
+			_reg.remove_modulation_connection (step.removed_ptr);
+		}
+		run_sub_block ();
+		EXPECT_EQ (posted (_router.use_dsp_list (), 4), step.dsp_val_arr);
+		EXPECT_EQ (posted (_router.use_modulator_list (), 5), std::vector<float>{ 0.8f });
+		EXPECT_EQ (_router.use_dsp_list ().get_nbr_evt (), int (step.dsp_val_arr.size ()));
+		EXPECT_EQ (_router.use_modulator_list ().get_nbr_evt (), 1);
+	}
+}
+
 TEST_F (ParamRouterTest, NoConnectionsPostNothing)
 {
 	_reg.process_values ();

@@ -366,3 +366,99 @@ TEST (PluginEngine, PreparingAgainForAnotherLayoutKeepsConnectionsWorking)
 		EXPECT_NE (rig._engine.find_value (CindraveDesc::Param_CUTOFF)->get_mod (), 0);
 	}
 }
+
+// A connection posts its destination at every sub-block, mostly with the
+// value the modulator holds already, and the engine leaves such repeats out
+// when nothing would come of them. Whatever modulator 0 is doing, leaving
+// them out must change nothing: its twin, which gets a second post at every
+// block (so that no repeat is left out), must put out the same bits.
+TEST (PluginEngine, RepeatedConnectionValuesLeftOutChangeNoModulatorOutput)
+{
+	using Desc = LfoModuleDesc;
+	const auto id = [] (int k) { return ParamIds::mod_id (0, k); };
+	struct Move
+	{
+		int block;
+		int k;
+		double nat;
+	};
+	const struct
+	{
+		const char *what;
+		int macro_k; // the macro's destination, held still
+		std::vector<Move> move_arr;
+	} case_arr[] = {
+		// The steps set while the envelope plays wait for the next notice,
+		// which may be a repeat: the smoothing follows them meanwhile.
+		{ "steps behind an envelope",
+		  Desc::Param_SMOOTH,
+		  { { 0, Desc::Param_WAVEFORM, Desc::Waveform_STEP_SEQ },
+		    { 0, Desc::Param_NBR_STEPS, 4 },
+		    { 0, Desc::Param_STEP_BEG + 1, 0.8 },
+		    { 40, Desc::Param_WAVEFORM, Desc::Waveform_ADSR },
+		    { 40, Desc::Param_STEP_BEG + 2, -0.7 },
+		    { 140, Desc::Param_WAVEFORM, Desc::Waveform_STEP_SEQ } } },
+		// Setting the period restarts the count to the next chaos burst,
+		// which stays where it was when the chaos is turned off.
+		{ "period under chaos",
+		  Desc::Param_PERIOD_S,
+		  { { 0, Desc::Param_PERIOD_S, 0.01 }, { 0, Desc::Param_CHAOS, 0.7 }, { 200, Desc::Param_CHAOS, 0 } } },
+		// Setting the phase offset restarts the phase.
+		{ "phase offset", Desc::Param_PHASE_OFS, {} },
+	};
+	for (const auto &c : case_arr)
+	{
+		constexpr int block_len = 32;
+		EngineRig rig_arr[2] = { { 2, 2, 48000, block_len }, { 2, 2, 48000, block_len } };
+		MacroConnection macro_arr[2];
+		for (int r = 0; r < 2; ++r)
+		{
+			PluginEngine &engine = rig_arr[r]._engine;
+			engine.find_value (ParamIds::macro_val_id (0))->set_val (0.5);
+			macro_arr[r].src_id = ParamIds::macro_val_id (0);
+			macro_arr[r].dst_id = id (c.macro_k);
+			macro_arr[r].amount = 0.2;
+			ASSERT_TRUE (engine.add_macro_connection (&macro_arr[r]));
+			rig_arr[r].set_param (id (Desc::Param_PERIOD_S), 0.05);
+			rig_arr[r].set_param (id (Desc::Param_SMOOTH), 0.3);
+		}
+
+		NoiseGen noise;
+		for (int block = 0; block < 240; ++block)
+		{
+			for (int pos = 0; pos < block_len; ++pos)
+			{
+				const float x = noise ((block % 50 < 5) ? 0.5f : 0.01f);
+				for (auto &rig : rig_arr)
+				{
+					rig.chn (0)[pos] = x;
+					rig.chn (1)[pos] = x;
+				}
+			}
+			for (auto &rig : rig_arr)
+			{
+				for (const auto &move : c.move_arr)
+				{
+					if (move.block == block)
+					{
+						rig.set_param (id (move.k), move.nat);
+					}
+				}
+			}
+			// The twin's second post: a setting the modulator does not read.
+			const int beats_id = id (Desc::Param_PERIOD_BEATS);
+			rig_arr[1].set_param (beats_id, rig_arr[1]._engine.find_value (beats_id)->get_val ());
+			for (auto &rig : rig_arr)
+			{
+				rig.render (block_len);
+			}
+
+			for (int out = 0; out < 2; ++out)
+			{
+				const double a = rig_arr[0]._engine.use_modulator (0).get_output (out)->read ();
+				const double b = rig_arr[1]._engine.use_modulator (0).get_output (out)->read ();
+				ASSERT_EQ (a, b) << c.what << ", block " << block << ", output " << out;
+			}
+		}
+	}
+}

@@ -272,3 +272,31 @@ TEST_F (ParamStateSetFixture, CleanRequestSettlesMovingStatesBeforeTheTick)
 	EXPECT_FALSE (reader.has_clean_request ());
 	EXPECT_FALSE (reader.has_clear_request ());
 }
+
+// The engine leaves out a set that a state holds already: that must mean
+// the same bits, delivered, and nothing moving.
+TEST_F (ParamStateSetFixture, StateHoldsOnlyTheDeliveredBitsWhileNothingMoves)
+{
+	_set.set_nrm (0, 0.25);
+	EXPECT_FALSE (_set.use_state (0).holds (0.25)); // not delivered yet
+	_set.tick (16);
+	EXPECT_TRUE (_set.use_state (0).holds (0.25));
+	EXPECT_FALSE (_set.use_state (0).holds (0.5));
+
+	// Bits, not values: 0 and -0 may convert differently.
+	EXPECT_TRUE (_set.use_state (1).holds (0.0));
+	EXPECT_FALSE (_set.use_state (1).holds (-0.0));
+	_set.set_nrm (1, -0.0);
+	_set.tick (16);
+	EXPECT_FALSE (_set.use_state (1).holds (0.0));
+
+	// With a smoothing time, a set is never a plain repeat.
+	_set.set_sample_freq (1000);
+	_set.set_time (2, 1.0);
+	_set.set_nrm (2, 1);
+	_set.tick (100);
+	EXPECT_FALSE (_set.use_state (2).holds (1));
+	_set.tick (1000);
+	EXPECT_EQ (_set.use_state (2).get_current (), 1);
+	EXPECT_FALSE (_set.use_state (2).holds (1));
+}

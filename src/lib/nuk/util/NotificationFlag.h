@@ -6,12 +6,13 @@ namespace nuk::util
 {
 
 // The end of a chain: raised by set() or by an observed flag, notifies nobody.
-class NotificationFlag : public NotificationFlagInterface
+class NotificationFlag final : public NotificationFlagInterface
 {
 public:
 	~NotificationFlag () override = default;
 
-	void update (ObservableInterface &subject) noexcept override;
+	// Inline, as the last step of every cascade.
+	void update (ObservableInterface & /*subject*/) noexcept override { _state = true; }
 	// Inline: modules test and clear their flags at every block.
 	bool get_state () const noexcept override { return _state; }
 	void clear () noexcept override { _state = false; }

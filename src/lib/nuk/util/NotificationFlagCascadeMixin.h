@@ -24,6 +24,11 @@ public:
 	void clear () noexcept override { _state = false; }
 	void set () noexcept override;
 
+protected:
+	// For the final flags, which raise and notify without going through
+	// the virtual set () and notify_observers ().
+	void raise_state () noexcept { _state = true; }
+
 private:
 	bool _state = false;
 };

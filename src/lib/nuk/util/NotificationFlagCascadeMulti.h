@@ -7,12 +7,20 @@ namespace nuk::util
 {
 
 // A cascading flag with any number of observers (a parameter under its groups).
-class NotificationFlagCascadeMulti
+// Final and inline for the same reason as NotificationFlagCascadeSingle.
+class NotificationFlagCascadeMulti final
 : public NotificationFlagCascadeMixin
 , public ObservableMultiMixin
 {
 public:
 	~NotificationFlagCascadeMulti () override = default;
+
+	void update (ObservableInterface & /*subject*/) noexcept override { set (); }
+	void set () noexcept override
+	{
+		raise_state ();
+		ObservableMultiMixin::notify_observers ();
+	}
 };
 
 } // namespace nuk::util

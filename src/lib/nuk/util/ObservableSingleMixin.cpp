@@ -17,12 +17,4 @@ void ObservableSingleMixin::remove_observer (ObserverInterface &observer) noexce
 	}
 }
 
-void ObservableSingleMixin::notify_observers () noexcept
-{
-	if (_observer_ptr != nullptr)
-	{
-		_observer_ptr->update (*this);
-	}
-}
-
 } // namespace nuk::util

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nuk/util/ObservableInterface.h"
+#include "nuk/util/ObserverInterface.h"
 
 namespace nuk::util
 {
@@ -13,7 +14,14 @@ public:
 
 	void add_observer (ObserverInterface &observer) noexcept override;
 	void remove_observer (ObserverInterface &observer) noexcept override;
-	void notify_observers () noexcept override;
+	// Inline: one step of every flag cascade.
+	void notify_observers () noexcept override
+	{
+		if (_observer_ptr != nullptr)
+		{
+			_observer_ptr->update (*this);
+		}
+	}
 
 private:
 	ObserverInterface *_observer_ptr = nullptr;

@@ -26,28 +26,6 @@ void ParamEventList::reserve (int capacity)
 	sync_proc_info ();
 }
 
-void ParamEventList::post (int index, float val) noexcept
-{
-	if (index < 0 || index >= int (_last_pos_arr.size ()))
-	{
-		return;
-	}
-	if (_nbr_evt >= get_capacity ())
-	{
-		compact ();
-	}
-
-	ParamEvent &evt = _evt_arr[_nbr_evt];
-	evt.time = 0;
-	evt.type = ParamEvent::Type_SET_PARAM;
-	evt.clean = 0;
-	evt.clear = 0;
-	evt.index = index;
-	evt.val = val;
-	++_nbr_evt;
-	sync_proc_info ();
-}
-
 void ParamEventList::clear () noexcept
 {
 	_nbr_evt = 0;
@@ -70,10 +48,4 @@ void ParamEventList::compact () noexcept
 		}
 	}
 	_nbr_evt = dst;
-}
-
-void ParamEventList::sync_proc_info () noexcept
-{
-	_proc.evt_arr = (_nbr_evt > 0) ? _ptr_arr.data () : nullptr;
-	_proc.nbr_evt = _nbr_evt;
 }

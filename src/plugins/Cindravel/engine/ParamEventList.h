@@ -3,6 +3,7 @@
 #include "engine/module/ParamEvent.h"
 #include "engine/module/ProcInfo.h"
 
+#include <cstddef>
 #include <vector>
 
 // The parameter events posted to one module class since its last block, and
@@ -25,7 +26,28 @@ public:
 	// are ignored. A full list first drops the earlier events of every index
 	// that was posted again: the module applies events in order, so only the
 	// last one of an index ever mattered.
-	void post (int index, float val) noexcept;
+	// Inline: every connection posts at every sub-block.
+	void post (int index, float val) noexcept
+	{
+		if (index < 0 || index >= int (_last_pos_arr.size ()))
+		{
+			return;
+		}
+		if (_nbr_evt >= get_capacity ())
+		{
+			compact ();
+		}
+
+		ParamEvent &evt = _evt_arr[std::size_t (_nbr_evt)];
+		evt.time = 0;
+		evt.type = ParamEvent::Type_SET_PARAM;
+		evt.clean = 0;
+		evt.clear = 0;
+		evt.index = index;
+		evt.val = val;
+		++_nbr_evt;
+		sync_proc_info ();
+	}
 
 	void clear () noexcept;
 
@@ -37,7 +59,11 @@ public:
 
 private:
 	void compact () noexcept;
-	void sync_proc_info () noexcept;
+	void sync_proc_info () noexcept
+	{
+		_proc.evt_arr = (_nbr_evt > 0) ? _ptr_arr.data () : nullptr;
+		_proc.nbr_evt = _nbr_evt;
+	}
 
 	std::vector<ParamEvent> _evt_arr;
 	std::vector<const ParamEvent *> _ptr_arr;

@@ -88,6 +88,7 @@ void ParamRouter::post_removed_destinations () noexcept
 void ParamRouter::apply_macros () noexcept
 {
 	post_removed_destinations ();
+	_registry.plan_posts ();
 
 	// Only this thread changes the set, so walking it is walking a stable
 	// snapshot.
@@ -99,6 +100,10 @@ void ParamRouter::apply_macros () noexcept
 		const double macro = val.get_macro () + shape * cnx.amount;
 		val.set_macro (macro);
 
+		if (! cnx.post_flag)
+		{
+			continue;
+		}
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm = clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + macro, 0, 1);
 		int index = -1;
@@ -111,6 +116,7 @@ void ParamRouter::apply_macros () noexcept
 
 void ParamRouter::apply_modulations_to_modulators () noexcept
 {
+	_registry.plan_posts ();
 	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
 	{
 		if (ParamIds::owner_of (cnx.dst_id) == ParamIds::Owner::DSP)
@@ -121,6 +127,10 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 		cr::Value &val = *cnx.dst_ptr;
 		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
+		if (! cnx.post_flag)
+		{
+			continue;
+		}
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm =
@@ -134,6 +144,7 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 
 void ParamRouter::apply_modulations_to_dsp () noexcept
 {
+	_registry.plan_posts ();
 	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
 	{
 		if (ParamIds::owner_of (cnx.dst_id) != ParamIds::Owner::DSP)
@@ -144,6 +155,10 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		cr::Value &val = *cnx.dst_ptr;
 		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
 		val.set_mod (mod);
+		if (! cnx.post_flag)
+		{
+			continue;
+		}
 
 		// Times move in proportion to their maximum, in native units.
 		const ParamDescInterface &desc = *cnx.desc_ptr;
@@ -229,23 +244,23 @@ void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &l
 		post (list, id, index, desc.conv_nrm_to_nat (nrm));
 		return;
 	}
-	const ParamDescInterface *dst_desc_ptr = _registry.find_desc (id);
-	if (dst_desc_ptr == nullptr)
-	{
-		return;
-	}
-	// Descriptions are immutable, so the same sum through the same ones
-	// gives the same bits. The sum's bits are compared, as for the base.
+	// Descriptions are immutable, so the same sum through the same one
+	// gives the same bits (the sum's bits are compared, as for the base),
+	// and the registry's description of an id never changes once it is
+	// built: only a new sum needs the destination's description.
 	PostCache &cache = cache_arr[std::size_t (id)];
-	if (! cache.valid_flag || cache.src_desc_ptr != &desc || cache.dst_desc_ptr != dst_desc_ptr ||
-	    std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
+	if (! cache.valid_flag || cache.src_desc_ptr != &desc || std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
 	{
+		const ParamDescInterface *dst_desc_ptr = _registry.find_desc (id);
+		if (dst_desc_ptr == nullptr)
+		{
+			return;
+		}
 		const double nat = desc.conv_nrm_to_nat (nrm);
 		const double x = clamp_to_range (nat, dst_desc_ptr->get_nat_min (), dst_desc_ptr->get_nat_max ());
 		cache.valid_flag = true;
 		cache.nrm = nrm;
 		cache.src_desc_ptr = &desc;
-		cache.dst_desc_ptr = dst_desc_ptr;
 		cache.val = float (dst_desc_ptr->conv_nat_to_nrm (x));
 	}
 	list.post (index, cache.val);

@@ -47,12 +47,14 @@ public:
 	void post_removed_destinations () noexcept;
 
 	// Adds every macro connection's shaped offset into its destination's
-	// macro sum and posts base + macro sum.
+	// macro sum and posts base + macro sum, once per destination, unless a
+	// modulation connection posts the destination later in the sub-block
+	// (PluginModule::plan_posts).
 	void apply_macros () noexcept;
 
 	// Adds every modulation connection onto the modulators or onto the
 	// filter into its destination's modulation sum, within -1 ... 1, and
-	// posts the complete value.
+	// posts the complete value, once per destination.
 	void apply_modulations_to_modulators () noexcept;
 	void apply_modulations_to_dsp () noexcept;
 
@@ -83,7 +85,6 @@ private:
 		bool valid_flag = false;
 		double nrm = 0;
 		const ParamDescInterface *src_desc_ptr = nullptr; // converts nrm
-		const ParamDescInterface *dst_desc_ptr = nullptr; // clamps and normalises
 		float val = 0;
 	};
 

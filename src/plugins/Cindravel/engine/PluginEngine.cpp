@@ -14,6 +14,7 @@
 
 PluginEngine::PluginEngine ()
 : _router (*this)
+, _repeat_flag_arr (ParamIds::_mod_nbr_param_all, 0)
 {
 	_mod_list.reserve (_nbr_modulators);
 	setup_params ();
@@ -230,10 +231,19 @@ void PluginEngine::process_modulation (const float *const chn_arr[], int nbr_chn
 		}
 		// The modulators and envelopes after each modulator's update told
 		// its groups of the events again, and it read them again at its
-		// next update: so it still does.
+		// next update: so it still does. A repeat left out was not told, and
+		// is not told again either.
 		for (int evt_idx = 0; evt_idx < mod_proc.nbr_evt; ++evt_idx)
 		{
-			_mod_state_set.notify (mod_proc.evt_arr[evt_idx]->index);
+			const int index = mod_proc.evt_arr[evt_idx]->index;
+			if (_repeat_flag_arr[std::size_t (index)] != 0)
+			{
+				_repeat_flag_arr[std::size_t (index)] = 0;
+			}
+			else
+			{
+				_mod_state_set.notify (index);
+			}
 		}
 	}
 	else
@@ -254,16 +264,29 @@ void PluginEngine::process_modulation (const float *const chn_arr[], int nbr_chn
 // (requests) leave the modules to it.
 bool PluginEngine::apply_modulator_events (const ProcInfo &proc) noexcept
 {
+	int nbr_evt_arr[_nbr_modulators] = {};
 	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
 	{
-		if (proc.evt_arr[evt_idx]->type != ParamEvent::Type_SET_PARAM)
+		const ParamEvent &evt = *proc.evt_arr[evt_idx];
+		if (evt.type != ParamEvent::Type_SET_PARAM)
 		{
 			return false;
 		}
+		++nbr_evt_arr[ParamIds::mod_index_of (ParamIds::_mod_beg + evt.index)];
 	}
 	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
 	{
 		const ParamEvent &evt = *proc.evt_arr[evt_idx];
+		// A connection posts its destination at every sub-block, mostly the
+		// value it holds already (a macro, a modulator holding still). Then
+		// setting it would only tell the modulator's group, which would read
+		// its parameters again, and again at the next sub-block (the notices
+		// below), to set what it holds: such a repeat is left out whole.
+		if (is_neutral_repeat (evt, nbr_evt_arr))
+		{
+			_repeat_flag_arr[std::size_t (evt.index)] = 1;
+			continue;
+		}
 		_mod_state_set.set_nrm (evt.index, evt.val);
 		if (ParamIds::mod_entry_of (ParamIds::_mod_beg + evt.index) == LfoModuleDesc::Param_WAVEFORM)
 		{
@@ -272,6 +295,17 @@ bool PluginEngine::apply_modulator_events (const ProcInfo &proc) noexcept
 	}
 	_mod_state_set.tick (proc.nbr_spl);
 	return true;
+}
+
+// evt: a plain set of the shared set; nbr_evt_arr: the sub-block's events
+// per modulator. Only a modulator's one event of the sub-block is a
+// candidate, so that nothing else it reads this sub-block depends on it.
+bool PluginEngine::is_neutral_repeat (const ParamEvent &evt, const int nbr_evt_arr[]) const noexcept
+{
+	const int id = ParamIds::_mod_beg + evt.index;
+	const int m = ParamIds::mod_index_of (id);
+	return nbr_evt_arr[m] == 1 && _mod_state_set.use_state (evt.index).holds (double (evt.val)) &&
+	       _mod_list[std::size_t (m)]->accepts_repeat (ParamIds::mod_entry_of (id));
 }
 
 void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept

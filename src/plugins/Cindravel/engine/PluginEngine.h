@@ -20,6 +20,7 @@
 #include <vector>
 
 class ParamDescInterface;
+struct ParamEvent;
 
 // The whole sound engine: the registry of every parameter, the filter
 // module, the event generator and the eight modulators with their shared
@@ -134,6 +135,7 @@ private:
 	static constexpr int _max_nbr_buf = 4;
 
 	bool apply_modulator_events (const ProcInfo &proc) noexcept;
+	bool is_neutral_repeat (const ParamEvent &evt, const int nbr_evt_arr[]) const noexcept;
 	void set_level (int dir, int chn, float val) noexcept;
 	static float copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept;
 	static float measure (const float src_ptr[], int nbr_spl) noexcept;
@@ -150,6 +152,11 @@ private:
 	// Some modulator's waveform may have changed since the onset detector
 	// was last switched for them.
 	bool _waveform_changed_flag = true;
+
+	// By shared-set index: the sub-block's event that apply_modulator_events
+	// left out as a repeat (at most one event of its modulator, so one per
+	// index), for the notices after the modulators ran.
+	std::vector<std::uint8_t> _repeat_flag_arr;
 
 	int _nbr_in = 0;
 	int _nbr_out = 0;

@@ -10,6 +10,8 @@ PluginModule::PluginModule ()
 , _mod_source_arr (_id_table_size, nullptr)
 , _macro_output_arr (_id_table_size, nullptr)
 , _repost_flag_arr (_id_table_size, 0)
+, _last_mod_pos_arr (_id_table_size, -1)
+, _last_macro_pos_arr (_id_table_size, -1)
 {
 	_macro_set.reserve (_max_nbr_macro_cnx);
 	_mod_set.reserve (_max_nbr_mod_cnx);
@@ -106,14 +108,8 @@ void PluginModule::process_values () noexcept
 	// repost list until the next stage 1 (the binding may have written its
 	// displayed sum too). Those are all the values that can need clearing;
 	// every value's output 0 already holds its base value (set_val writes
-	// it).
-	const auto proc_fnc = [] (cr::Value &val)
-	{
-		if (val.has_sums ())
-		{
-			val.process ();
-		}
-	};
+	// it), so clearing the sums is all that processing them would do.
+	const auto proc_fnc = [] (cr::Value &val) { val.clear_sums (); };
 	for (const auto &entry : _mod_set)
 	{
 		proc_fnc (*entry.dst_ptr);
@@ -149,6 +145,7 @@ bool PluginModule::remove_macro_connection (const MacroConnection *cnx_ptr) noex
 	}
 	mark_for_repost (entry_ptr->dst_id);
 	_macro_set.erase (cnx_ptr);
+	_post_plan_dirty_flag = true;
 
 	return true;
 }
@@ -160,6 +157,7 @@ void PluginModule::clear_macro_connections () noexcept
 		mark_for_repost (entry.dst_id);
 	}
 	_macro_set.clear ();
+	_post_plan_dirty_flag = true;
 }
 
 bool PluginModule::add_modulation_connection (const ModulationConnection *cnx_ptr) noexcept
@@ -180,6 +178,7 @@ bool PluginModule::remove_modulation_connection (const ModulationConnection *cnx
 	}
 	mark_for_repost (entry_ptr->dst_id);
 	_mod_set.erase (cnx_ptr);
+	_post_plan_dirty_flag = true;
 
 	return true;
 }
@@ -191,6 +190,7 @@ void PluginModule::clear_modulation_connections () noexcept
 		mark_for_repost (entry.dst_id);
 	}
 	_mod_set.clear ();
+	_post_plan_dirty_flag = true;
 }
 
 bool PluginModule::has_mod_cnx (const ModulationConnection &cnx) const noexcept
@@ -269,6 +269,7 @@ bool PluginModule::set_mod_entry (const ModulationConnection *cnx_ptr, int src_i
 		mark_for_repost (old_ptr->dst_id);
 	}
 
+	_post_plan_dirty_flag = true;
 	return _mod_set.insert_or_assign (entry);
 }
 
@@ -299,6 +300,7 @@ bool PluginModule::set_macro_entry (const MacroConnection *cnx_ptr, int src_id, 
 		mark_for_repost (old_ptr->dst_id);
 	}
 
+	_post_plan_dirty_flag = true;
 	return _macro_set.insert_or_assign (entry);
 }
 
@@ -309,4 +311,42 @@ void PluginModule::mark_for_repost (int id) noexcept
 		_repost_flag_arr[id] = 1;
 		_repost_list.push_back (id); // reserved for every id: no allocation
 	}
+}
+
+void PluginModule::update_post_flags () noexcept
+{
+	// Sub-block order: the macro stage, then the modulation stages (each
+	// modulation destination is either a modulator's or the filter's, so
+	// the two modulation stages never share one).
+	int pos = 0;
+	for (const auto &entry : _mod_set)
+	{
+		_last_mod_pos_arr[entry.dst_id] = pos++;
+	}
+	pos = 0;
+	for (const auto &entry : _macro_set)
+	{
+		_last_macro_pos_arr[entry.dst_id] = pos++;
+	}
+
+	pos = 0;
+	for (auto &entry : _mod_set)
+	{
+		entry.post_flag = (_last_mod_pos_arr[entry.dst_id] == pos++);
+	}
+	pos = 0;
+	for (auto &entry : _macro_set)
+	{
+		entry.post_flag = (_last_macro_pos_arr[entry.dst_id] == pos++ && _last_mod_pos_arr[entry.dst_id] < 0);
+	}
+
+	for (const auto &entry : _mod_set)
+	{
+		_last_mod_pos_arr[entry.dst_id] = -1;
+	}
+	for (const auto &entry : _macro_set)
+	{
+		_last_macro_pos_arr[entry.dst_id] = -1;
+	}
+	_post_plan_dirty_flag = false;
 }

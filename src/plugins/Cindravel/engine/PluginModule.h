@@ -118,6 +118,23 @@ public:
 	const ModulationSet &use_modulation_set () const noexcept { return _mod_set; }
 	const MacroSet &use_macro_set () const noexcept { return _macro_set; }
 
+	// Sets every connection's post_flag for the sets as they are: within a
+	// sub-block a destination is posted once, by its last modulation
+	// connection, or by its last macro connection when no modulation
+	// connection reaches it. The earlier posts of a destination would be
+	// overwritten before the module reads its events (all of them set the
+	// same normalised target, the last one wins, and the module takes its
+	// change notices only after applying them all), so the sums still go
+	// through every connection but only the complete one is posted.
+	// Cheap when nothing changed since the last call. Audio thread.
+	void plan_posts () noexcept
+	{
+		if (_post_plan_dirty_flag)
+		{
+			update_post_flags ();
+		}
+	}
+
 	// Hands every destination of a connection removed since the last call to
 	// fnc (int id), once each, and forgets them. Audio thread.
 	template <class F>
@@ -141,6 +158,7 @@ private:
 	bool set_macro_entry (const MacroConnection *cnx_ptr, int src_id, int dst_id, double amount,
 	                      const WavePath &curve) noexcept;
 	void mark_for_repost (int id) noexcept;
+	void update_post_flags () noexcept;
 
 	ParamMap _param_map;
 	MacroSet _macro_set;
@@ -164,4 +182,11 @@ private:
 
 	std::vector<std::uint8_t> _repost_flag_arr;
 	std::vector<int> _repost_list;
+
+	// For update_post_flags, by destination id: the position of the last
+	// modulation and of the last macro connection reaching it, -1 for none
+	// (always so between calls).
+	std::vector<int> _last_mod_pos_arr;
+	std::vector<int> _last_macro_pos_arr;
+	bool _post_plan_dirty_flag = true;
 };

@@ -23,6 +23,9 @@ struct ModulationEntry
 	const Output *src_ptr = nullptr; // the modulator's output 0
 	cr::Value *dst_ptr = nullptr;
 	const ParamDescInterface *desc_ptr = nullptr; // the destination's description
+	// Whether this connection posts its destination: only the last one that
+	// reaches it in a sub-block does (see PluginModule::plan_posts).
+	bool post_flag = true;
 };
 
 struct MacroEntry
@@ -35,4 +38,5 @@ struct MacroEntry
 	const Output *src_ptr = nullptr; // output 0 of the macro's value
 	cr::Value *dst_ptr = nullptr;
 	const ParamDescInterface *desc_ptr = nullptr;
+	bool post_flag = true; // as in ModulationEntry
 };

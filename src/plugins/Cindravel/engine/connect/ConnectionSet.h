@@ -66,6 +66,8 @@ public:
 
 	const E *begin () const noexcept { return _entry_arr.data (); }
 	const E *end () const noexcept { return _entry_arr.data () + _entry_arr.size (); }
+	E *begin () noexcept { return _entry_arr.data (); }
+	E *end () noexcept { return _entry_arr.data () + _entry_arr.size (); }
 
 private:
 	typename std::vector<E>::iterator lower_bound (Key key) noexcept

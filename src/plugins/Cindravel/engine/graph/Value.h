@@ -3,8 +3,6 @@
 #include "engine/graph/Processor.h"
 
 #include <atomic>
-#include <cstdint>
-#include <cstring>
 
 // The node that holds one parameter value: its base value in native units,
 // and the per-sub-block sums of the modulation and macro offsets (normalised
@@ -26,20 +24,13 @@ public:
 	void set_mod (double val) noexcept { do_set_mod (val); }
 	void set_macro (double val) noexcept { do_set_macro (val); }
 
-	// Whether either sum is non-zero. It reads the fields, not the virtual
-	// getters: the engine asks it of every value each sub-block, and its
-	// values are cr::Value, which overrides neither getter.
-	bool has_sums () const noexcept
+	// Zeroes both sums as process () does, but leaves output 0 alone: it
+	// holds the base value already (the constructor and set_val write it),
+	// and the engine clears the sums it wrote at every sub-block.
+	void clear_sums () noexcept
 	{
-		// x != 0 for a double is: some bit other than the sign is set (NaN
-		// included), so both tests fold into one on the joined bits.
-		const double mod = _mod.load (std::memory_order_relaxed);
-		const double macro = _macro.load (std::memory_order_relaxed);
-		std::uint64_t mod_bits = 0;
-		std::uint64_t macro_bits = 0;
-		std::memcpy (&mod_bits, &mod, sizeof (mod_bits));
-		std::memcpy (&macro_bits, &macro, sizeof (macro_bits));
-		return ((mod_bits | macro_bits) << 1) != 0;
+		_mod.store (0, std::memory_order_relaxed);
+		_macro.store (0, std::memory_order_relaxed);
 	}
 
 protected:

@@ -55,6 +55,9 @@ public:
 	void restart () noexcept;
 	void sync_to_position (std::uint32_t pos) noexcept;
 	bool is_using_variation (int index) const noexcept;
+	// Whether set_period with the period held would change nothing (see
+	// OscInterface).
+	bool is_period_repeat_neutral () const noexcept { return _osc_ptr->is_period_repeat_neutral (); }
 	OscStepSeq &get_step_seq () noexcept { return *_step_seq; }
 	const OscStepSeq &get_step_seq () const noexcept { return *_step_seq; }
 

@@ -29,6 +29,9 @@ public:
 	double get_phase () const noexcept { return do_get_phase (); }
 	void clear_buffers () noexcept { do_clear_buffers (); }
 	void sync_to_position (std::uint32_t pos) noexcept { do_sync_to_position (pos); }
+	// Whether set_period with the period held would change nothing, now and
+	// at the next block whatever that block sets first.
+	bool is_period_repeat_neutral () const noexcept { return do_is_period_repeat_neutral (); }
 
 protected:
 	virtual void do_set_sample_freq (double fs) noexcept = 0;
@@ -46,4 +49,6 @@ protected:
 	virtual double do_get_phase () const noexcept = 0;
 	virtual void do_clear_buffers () noexcept = 0;
 	virtual void do_sync_to_position (std::uint32_t pos) noexcept = 0;
+	// Shapes whose period setting only derives their steps from it.
+	virtual bool do_is_period_repeat_neutral () const noexcept { return true; }
 };

@@ -30,6 +30,7 @@ protected:
 	double do_get_phase () const noexcept override;
 	void do_clear_buffers () noexcept override;
 	void do_sync_to_position (std::uint32_t pos) noexcept override;
+	bool do_is_period_repeat_neutral () const noexcept override { return _phase_gen.is_period_repeat_neutral (); }
 
 private:
 	PhaseGenChaos _phase_gen;

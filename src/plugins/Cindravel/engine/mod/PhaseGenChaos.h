@@ -24,6 +24,12 @@ public:
 	void tick (int nbr_spl) noexcept;
 	double get_phase () const noexcept;
 
+	// Whether set_period with the period held changes nothing, now and
+	// until the chaos is turned on: setting a period restarts the count to
+	// the next burst, which only stands at 0 and still while there are no
+	// bursts.
+	bool is_period_repeat_neutral () const noexcept { return _density <= 0 && _interval_cnt == 0; }
+
 	int get_density () const noexcept { return _density; }
 	bool is_burst_active () const noexcept { return _burst_flag; }
 	int get_burst_type () const noexcept { return _burst_type; }

@@ -73,6 +73,64 @@ int PluginModulator::get_next_waveform () const noexcept
 	return round_waveform (get_param (Desc::Param_WAVEFORM));
 }
 
+bool PluginModulator::accepts_repeat (int k) const noexcept
+{
+	const int grp = group_of (k);
+	if (grp < 0)
+	{
+		return false;
+	}
+	// A group raised while the module flag is down is an update put off
+	// (the steps wait while an envelope plays): any notice would run it.
+	for (int g = 0; g < Group_NBR_ELT; ++g)
+	{
+		if (_flag_group_arr[std::size_t (g)].get_state () && g != grp)
+		{
+			return false;
+		}
+	}
+	if (_flag_group_arr[std::size_t (grp)].get_state () &&
+	    ! (_flag_aggregate.get_state () && _flag_module.get_state ()))
+	{
+		return false;
+	}
+
+	switch (grp)
+	{
+	case Group_TIMING:
+		// Setting the same period again restarts the chaos count.
+		return _lfo.is_period_repeat_neutral ();
+	case Group_SHAPING:
+	case Group_OUTPUT:
+	case Group_STEPS:
+		return true;
+	default:
+		// The phase offset restarts the phase; the waveform group is left
+		// out as seldom repeated.
+		return false;
+	}
+}
+
+int PluginModulator::group_of (int k) noexcept
+{
+	if (k == Desc::Param_PHASE_OFS)
+	{
+		return -1; // the phase and the steps
+	}
+	if (k >= Desc::Param_STEP_BEG && k < Desc::Param_STEP_BEG + Desc::Param_NBR_STEPS_MAX)
+	{
+		return Group_STEPS;
+	}
+	for (const auto &p : lfo_params)
+	{
+		if (p.k == k)
+		{
+			return p.grp;
+		}
+	}
+	return -1; // the envelopes' own
+}
+
 double PluginModulator::do_get_param_val (int index) const noexcept
 {
 	if (index < 0 || index >= _state_set_ptr->get_nbr_param ())

@@ -38,6 +38,13 @@ public:
 	// The waveform the next update selects: the one the events applied so
 	// far ask for.
 	int get_next_waveform () const noexcept;
+	// Whether telling the modulator that its parameter k (LfoModuleDesc
+	// entry) was set again to the value it holds would change nothing: no
+	// update waits beyond k's own group, and that group, read again now and
+	// once more at the next block, sets exactly what the modulator holds.
+	// The engine then leaves such a repeat out.
+	bool accepts_repeat (int k) const noexcept;
+
 	const LfoModule &use_lfo () const noexcept { return _lfo; }
 	const EnvAdsr &use_env_adsr () const noexcept { return _env_adsr; }
 	const EnvFollower &use_env_follower () const noexcept { return _env_follower; }
@@ -71,6 +78,8 @@ private:
 	void update_params (bool force_flag) noexcept;
 	double get_param (int k) const noexcept;
 	bool take_group (Group grp, bool force_flag) noexcept;
+	// The one group parameter k tells, or -1 (none, or more than one).
+	static int group_of (int k) noexcept;
 
 	ModulatorHostInterface *_host_ptr = nullptr;
 	int _mod_index = 0;

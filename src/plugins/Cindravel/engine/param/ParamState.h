@@ -29,6 +29,11 @@ public:
 	// nothing changed.
 	void jump_to_target () noexcept;
 
+	// Whether set_target (val) would change nothing but tell the observers:
+	// no smoothing time, nothing moving, and val (bit for bit) is the target
+	// and what the last tick delivered.
+	bool holds (double val) const noexcept;
+
 	bool is_changing () const noexcept { return _cur != _prev; }
 	double get_previous () const noexcept { return _prev; }
 	double get_current () const noexcept { return _cur; }
