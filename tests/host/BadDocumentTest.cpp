@@ -112,10 +112,22 @@ TEST (BadDocument, OversizeAndDeepTextIsNotParsed)
 	EXPECT_TRUE (PatchText::parse_json (
 	    "[-123456789012345678, 0.12345678901234567890123, 1.5e-300, \"12345678901234567890\"]", doc));
 
-	// Invalid UTF-8 is refused; a byte-order mark and the closing zero byte
-	// are not part of the text.
+	// Invalid UTF-8 is refused, overlong forms, surrogates and code points
+	// above U+10FFFF too (the framework's strings mismeasure overlong
+	// forms); a byte-order mark and the closing zero byte are not part of
+	// the text.
 	juce::String text;
 	EXPECT_FALSE (PatchText::decode_text ("{\"a\": \"\xc3\x28\"}", 12, text));
+	for (const char *bad : { "\xc0\x89", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf0\x80\x80\xaf",
+	                         "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xe2\x82", "\x80", "\xff" })
+	{
+		const std::string doc_text = std::string ("[\"1.") + bad + ".0\"]";
+		EXPECT_FALSE (PatchText::decode_text (doc_text.data (), doc_text.size (), text)) << doc_text;
+	}
+	const std::string good =
+	    "[\"\x7f \xc2\x80 \xdf\xbf \xe0\xa0\x80 \xed\x9f\xbf \xef\xbf\xbf \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf\"]";
+	EXPECT_TRUE (PatchText::decode_text (good.data (), good.size (), text));
+	EXPECT_EQ (text.length (), 19);
 	EXPECT_TRUE (PatchText::decode_text ("\xef\xbb\xbf{}\0junk", 10, text));
 	EXPECT_EQ (text, "{}");
 }

@@ -3,6 +3,7 @@
 #include "host/platform/FileAccess.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -13,6 +14,61 @@ const char *const _dsp_version = "1.0.0";
 
 namespace
 {
+
+// UTF-8 as the standard defines it: no overlong forms, no surrogates,
+// nothing above U+10FFFF. The framework's own check lets overlong forms
+// through, and its strings then copy more bytes than they measured for
+// such characters.
+bool is_strict_utf8 (const unsigned char *ptr, std::size_t len) noexcept
+{
+	std::size_t pos = 0;
+	while (pos < len)
+	{
+		const unsigned c = ptr[pos];
+		int nbr_cont = 0;
+		unsigned lo = 0x80; // bounds of the first continuation byte
+		unsigned hi = 0xBF;
+		if (c < 0x80)
+		{
+			++pos;
+			continue;
+		}
+		else if (c >= 0xC2 && c <= 0xDF)
+		{
+			nbr_cont = 1;
+		}
+		else if (c >= 0xE0 && c <= 0xEF)
+		{
+			nbr_cont = 2;
+			lo = (c == 0xE0) ? 0xA0 : 0x80;
+			hi = (c == 0xED) ? 0x9F : 0xBF;
+		}
+		else if (c >= 0xF0 && c <= 0xF4)
+		{
+			nbr_cont = 3;
+			lo = (c == 0xF0) ? 0x90 : 0x80;
+			hi = (c == 0xF4) ? 0x8F : 0xBF;
+		}
+		else
+		{
+			return false;
+		}
+		if (len - pos <= std::size_t (nbr_cont))
+		{
+			return false;
+		}
+		for (int k = 1; k <= nbr_cont; ++k)
+		{
+			const unsigned b = ptr[pos + std::size_t (k)];
+			if (b < ((k == 1) ? lo : 0x80) || b > ((k == 1) ? hi : 0xBF))
+			{
+				return false;
+			}
+		}
+		pos += std::size_t (nbr_cont) + 1;
+	}
+	return true;
+}
 
 // Checks the text outside its strings without parsing it: the nesting
 // depth (the parser recurses) and the digits of each number's integer part
@@ -185,11 +241,11 @@ bool decode_text (const void *data_ptr, std::size_t size, juce::String &text)
 	{
 		++len;
 	}
-	const char *txt_ptr = reinterpret_cast<const char *> (byte_ptr);
-	if (! juce::CharPointer_UTF8::isValidString (txt_ptr, int (len)))
+	if (! is_strict_utf8 (byte_ptr, len))
 	{
 		return false;
 	}
+	const char *txt_ptr = reinterpret_cast<const char *> (byte_ptr);
 	text = juce::String::fromUTF8 (txt_ptr, int (len));
 	return true;
 }
