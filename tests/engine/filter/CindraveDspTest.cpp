@@ -31,11 +31,7 @@ void expect_designs_below_limit (const CindraveDspRig &rig)
 	const auto &stage = rig._dsp.use_tap_stage ();
 	for (int band = 0; band < stage.get_active_count (); ++band)
 	{
-		EXPECT_LT (stage.use_band_filter (0, band).get_freq (), limit) << "band " << band;
-		if (rig._nbr_out == 2)
-		{
-			EXPECT_LT (stage.use_band_filter (1, band).get_freq (), limit) << "band " << band;
-		}
+		EXPECT_LT (stage.use_band_design (band).get_freq (), limit) << "band " << band;
 	}
 	EXPECT_LT (rig._dsp.use_main_filter (0).get_freq (), limit);
 	EXPECT_LT (rig._dsp.use_main_filter (1).get_freq (), limit);
@@ -188,10 +184,10 @@ TEST (CindraveDsp, BandCountChangeFadesBandsOver640Frames)
 	EXPECT_LE (nbr_spl, 640 + 128);
 	for (int band = 2; band < 4; ++band)
 	{
-		EXPECT_TRUE (stage.use_band_filter (0, band).is_cleared ());
-		EXPECT_TRUE (stage.use_band_filter (1, band).is_cleared ());
+		EXPECT_TRUE (stage.is_band_cleared (0, band));
+		EXPECT_TRUE (stage.is_band_cleared (1, band));
 	}
-	EXPECT_FALSE (stage.use_band_filter (0, 1).is_cleared ());
+	EXPECT_FALSE (stage.is_band_cleared (0, 1));
 }
 
 // Bands that the limit cuts go at once, while the cutoff still glides.
@@ -215,7 +211,7 @@ TEST (CindraveDsp, RisingCutoffDropsBandsAboveLimitAtOnce)
 	EXPECT_NEAR (rig._dsp.use_main_filter (0).get_freq (), 5000.0f, 0.01f);
 	EXPECT_EQ (prev_active, 2);
 	// the bands sit on the final cutoff, not one glide step behind it
-	EXPECT_NEAR (rig._dsp.use_tap_stage ().use_band_filter (0, 1).get_freq (), 20000.0f, 0.04f);
+	EXPECT_NEAR (rig._dsp.use_tap_stage ().use_band_design (1).get_freq (), 20000.0f, 0.04f);
 }
 
 TEST (CindraveDsp, ResetToLowerRateKeepsEveryDesignBelowLimit)

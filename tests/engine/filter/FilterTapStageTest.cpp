@@ -224,7 +224,7 @@ TEST (FilterTapStage, BandsFadeInAndOutWithFiltersCleared)
 	}
 	EXPECT_NEAR (nbr_spl, 640, 64);
 	EXPECT_EQ (rig._stage.get_band_fade_gain (3), 1.0f);
-	EXPECT_FALSE (rig._stage.use_band_filter (1, 3).is_cleared ());
+	EXPECT_FALSE (rig._stage.is_band_cleared (1, 3));
 
 	// and back out
 	rig._stage.set_full_count (2);
@@ -239,10 +239,10 @@ TEST (FilterTapStage, BandsFadeInAndOutWithFiltersCleared)
 	for (int band = 2; band < 4; ++band)
 	{
 		EXPECT_EQ (rig._stage.get_band_fade_gain (band), 0.0f);
-		EXPECT_TRUE (rig._stage.use_band_filter (0, band).is_cleared ());
-		EXPECT_TRUE (rig._stage.use_band_filter (1, band).is_cleared ());
+		EXPECT_TRUE (rig._stage.is_band_cleared (0, band));
+		EXPECT_TRUE (rig._stage.is_band_cleared (1, band));
 	}
-	EXPECT_FALSE (rig._stage.use_band_filter (0, 1).is_cleared ());
+	EXPECT_FALSE (rig._stage.is_band_cleared (0, 1));
 }
 
 TEST (FilterTapStage, StereoSwitchCopiesChannelZeroDesign)
@@ -257,7 +257,7 @@ TEST (FilterTapStage, StereoSwitchCopiesChannelZeroDesign)
 	EXPECT_EQ (out0, out1);
 	for (int band = 0; band < 3; ++band)
 	{
-		EXPECT_EQ (rig._stage.use_band_filter (1, band).get_freq (), 1500.0f * float (band + 1));
+		EXPECT_EQ (rig._stage.use_band_design (band).get_freq (), 1500.0f * float (band + 1));
 	}
 }
 
@@ -266,12 +266,9 @@ TEST (FilterTapStage, RateChangeKeepsBandDesignsBelowNyquistLimit)
 	TapStageRig rig (96000, true);
 	rig.set_bands (15, 3000, 0, 0.5f);
 	rig._stage.set_sample_freq (44100);
-	for (int chn = 0; chn < 2; ++chn)
+	for (int band = 0; band < 15; ++band)
 	{
-		for (int band = 0; band < 15; ++band)
-		{
-			EXPECT_LT (rig._stage.use_band_filter (chn, band).get_freq (), 0.475f * 44100);
-		}
+		EXPECT_LT (rig._stage.use_band_design (band).get_freq (), 0.475f * 44100);
 	}
 }
 

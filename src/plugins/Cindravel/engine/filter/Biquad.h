@@ -7,6 +7,9 @@
 // and coefficients) or update_coefs (coefficients of the stored prototype).
 class Biquad
 {
+	// Keeps filters in its own layout and moves them in and out.
+	friend class BiquadBank;
+
 public:
 	enum Type : int
 	{
@@ -60,35 +63,6 @@ public:
 	static void process_guarded_2 (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[],
 	                               const float src_a_ptr[], const float src_b_ptr[], int nbr_spl) noexcept;
 
-	// A bank of up to _max_bank filters per channel, one or two channels,
-	// each filter on its own source, each channel's filters summed into its
-	// destination: filter 0 writes (or adds, add_flag) and every other one
-	// adds, in index order; the same as running them one after the other.
-	// The arrays hold channel 0's filters (sources), then channel 1's.
-	static constexpr int _max_bank = 8;
-	static void process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
-	                          float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag) noexcept;
-
-	// One more filter per channel for a bank, run as process_guarded runs
-	// it, on its own source, into its own destination (not summed).
-	struct Extra
-	{
-		Biquad *f_ptr_arr[2];
-		const float *src_ptr_arr[2];
-		float *dst_ptr_arr[2];
-	};
-
-	// true when a bank of nbr_filters per channel leaves a lane free for an
-	// extra filter (and the lanes are there).
-	static bool has_free_lane (int nbr_filters) noexcept;
-
-	// process_bank, with extra run in the free lane of a stereo bank: the
-	// lane computes for nothing otherwise. Without such a lane the extra
-	// pair runs after the bank, as process_guarded_2 runs it.
-	static void process_bank (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
-	                          float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag,
-	                          const Extra &extra) noexcept;
-
 	void clear_states () noexcept;
 
 private:
@@ -106,20 +80,12 @@ private:
 	void update_proto () noexcept;
 	template <bool ADD_FLAG, bool GUARD_FLAG>
 	void process_impl (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept;
-	template <int NBR_CHN, int NBR_GRP, bool EXTRA_FLAG>
-	static void process_bank_impl (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
-	                               float *const dst_ptr_arr[], int nbr_spl, bool add_flag,
-	                               const Extra *extra_ptr) noexcept;
-	static void process_bank_any (Biquad *const f_ptr_arr[], const float *const src_ptr_arr[], int nbr_filters,
-	                              float *const dst_ptr_arr[], int nbr_chn, int nbr_spl, bool add_flag,
-	                              const Extra *extra_ptr) noexcept;
 	template <bool ADD_FLAG, bool GUARD_FLAG>
 	static void process_2_impl (Biquad &fa, Biquad &fb, float dst_a_ptr[], float dst_b_ptr[], const float src_a_ptr[],
 	                            const float src_b_ptr[], int nbr_spl) noexcept;
 
-	// The bank reads b0 b1 b2 a0, a1 a2 and the input ring, and the output
-	// ring and the newest slot, four fields at a time, and copy_design the
-	// coefficients and the fields from num on in two runs (see Biquad.cpp).
+	// copy_design takes the coefficients and the fields from num on in two
+	// runs (see Biquad.cpp).
 	float _b0 = 1;
 	float _b1 = 0;
 	float _b2 = 0;

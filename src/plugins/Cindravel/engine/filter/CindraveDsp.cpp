@@ -583,9 +583,9 @@ void CindraveDsp::process_chunk (float *const out_ptr_arr[2], const float *src0_
 	// In stereo the bands may run the main filters in a lane they leave
 	// free; the filters' input is not the bands' output, so the order
 	// changes nothing.
-	const Biquad::Extra main_extra{ { &_main_filter_arr[0], &_main_filter_arr[1] },
-		                            { src0_ptr, src1_ptr },
-		                            { f_arr[0], f_arr[1] } };
+	const BiquadBank::Extra main_extra{ { &_main_filter_arr[0], &_main_filter_arr[1] },
+		                                { src0_ptr, src1_ptr },
+		                                { f_arr[0], f_arr[1] } };
 
 	if (_post_flag)
 	{

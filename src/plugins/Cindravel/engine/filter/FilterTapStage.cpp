@@ -63,28 +63,20 @@ void FilterTapStage::setup (OwnerInterface &owner, float *const scratch_ptr_arr[
 	_tone = 0.5f;
 	_delay_smoother.set_time (0.1f);
 	update_delays ();
-	for (auto &chn : _filter_arr)
+	for (auto &filter : _design_arr)
 	{
-		for (auto &filter : chn)
-		{
-			filter.set_type (Biquad::Type_BANDPASS);
-			filter.set_reso (1);
-			filter.update_design ();
-		}
+		filter.set_type (Biquad::Type_BANDPASS);
+		filter.set_reso (1);
+		filter.update_design ();
 	}
+	send_designs (_max_nbr_bands);
+	_bank.clear_all ();
 }
 
 void FilterTapStage::set_stereo (bool flag) noexcept
 {
+	// The bank holds channel 1's coefficients in mono too.
 	_stereo_flag = flag;
-	if (flag)
-	{
-		for (int band = 0; band < _max_nbr_bands; ++band)
-		{
-			_filter_arr[1][band].copy_design (_filter_arr[0][band]);
-			_filter_arr[1][band].update_design ();
-		}
-	}
 }
 
 void FilterTapStage::set_sample_freq (float sample_freq)
@@ -94,15 +86,13 @@ void FilterTapStage::set_sample_freq (float sample_freq)
 	// Bands designed for a higher rate may lie above the new Nyquist limit;
 	// keep every design below it until the owner lays the bands out again.
 	const float max_freq = compute_max_design_freq (sample_freq);
-	for (auto &chn : _filter_arr)
+	for (auto &filter : _design_arr)
 	{
-		for (auto &filter : chn)
-		{
-			filter.set_sample_freq (sample_freq);
-			filter.set_freq (std::min (filter.get_freq (), max_freq));
-			filter.update_design ();
-		}
+		filter.set_sample_freq (sample_freq);
+		filter.set_freq (std::min (filter.get_freq (), max_freq));
+		filter.update_design ();
 	}
+	send_designs (_max_nbr_bands);
 	_filters_changed_flag = true;
 	resize_delay_lines ();
 }
@@ -122,14 +112,14 @@ void FilterTapStage::set_tone (float tone) noexcept
 void FilterTapStage::set_band_freq (int band, float freq) noexcept
 {
 	assert (band >= 0 && band < _max_nbr_bands);
-	_filter_arr[0][band].set_freq (freq);
+	_design_arr[band].set_freq (freq);
 	_filters_changed_flag = true;
 }
 
 void FilterTapStage::set_band_q (int band, float q) noexcept
 {
 	assert (band >= 0 && band < _max_nbr_bands);
-	_filter_arr[0][band].set_q (q);
+	_design_arr[band].set_q (q);
 	_filters_changed_flag = true;
 }
 
@@ -182,20 +172,13 @@ void FilterTapStage::jump () noexcept
 		_fade_arr[band] = 1;
 	}
 
-	for (int band = 0; band < _max_nbr_bands; ++band)
+	// Both channels take the layout now, not at the next control update.
+	for (auto &filter : _design_arr)
 	{
-		Biquad &f0 = _filter_arr[0][band];
-		Biquad &f1 = _filter_arr[1][band];
-		f0.clear_states ();
-		f0.update_design ();
-		// Channel 1 takes the layout now, not at the next control update.
-		if (_stereo_flag)
-		{
-			f1.copy_design (f0);
-		}
-		f1.clear_states ();
-		f1.update_design ();
+		filter.update_design ();
 	}
+	send_designs (_max_nbr_bands);
+	_bank.clear_all ();
 
 	for (auto &line : _line_arr)
 	{
@@ -228,27 +211,21 @@ void FilterTapStage::update_control (int nbr_spl, Biquad *extra_ptr) noexcept
 		int band = 0;
 		for (; band + 2 <= _nbr_active; band += 2)
 		{
-			Biquad::update_design_2 (_filter_arr[0][band], _filter_arr[0][band + 1]);
+			Biquad::update_design_2 (_design_arr[band], _design_arr[band + 1]);
 		}
 		if (band < _nbr_active)
 		{
 			if (extra_ptr != nullptr)
 			{
-				Biquad::update_design_2 (_filter_arr[0][band], *extra_ptr);
+				Biquad::update_design_2 (_design_arr[band], *extra_ptr);
 				extra_ptr = nullptr;
 			}
 			else
 			{
-				_filter_arr[0][band].update_design ();
+				_design_arr[band].update_design ();
 			}
 		}
-		if (_stereo_flag)
-		{
-			for (band = 0; band < _nbr_active; ++band)
-			{
-				_filter_arr[1][band].copy_design (_filter_arr[0][band]);
-			}
-		}
+		send_designs (_nbr_active);
 		_filters_changed_flag = false;
 	}
 	if (extra_ptr != nullptr)
@@ -280,8 +257,8 @@ void FilterTapStage::update_control (int nbr_spl, Biquad *extra_ptr) noexcept
 		{
 			_fade_arr[band] = 0;
 			--_nbr_active;
-			_filter_arr[0][band].clear_states ();
-			_filter_arr[1][band].clear_states ();
+			_bank.clear_lane (0, band);
+			_bank.clear_lane (1, band);
 		}
 	}
 
@@ -298,16 +275,15 @@ void FilterTapStage::process (float *const dst_ptr_arr[2], const float *const sr
 }
 
 bool FilterTapStage::process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl,
-                              const Biquad::Extra &extra) noexcept
+                              const BiquadBank::Extra &extra) noexcept
 {
 	return process_any (dst_ptr_arr, src_ptr_arr, nbr_spl, &extra);
 }
 
 bool FilterTapStage::process_any (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl,
-                                  const Biquad::Extra *extra_ptr) noexcept
+                                  const BiquadBank::Extra *extra_ptr) noexcept
 {
 	assert (nbr_spl >= 0 && nbr_spl <= _max_chunk_len);
-	bool extra_done_flag = false;
 
 	const int nbr_chn = get_nbr_chn ();
 
@@ -327,40 +303,39 @@ bool FilterTapStage::process_any (float *const dst_ptr_arr[2], const float *cons
 		}
 	}
 
-	// The bands at full level, eight at a time, both channels at once.
-	for (int band = 0; band < _nbr_full; band += Biquad::_max_bank)
+	// Every band's read of the chunk: contiguous, as the line's first frames
+	// are repeated after its end. The bank's lanes up to the end of its last
+	// group need a source, summed or not.
+	const float *band_src_arr[2][BiquadBank::_max_lanes];
+	const int nbr_src = std::max (_nbr_active, std::min ((_nbr_full + 3) & ~3, int (BiquadBank::_max_lanes)));
+	const int read_pos = _write_pos - nbr_spl;
+	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
-		const int nbr_filters = std::min (_nbr_full - band, int (Biquad::_max_bank));
-		Biquad *f_ptr_arr[2 * Biquad::_max_bank];
-		const float *src_ptr_arr[2 * Biquad::_max_bank];
-		for (int chn = 0; chn < nbr_chn; ++chn)
+		const float *const line_ptr = _line_arr[chn].data ();
+		for (int band = 0; band < _nbr_active; ++band)
 		{
-			for (int k = 0; k < nbr_filters; ++k)
-			{
-				f_ptr_arr[chn * nbr_filters + k] = &_filter_arr[chn][band + k];
-				src_ptr_arr[chn * nbr_filters + k] = use_band_read (chn, band + k, nbr_spl);
-			}
+			band_src_arr[chn][band] = line_ptr + ((read_pos - _delay_arr[band]) & _line_mask);
 		}
-		// The last call may take the owner's filters into a free lane.
-		if (extra_ptr != nullptr && nbr_chn == 2 && band + nbr_filters == _nbr_full &&
-		    Biquad::has_free_lane (nbr_filters))
+		for (int band = _nbr_active; band < nbr_src; ++band)
 		{
-			Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, band > 0,
-			                      *extra_ptr);
-			extra_done_flag = true;
-		}
-		else
-		{
-			Biquad::process_bank (f_ptr_arr, src_ptr_arr, nbr_filters, dst_ptr_arr, nbr_chn, nbr_spl, band > 0);
+			band_src_arr[chn][band] = line_ptr;
 		}
 	}
+
+	// The bands at full level, both channels at once; the owner's filters
+	// may take a free lane.
+	const bool extra_flag =
+	    (extra_ptr != nullptr && nbr_chn == 2 && _nbr_full > 0 && BiquadBank::has_free_lane (_nbr_full));
+	_bank.process (band_src_arr, _nbr_full, dst_ptr_arr, nbr_chn, nbr_spl, false, extra_flag ? extra_ptr : nullptr);
 	for (int band = _nbr_full; band < _nbr_target; ++band)
 	{
-		mix_fading_band (dst_ptr_arr, band, nbr_spl, _fade_step);
+		const float *const fade_src_arr[2] = { band_src_arr[0][band], band_src_arr[nbr_chn - 1][band] };
+		mix_fading_band (dst_ptr_arr, fade_src_arr, band, nbr_spl, _fade_step);
 	}
 	for (int band = _nbr_target; band < _nbr_active; ++band)
 	{
-		mix_fading_band (dst_ptr_arr, band, nbr_spl, -_fade_step);
+		const float *const fade_src_arr[2] = { band_src_arr[0][band], band_src_arr[nbr_chn - 1][band] };
+		mix_fading_band (dst_ptr_arr, fade_src_arr, band, nbr_spl, -_fade_step);
 	}
 
 	if (_tap_gain_cur == _tap_gain_tgt)
@@ -391,7 +366,7 @@ bool FilterTapStage::process_any (float *const dst_ptr_arr[2], const float *cons
 		}
 	}
 
-	return extra_done_flag;
+	return extra_flag;
 }
 
 void FilterTapStage::resize_delay_lines ()
@@ -632,35 +607,11 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 	_write_pos = (_write_pos + nbr_spl) & _line_mask;
 }
 
-const float *FilterTapStage::use_band_read (int chn, int band, int nbr_spl) const noexcept
-{
-	return _line_arr[chn].data () + ((_write_pos - _delay_arr[band] - nbr_spl) & _line_mask);
-}
-
-void FilterTapStage::filter_band (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept
-{
-	if (get_nbr_chn () == 2)
-	{
-		Biquad::process_2 (_filter_arr[0][band], _filter_arr[1][band], dst_ptr_arr[0], dst_ptr_arr[1],
-		                   use_band_read (0, band, nbr_spl), use_band_read (1, band, nbr_spl), nbr_spl, add_flag);
-		return;
-	}
-
-	Biquad &filter = _filter_arr[0][band];
-	if (add_flag)
-	{
-		filter.process_add (dst_ptr_arr[0], use_band_read (0, band, nbr_spl), nbr_spl);
-	}
-	else
-	{
-		filter.process (dst_ptr_arr[0], use_band_read (0, band, nbr_spl), nbr_spl);
-	}
-}
-
-void FilterTapStage::mix_fading_band (float *const dst_ptr_arr[2], int band, int nbr_spl, float step) noexcept
+void FilterTapStage::mix_fading_band (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int band,
+                                      int nbr_spl, float step) noexcept
 {
 	float *const scratch_ptr_arr[2] = { _scratch_ptr_arr[0], _scratch_ptr_arr[1] };
-	filter_band (scratch_ptr_arr, band, nbr_spl, false);
+	_bank.process_lane (band, scratch_ptr_arr, src_ptr_arr, get_nbr_chn (), nbr_spl);
 
 	alignas (16) float gain_arr[_max_chunk_len];
 	_fade_arr[band] = fill_ramp (gain_arr, _fade_arr[band], step, nbr_spl);
@@ -683,5 +634,13 @@ void FilterTapStage::mix_fading_band (float *const dst_ptr_arr[2], int band, int
 				dst_ptr[pos] = src_ptr[pos] * gain_arr[pos];
 			}
 		}
+	}
+}
+
+void FilterTapStage::send_designs (int nbr_bands) noexcept
+{
+	for (int band = 0; band < nbr_bands; ++band)
+	{
+		_bank.set_coefs (band, _design_arr[band]);
 	}
 }

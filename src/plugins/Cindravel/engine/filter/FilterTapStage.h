@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/filter/Biquad.h"
+#include "engine/filter/BiquadBank.h"
 #include "engine/filter/LinearSmoother.h"
 
 #include <array>
@@ -74,29 +75,30 @@ public:
 	void process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl) noexcept;
 
 	// process, and in stereo the owner's pair of filters too when the bands
-	// leave a free lane for it (see Biquad::process_bank): true when done,
+	// leave a free lane for it (see BiquadBank::process): true when done,
 	// false when the owner is left to run them.
 	bool process (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl,
-	              const Biquad::Extra &extra) noexcept;
+	              const BiquadBank::Extra &extra) noexcept;
 
 	// Read-only views for diagnostics and tests.
 	int get_delay_line_len () const noexcept { return _line_len; }
 	int get_band_delay_spl (int band) const noexcept { return _delay_arr[band]; }
 	float get_band_fade_gain (int band) const noexcept { return _fade_arr[band]; }
 	float get_tap_gain () const noexcept { return _tap_gain_cur; }
-	const Biquad &use_band_filter (int chn, int band) const noexcept { return _filter_arr[chn][band]; }
+	// Both channels play the same design.
+	const Biquad &use_band_design (int band) const noexcept { return _design_arr[band]; }
+	bool is_band_cleared (int chn, int band) const noexcept { return _bank.is_lane_cleared (chn, band); }
 
 private:
 	bool process_any (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_spl,
-	                  const Biquad::Extra *extra_ptr) noexcept;
+	                  const BiquadBank::Extra *extra_ptr) noexcept;
+	// The designs of bands 0 … nbr_bands - 1 into the bank.
+	void send_designs (int nbr_bands) noexcept;
 	void resize_delay_lines ();
 	void update_delays () noexcept;
 	void write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept;
-	// The read of a chunk of nbr_spl frames for the band: contiguous, as the
-	// line's first frames are repeated after its end.
-	const float *use_band_read (int chn, int band, int nbr_spl) const noexcept;
-	void filter_band (float *const dst_ptr_arr[2], int band, int nbr_spl, bool add_flag) noexcept;
-	void mix_fading_band (float *const dst_ptr_arr[2], int band, int nbr_spl, float step) noexcept;
+	void mix_fading_band (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int band, int nbr_spl,
+	                      float step) noexcept;
 	int get_nbr_chn () const noexcept { return _stereo_flag ? 2 : 1; }
 
 	bool _stereo_flag = true;
@@ -122,7 +124,10 @@ private:
 	int _line_len = 0;
 	int _line_mask = -1;
 	std::array<int, _max_nbr_bands> _delay_arr{};
-	std::array<std::array<Biquad, _max_nbr_bands>, 2> _filter_arr;
+	std::array<Biquad, _max_nbr_bands> _design_arr;
+	// The bands' coefficients and histories, channel 1's with the design of
+	// channel 0's.
+	BiquadBank _bank;
 	uint32_t _noise_state = 0;
 	OwnerInterface *_owner_ptr = nullptr;
 };
