@@ -394,6 +394,31 @@ TEST (CindraveDsp, CleanQuickSettlesEverySmootherAtNextBlock)
 	EXPECT_GT (out2[0], 0.9 * expected);
 }
 
+// Values posted in a block too short for a control update are taken only
+// at the next one; defaults restored before it still replace them, as they
+// replace values taken at once.
+TEST (CindraveDsp, ResetDefaultsReplacesValuesPostedBefore)
+{
+	CindraveDspRig rig (48000, 2, 2);
+	rig.run_dc (0.5f, 256);
+	rig.set_param (P::Param_BAND_COUNT, 8);
+	rig.set_param (P::Param_CUTOFF, 3000);
+	rig.set_param (P::Param_DISTO_GAIN, 10);
+	rig.run_dc (0.5f, 16, 16);
+	rig._dsp.reset_defaults ();
+	for (int blk = 0; blk < 20; ++blk)
+	{
+		rig.run_dc (0.5f, 64, 32);
+		EXPECT_EQ (rig._dsp.use_tap_stage ().get_active_count (), 0);
+		EXPECT_EQ (rig._dsp.use_main_filter (0).get_freq (), 1000.0f);
+	}
+
+	// A later change of one of them is taken again.
+	rig.set_param (P::Param_BAND_COUNT, 4);
+	rig.run_dc (0.5f, 1024, 32);
+	EXPECT_EQ (rig._dsp.use_tap_stage ().get_active_count (), 3);
+}
+
 // A sine sweep through the module with one band and the filter path faded
 // out (Tone 1): the response peaks at the band's centre frequency.
 TEST (CindraveDsp, BandResponsePeaksAtCentreFrequency)

@@ -191,6 +191,9 @@ int CindraveDsp::do_init_taps ()
 
 void CindraveDsp::do_reset_defaults () noexcept
 {
+	// Values read since the last control update are replaced, as they
+	// would have been had they been taken at once.
+	_ctrl_pending = 0;
 	set_default_targets ();
 	_retarget_flag = true;
 	_tap_stage.reset_params ();
@@ -199,6 +202,7 @@ void CindraveDsp::do_reset_defaults () noexcept
 
 void CindraveDsp::do_set_sample_freq (float sample_freq)
 {
+	fetch_ctrl_params ();
 	_sample_freq = sample_freq;
 	_tap_stage.set_sample_freq (sample_freq);
 	for (auto &filter : _main_filter_arr)
@@ -224,6 +228,7 @@ void CindraveDsp::do_set_sample_freq (float sample_freq)
 
 void CindraveDsp::do_apply_all_params () noexcept
 {
+	fetch_ctrl_params ();
 	_retarget_flag = false;
 
 	_ramp_in.jump ();
@@ -395,36 +400,60 @@ void CindraveDsp::update_params () noexcept
 		_ramp_dry.set_target (float (_state_set.get_nat (CindraveDesc::Param_GAIN_DRY)));
 		_ramp_out.set_target (float (_state_set.get_nat (CindraveDesc::Param_GAIN_OUT)));
 	}
-	if (_flag_filter.get_state ())
+	// The routing counts from the next chunk on.
+	if (_flag_disto.get_state ())
 	{
-		_flag_filter.clear ();
+		_flag_disto.clear ();
+		_post_flag = (_state_set.get_nat (CindraveDesc::Param_ROUTING) > 0.5);
+		_ctrl_pending |= Pending_DISTO;
+	}
+
+	// The rest only feeds the control update: it reads the values there,
+	// once per 64 frames at most, however small the blocks. A value only
+	// changes with a notification, so it reads what it would read now.
+	const auto take = [this] (nuk::util::NotificationFlagCascadeSingle &flag, int bit) noexcept
+	{
+		if (flag.get_state ())
+		{
+			flag.clear ();
+			_ctrl_pending |= bit;
+		}
+	};
+	take (_flag_filter, Pending_FILTER);
+	take (_flag_band_count, Pending_BAND_COUNT);
+	take (_flag_band_layout, Pending_BAND_LAYOUT);
+	take (_flag_delay, Pending_DELAY);
+}
+
+void CindraveDsp::read_ctrl_params () noexcept
+{
+	const int pending = _ctrl_pending;
+	_ctrl_pending = 0;
+
+	if ((pending & Pending_FILTER) != 0)
+	{
 		_cutoff_tgt = float (_state_set.get_nat (CindraveDesc::Param_CUTOFF));
 		_reso_tgt = float (_state_set.get_nat (CindraveDesc::Param_RESO));
 		_retarget_flag = true;
 	}
-	if (_flag_disto.get_state ())
+	if ((pending & Pending_DISTO) != 0)
 	{
-		_flag_disto.clear ();
 		_disto_tgt = float (_state_set.get_nat (CindraveDesc::Param_DISTO_GAIN));
-		_post_flag = (_state_set.get_nat (CindraveDesc::Param_ROUTING) > 0.5);
 		_retarget_flag = true;
 	}
-	if (_flag_band_count.get_state ())
+	if ((pending & Pending_BAND_COUNT) != 0)
 	{
-		_flag_band_count.clear ();
 		_band_count_tgt = float (_state_set.get_nat (CindraveDesc::Param_BAND_COUNT));
 	}
-	if (_flag_band_layout.get_state ())
+	if ((pending & Pending_BAND_LAYOUT) != 0)
 	{
-		_flag_band_layout.clear ();
 		_tap_stage.set_tone (float (_state_set.get_nat (CindraveDesc::Param_TONE)));
 		_retarget_flag = true;
 		_band_width_tgt = float (_state_set.get_nat (CindraveDesc::Param_BAND_WIDTH));
 		_band_count_tgt = float (_state_set.get_nat (CindraveDesc::Param_BAND_COUNT));
 	}
-	if (_flag_delay.get_state ())
+	if ((pending & Pending_DELAY) != 0)
 	{
-		_flag_delay.clear ();
 		_tap_stage.set_band_delay (float (_state_set.get_nat (CindraveDesc::Param_BAND_DELAY)));
 		_retarget_flag = true;
 	}
@@ -432,6 +461,7 @@ void CindraveDsp::update_params () noexcept
 
 void CindraveDsp::update_control () noexcept
 {
+	fetch_ctrl_params ();
 	if (_retarget_flag)
 	{
 		_sm_cutoff.set_target (_cutoff_tgt);

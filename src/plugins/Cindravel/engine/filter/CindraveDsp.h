@@ -100,6 +100,16 @@ private:
 		Scratch_NBR_ELT
 	};
 
+	// Groups of values changed and not read yet
+	enum Pending : int
+	{
+		Pending_FILTER = 1 << 0,
+		Pending_DISTO = 1 << 1,
+		Pending_BAND_COUNT = 1 << 2,
+		Pending_BAND_LAYOUT = 1 << 3,
+		Pending_DELAY = 1 << 4
+	};
+
 	// 64 segments of a cubic in u plus the two end values
 	struct ShaperTable
 	{
@@ -113,6 +123,15 @@ private:
 	void init_taps_internal ();
 	void set_default_targets () noexcept;
 	void update_params () noexcept;
+	// The targets of the control update from the values changed since.
+	void fetch_ctrl_params () noexcept
+	{
+		if (_ctrl_pending != 0)
+		{
+			read_ctrl_params ();
+		}
+	}
+	void read_ctrl_params () noexcept;
 	void update_control () noexcept;
 	void design_main_filters () noexcept;
 	// The main filter's frequency and reso from the smoothers, for a design.
@@ -149,6 +168,7 @@ private:
 	nuk::util::NotificationFlagCascadeSingle _flag_band_layout;
 	nuk::util::NotificationFlagCascadeSingle _flag_delay;
 
+	int _ctrl_pending = 0;
 	bool _clean_request_flag = false;
 	nuk::dsp::Ramp _ramp_in;
 	nuk::dsp::Ramp _ramp_out;
