@@ -306,20 +306,17 @@ bool FilterTapStage::process_any (float *const dst_ptr_arr[2], const float *cons
 	// Every band's read of the chunk: contiguous, as the line's first frames
 	// are repeated after its end. The bank's lanes up to the end of its last
 	// group need a source, summed or not.
+	// Both channels read at the same place.
 	const float *band_src_arr[2][BiquadBank::_max_lanes];
 	const int nbr_src = std::max (_nbr_active, std::min ((_nbr_full + 3) & ~3, int (BiquadBank::_max_lanes)));
 	const int read_pos = _write_pos - nbr_spl;
-	for (int chn = 0; chn < nbr_chn; ++chn)
+	const float *const line_0_ptr = _line_arr[0].data ();
+	const float *const line_1_ptr = _line_arr[nbr_chn - 1].data ();
+	for (int band = 0; band < nbr_src; ++band)
 	{
-		const float *const line_ptr = _line_arr[chn].data ();
-		for (int band = 0; band < _nbr_active; ++band)
-		{
-			band_src_arr[chn][band] = line_ptr + ((read_pos - _delay_arr[band]) & _line_mask);
-		}
-		for (int band = _nbr_active; band < nbr_src; ++band)
-		{
-			band_src_arr[chn][band] = line_ptr;
-		}
+		const int ofs = (band < _nbr_active) ? (read_pos - _delay_arr[band]) & _line_mask : 0;
+		band_src_arr[0][band] = line_0_ptr + ofs;
+		band_src_arr[1][band] = line_1_ptr + ofs;
 	}
 
 	// The bands at full level, both channels at once; the owner's filters
