@@ -510,6 +510,37 @@ inline __m128 noise_val_x4 (__m128i s, float amp) noexcept
 
 #endif
 
+// dst = src + noise. Written out in vectors: the compiler's own version
+// checks overlaps and peels frames at every call, which costs more than
+// the frames of a small block.
+inline void add_noise (float dst_ptr[], const float src_ptr[], const float noise_ptr[], int nbr_spl) noexcept
+{
+	int k = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+	for (; k + 8 <= nbr_spl; k += 8)
+	{
+		const __m128 a = _mm_add_ps (_mm_loadu_ps (src_ptr + k), _mm_loadu_ps (noise_ptr + k));
+		const __m128 b = _mm_add_ps (_mm_loadu_ps (src_ptr + k + 4), _mm_loadu_ps (noise_ptr + k + 4));
+		_mm_storeu_ps (dst_ptr + k, a);
+		_mm_storeu_ps (dst_ptr + k + 4, b);
+	}
+	if (k + 4 <= nbr_spl)
+	{
+		_mm_storeu_ps (dst_ptr + k, _mm_add_ps (_mm_loadu_ps (src_ptr + k), _mm_loadu_ps (noise_ptr + k)));
+		k += 4;
+	}
+	for (; k < nbr_spl; ++k)
+	{
+		_mm_store_ss (dst_ptr + k, _mm_add_ss (_mm_load_ss (src_ptr + k), _mm_load_ss (noise_ptr + k)));
+	}
+#else
+	for (; k < nbr_spl; ++k)
+	{
+		dst_ptr[k] = src_ptr[k] + noise_ptr[k];
+	}
+#endif
+}
+
 } // namespace
 
 void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept
@@ -585,14 +616,8 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 		{
 			float *line_ptr = _line_arr[chn].data ();
 			const float *src_ptr = src_ptr_arr[chn] + pos;
-			for (int k = 0; k < len_1; ++k)
-			{
-				line_ptr[pos_w + k] = src_ptr[k] + noise_arr[k];
-			}
-			for (int k = len_1; k < len; ++k)
-			{
-				line_ptr[k - len_1] = src_ptr[k] + noise_arr[k];
-			}
+			add_noise (line_ptr + pos_w, src_ptr, noise_arr, len_1);
+			add_noise (line_ptr, src_ptr + len_1, noise_arr + len_1, len - len_1);
 			for (int k = guard_beg; k < guard_end; ++k)
 			{
 				line_ptr[_line_len + k] = line_ptr[k];
