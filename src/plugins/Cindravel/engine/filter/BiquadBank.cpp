@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -173,53 +174,14 @@ inline __m128 sel (__m128 m, __m128 a, __m128 b) noexcept
 	return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b));
 }
 
-// All ones in the lanes below n (0 to 4), and in lane n alone.
+// All ones in the lanes below n (0 to 4).
 alignas (16) const std::int32_t below_mask_arr[5][4] = {
 	{ 0, 0, 0, 0 }, { -1, 0, 0, 0 }, { -1, -1, 0, 0 }, { -1, -1, -1, 0 }, { -1, -1, -1, -1 }
-};
-alignas (16) const std::int32_t one_mask_arr[4][4] = {
-	{ -1, 0, 0, 0 }, { 0, -1, 0, 0 }, { 0, 0, -1, 0 }, { 0, 0, 0, -1 }
 };
 
 inline __m128 load_mask (const std::int32_t m[4]) noexcept
 {
 	return _mm_load_ps (reinterpret_cast<const float *> (m));
-}
-
-// A partial last group: the lanes as stored, with the extra filter's
-// fields and history in its lane.
-inline void load_last (Lanes4 &l, const GroupVal &v, int c, const Biquad *extra_f_ptr, int extra_lane,
-                       const float extra_field_arr[BiquadBank::Field_NBR_ELT]) noexcept
-{
-	l.load (v, c);
-	if (extra_f_ptr != nullptr)
-	{
-		const __m128 m = load_mask (one_mask_arr[extra_lane]);
-		const float *e = extra_field_arr;
-		l.b0 = sel (m, _mm_set1_ps (e[BiquadBank::Field_B0]), l.b0);
-		l.b1 = sel (m, _mm_set1_ps (e[BiquadBank::Field_B1]), l.b1);
-		l.b2 = sel (m, _mm_set1_ps (e[BiquadBank::Field_B2]), l.b2);
-		l.a1 = sel (m, _mm_set1_ps (e[BiquadBank::Field_A1]), l.a1);
-		l.a2 = sel (m, _mm_set1_ps (e[BiquadBank::Field_A2]), l.a2);
-		l.x1 = sel (m, _mm_set1_ps (e[BiquadBank::Field_X1]), l.x1);
-		l.x2 = sel (m, _mm_set1_ps (e[BiquadBank::Field_X2]), l.x2);
-		l.y1 = sel (m, _mm_set1_ps (e[BiquadBank::Field_Y1]), l.y1);
-		l.y2 = sel (m, _mm_set1_ps (e[BiquadBank::Field_Y2]), l.y2);
-	}
-}
-
-// The histories of the summed lanes back, the others left as they were;
-// hist_arr takes every lane's history, for the extra filter's.
-inline void store_last (const Lanes4 &l, GroupVal &v, int c, int nbr_last, float hist_arr[4][4]) noexcept
-{
-	const __m128 m = load_mask (below_mask_arr[nbr_last]);
-	const __m128 new_arr[4] = { l.x1, l.x2, l.y1, l.y2 };
-	for (int k = 0; k < 4; ++k)
-	{
-		float *const p = v[BiquadBank::Field_X1 + k][c];
-		_mm_storeu_ps (p, sel (m, new_arr[k], _mm_loadu_ps (p)));
-		_mm_storeu_ps (hist_arr[k], new_arr[k]);
-	}
 }
 
 // Adds the first nbr bands of b (1 to 4) to sum, one after the other; with
@@ -313,32 +275,6 @@ struct Lanes8
 		_mm256_storeu_ps (v[BiquadBank::Field_Y2][0], y2);
 	}
 
-	CINDRAVEL_WIDE_TARGET inline void join_from (const Lanes4 &lo, const Lanes4 &hi) noexcept
-	{
-		b0 = join (lo.b0, hi.b0);
-		b1 = join (lo.b1, hi.b1);
-		b2 = join (lo.b2, hi.b2);
-		a1 = join (lo.a1, hi.a1);
-		a2 = join (lo.a2, hi.a2);
-		x1 = join (lo.x1, hi.x1);
-		x2 = join (lo.x2, hi.x2);
-		y1 = join (lo.y1, hi.y1);
-		y2 = join (lo.y2, hi.y2);
-	}
-
-	// Only the histories change while running.
-	CINDRAVEL_WIDE_TARGET inline void split_to (Lanes4 &lo, Lanes4 &hi) const noexcept
-	{
-		lo.x1 = _mm256_castps256_ps128 (x1);
-		lo.x2 = _mm256_castps256_ps128 (x2);
-		lo.y1 = _mm256_castps256_ps128 (y1);
-		lo.y2 = _mm256_castps256_ps128 (y2);
-		hi.x1 = _mm256_extractf128_ps (x1, 1);
-		hi.x2 = _mm256_extractf128_ps (x2, 1);
-		hi.y1 = _mm256_extractf128_ps (y1, 1);
-		hi.y2 = _mm256_extractf128_ps (y2, 1);
-	}
-
 	CINDRAVEL_WIDE_TARGET inline __m256 step (__m256 x) noexcept
 	{
 		const __m256 ff =
@@ -384,29 +320,19 @@ CINDRAVEL_WIDE_TARGET inline __m256 add_bands (__m256 sum, const __m256 b[4], in
 	return sum;
 }
 
-// The frame loops of BiquadBank::process_grp for two channels. Whole
-// groups are loaded and stored here; a partial last group comes in and
-// goes out through last[c].
+// The frame loops of BiquadBank::process_grp for two channels, with the
+// loads and stores of the groups' lanes.
 template <int NBR_GRP, bool EXTRA_FLAG>
-CINDRAVEL_WIDE_TARGET void run_bank_wide (GroupVal *const val_ptr_arr[NBR_GRP], Lanes4 (&last)[2], bool last_whole_flag,
-                                          const float *const *const (&src_arr)[2][NBR_GRP],
-                                          const __m128 (&guard_arr)[2][2], float *const dst_ptr_arr[],
-                                          float *const extra_dst_arr[], int extra_lane, int nbr_last, int nbr_spl,
-                                          bool add_flag) noexcept
+CINDRAVEL_WIDE_TARGET void
+run_bank_wide (GroupVal *const val_ptr_arr[NBR_GRP], const float *const *const (&src_arr)[2][NBR_GRP],
+               const __m128 (&guard_arr)[2][2], float *const dst_ptr_arr[], float *const extra_dst_arr[],
+               int extra_lane, int nbr_last, int nbr_spl, bool add_flag) noexcept
 {
 	constexpr int g_x = NBR_GRP - 1;
 	Lanes8 w[NBR_GRP];
-	for (int g = 0; g < g_x; ++g)
+	for (int g = 0; g < NBR_GRP; ++g)
 	{
 		w[g].load (*val_ptr_arr[g]);
-	}
-	if (last_whole_flag)
-	{
-		w[g_x].load (*val_ptr_arr[g_x]);
-	}
-	else
-	{
-		w[g_x].join_from (last[0], last[1]);
 	}
 	const __m256 guard_even = join (guard_arr[0][0], guard_arr[1][0]);
 	const __m256 guard_odd = join (guard_arr[0][1], guard_arr[1][1]);
@@ -479,17 +405,9 @@ CINDRAVEL_WIDE_TARGET void run_bank_wide (GroupVal *const val_ptr_arr[NBR_GRP], 
 		dst_1[pos] = sum_1;
 	}
 
-	for (int g = 0; g < g_x; ++g)
+	for (int g = 0; g < NBR_GRP; ++g)
 	{
 		w[g].store_hist (*val_ptr_arr[g]);
-	}
-	if (last_whole_flag)
-	{
-		w[g_x].store_hist (*val_ptr_arr[g_x]);
-	}
-	else
-	{
-		w[g_x].split_to (last[0], last[1]);
 	}
 }
 
@@ -626,32 +544,39 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 		}
 	}
 
+	// A partial last group runs from a copy that takes the extra filter in
+	// its free lane; the lanes it does not sum keep their histories.
+	GroupVal &last_val = *val_ptr_arr[g_x];
+	alignas (32) GroupVal last_copy;
+	if (! last_whole_flag)
+	{
+		std::memcpy (&last_copy, &last_val, sizeof (last_copy));
+		val_ptr_arr[g_x] = &last_copy;
+	}
+
 	// The extra filter's guard goes to the first frame of every pair of its
 	// ring, so to the frames whose parity matches its newest slot, but for
 	// the block's last frame, which has no partner; every other lane adds
 	// -0.
 	__m128 guard_arr[2][2];
-	Lanes4 last[2];
 	for (int c = 0; c < NBR_CHN; ++c)
 	{
 		alignas (16) float g_even[4] = { -0.f, -0.f, -0.f, -0.f };
 		alignas (16) float g_odd[4] = { -0.f, -0.f, -0.f, -0.f };
-		const Biquad *extra_f_ptr = nullptr;
-		float extra_field_arr[Field_NBR_ELT] = {};
 		if (EXTRA_FLAG)
 		{
 			constexpr float guard = 1e-18f;
 			const Biquad &f = *extra_ptr->f_ptr_arr[c];
 			(f._newest == 0 ? g_even : g_odd)[extra_lane] = guard;
-			extra_f_ptr = &f;
-			read_fields (f, extra_field_arr);
+			float field_arr[Field_NBR_ELT];
+			read_fields (f, field_arr);
+			for (int field = 0; field < Field_NBR_ELT; ++field)
+			{
+				last_copy[field][c][extra_lane] = field_arr[field];
+			}
 		}
 		guard_arr[c][0] = _mm_load_ps (g_even);
 		guard_arr[c][1] = _mm_load_ps (g_odd);
-		if (! last_whole_flag)
-		{
-			load_last (last[c], *val_ptr_arr[g_x], c, extra_f_ptr, extra_lane, extra_field_arr);
-		}
 	}
 	if (NBR_CHN == 1)
 	{
@@ -666,7 +591,7 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 	{
 		if (WideLanes::is_on ())
 		{
-			run_bank_wide<NBR_GRP, EXTRA_FLAG> (val_ptr_arr, last, last_whole_flag, grp_src_arr, guard_arr, dst_ptr_arr,
+			run_bank_wide<NBR_GRP, EXTRA_FLAG> (val_ptr_arr, grp_src_arr, guard_arr, dst_ptr_arr,
 			                                    EXTRA_FLAG ? extra_ptr->dst_ptr_arr : nullptr, extra_lane, nbr_last,
 			                                    nbr_spl, add_flag);
 			done_flag = true;
@@ -678,17 +603,9 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 		Lanes4 lanes[NBR_CHN][NBR_GRP];
 		for (int c = 0; c < NBR_CHN; ++c)
 		{
-			for (int g = 0; g < g_x; ++g)
+			for (int g = 0; g < NBR_GRP; ++g)
 			{
 				lanes[c][g].load (*val_ptr_arr[g], c);
-			}
-			if (last_whole_flag)
-			{
-				lanes[c][g_x].load (*val_ptr_arr[g_x], c);
-			}
-			else
-			{
-				lanes[c][g_x] = last[c];
 			}
 		}
 
@@ -756,32 +673,28 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 
 		for (int c = 0; c < NBR_CHN; ++c)
 		{
-			for (int g = 0; g < g_x; ++g)
+			for (int g = 0; g < NBR_GRP; ++g)
 			{
 				lanes[c][g].store_hist (*val_ptr_arr[g], c);
-			}
-			if (last_whole_flag)
-			{
-				lanes[c][g_x].store_hist (*val_ptr_arr[g_x], c);
-			}
-			else
-			{
-				last[c] = lanes[c][g_x];
 			}
 		}
 	}
 
 	if (! last_whole_flag)
 	{
+		const __m128 m = load_mask (below_mask_arr[nbr_last]);
 		for (int c = 0; c < NBR_CHN; ++c)
 		{
-			float hist_arr[4][4];
-			store_last (last[c], *val_ptr_arr[g_x], c, nbr_last, hist_arr);
+			for (int field = Field_X1; field < Field_NBR_ELT; ++field)
+			{
+				float *const p = last_val[field][c];
+				_mm_storeu_ps (p, sel (m, _mm_load_ps (last_copy[field][c]), _mm_loadu_ps (p)));
+			}
 			if (EXTRA_FLAG)
 			{
-				const float extra_hist_arr[4] = { hist_arr[0][extra_lane], hist_arr[1][extra_lane],
-					                              hist_arr[2][extra_lane], hist_arr[3][extra_lane] };
-				write_history (*extra_ptr->f_ptr_arr[c], extra_hist_arr, nbr_spl);
+				const float hist_arr[4] = { last_copy[Field_X1][c][extra_lane], last_copy[Field_X2][c][extra_lane],
+					                        last_copy[Field_Y1][c][extra_lane], last_copy[Field_Y2][c][extra_lane] };
+				write_history (*extra_ptr->f_ptr_arr[c], hist_arr, nbr_spl);
 			}
 		}
 	}
