@@ -617,7 +617,10 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 			float *line_ptr = _line_arr[chn].data ();
 			const float *src_ptr = src_ptr_arr[chn] + pos;
 			add_noise (line_ptr + pos_w, src_ptr, noise_arr, len_1);
-			add_noise (line_ptr, src_ptr + len_1, noise_arr + len_1, len - len_1);
+			if (len_1 < len)
+			{
+				add_noise (line_ptr, src_ptr + len_1, noise_arr + len_1, len - len_1);
+			}
 			for (int k = guard_beg; k < guard_end; ++k)
 			{
 				line_ptr[_line_len + k] = line_ptr[k];
