@@ -759,35 +759,45 @@ namespace
 {
 
 // dst = norm · atan_flt ((bands + src · gain) · scale), or without the
-// bands' sum: each frame as mix_filter then shape_atan compute it.
+// bands' sum: each frame as mix_filter then shape_atan compute it. The
+// channels go in one call, so the curve's constants are set up once.
 template <bool RAMP_FLAG, bool ADD_FLAG>
-void mix_shape_atan_chn (float dst_ptr[], const float bands_ptr[], const float src_ptr[], const float gain_arr[],
-                         float gain, float scale, float norm, int nbr_spl) noexcept
+void mix_shape_atan_chns (float *const dst_ptr_arr[2], const float *const bands_ptr_arr[2],
+                          const float *const src_ptr_arr[2], int nbr_chn, const float gain_arr[], float gain,
+                          float scale, float norm, int nbr_spl) noexcept
 {
-	int pos = 0;
 #if defined(__SSE2__) || defined(_M_X64)
 	const __m128 scale_x4 = _mm_set1_ps (scale);
 	const __m128 norm_x4 = _mm_set1_ps (norm);
 	const __m128 gain_x4 = _mm_set1_ps (gain);
-	for (; pos + 4 <= nbr_spl; pos += 4)
-	{
-		const __m128 g = RAMP_FLAG ? _mm_load_ps (gain_arr + pos) : gain_x4;
-		__m128 x = _mm_mul_ps (_mm_loadu_ps (src_ptr + pos), g);
-		if (ADD_FLAG)
-		{
-			x = _mm_add_ps (_mm_loadu_ps (bands_ptr + pos), x);
-		}
-		_mm_storeu_ps (dst_ptr + pos, _mm_mul_ps (norm_x4, atan_flt_x4 (_mm_mul_ps (x, scale_x4))));
-	}
 #endif
-	for (; pos < nbr_spl; ++pos)
+	for (int chn = 0; chn < nbr_chn; ++chn)
 	{
-		float x = src_ptr[pos] * (RAMP_FLAG ? gain_arr[pos] : gain);
-		if (ADD_FLAG)
+		float *const dst_ptr = dst_ptr_arr[chn];
+		const float *const bands_ptr = bands_ptr_arr[chn];
+		const float *const src_ptr = src_ptr_arr[chn];
+		int pos = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+		for (; pos + 4 <= nbr_spl; pos += 4)
 		{
-			x = bands_ptr[pos] + x;
+			const __m128 g = RAMP_FLAG ? _mm_load_ps (gain_arr + pos) : gain_x4;
+			__m128 x = _mm_mul_ps (_mm_loadu_ps (src_ptr + pos), g);
+			if (ADD_FLAG)
+			{
+				x = _mm_add_ps (_mm_loadu_ps (bands_ptr + pos), x);
+			}
+			_mm_storeu_ps (dst_ptr + pos, _mm_mul_ps (norm_x4, atan_flt_x4 (_mm_mul_ps (x, scale_x4))));
 		}
-		dst_ptr[pos] = norm * atan_flt (x * scale);
+#endif
+		for (; pos < nbr_spl; ++pos)
+		{
+			float x = src_ptr[pos] * (RAMP_FLAG ? gain_arr[pos] : gain);
+			if (ADD_FLAG)
+			{
+				x = bands_ptr[pos] + x;
+			}
+			dst_ptr[pos] = norm * atan_flt (x * scale);
+		}
 	}
 }
 
@@ -803,27 +813,25 @@ void CindraveDsp::mix_shape_atan (float *const dst_ptr_arr[2], const float *cons
 	const bool ramp_flag = (advance_mix (gain_arr, nbr_spl, gain) != nullptr);
 	const float scale = float (_sm_disto.get_current ()) * float (nuk::math::pi * 0.5);
 	const float norm = float (2 / nuk::math::pi);
-	for (int chn = 0; chn < nbr_chn; ++chn)
+	if (ramp_flag && add_flag)
 	{
-		float *dst_ptr = dst_ptr_arr[chn];
-		const float *bands_ptr = bands_ptr_arr[chn];
-		const float *src_ptr = src_ptr_arr[chn];
-		if (ramp_flag && add_flag)
-		{
-			mix_shape_atan_chn<true, true> (dst_ptr, bands_ptr, src_ptr, gain_arr, gain, scale, norm, nbr_spl);
-		}
-		else if (ramp_flag)
-		{
-			mix_shape_atan_chn<true, false> (dst_ptr, bands_ptr, src_ptr, gain_arr, gain, scale, norm, nbr_spl);
-		}
-		else if (add_flag)
-		{
-			mix_shape_atan_chn<false, true> (dst_ptr, bands_ptr, src_ptr, gain_arr, gain, scale, norm, nbr_spl);
-		}
-		else
-		{
-			mix_shape_atan_chn<false, false> (dst_ptr, bands_ptr, src_ptr, gain_arr, gain, scale, norm, nbr_spl);
-		}
+		mix_shape_atan_chns<true, true> (dst_ptr_arr, bands_ptr_arr, src_ptr_arr, nbr_chn, gain_arr, gain, scale, norm,
+		                                 nbr_spl);
+	}
+	else if (ramp_flag)
+	{
+		mix_shape_atan_chns<true, false> (dst_ptr_arr, bands_ptr_arr, src_ptr_arr, nbr_chn, gain_arr, gain, scale, norm,
+		                                  nbr_spl);
+	}
+	else if (add_flag)
+	{
+		mix_shape_atan_chns<false, true> (dst_ptr_arr, bands_ptr_arr, src_ptr_arr, nbr_chn, gain_arr, gain, scale, norm,
+		                                  nbr_spl);
+	}
+	else
+	{
+		mix_shape_atan_chns<false, false> (dst_ptr_arr, bands_ptr_arr, src_ptr_arr, nbr_chn, gain_arr, gain, scale,
+		                                   norm, nbr_spl);
 	}
 }
 
