@@ -56,7 +56,8 @@ public:
 	// (src_arr[chn][lane]), summed into the channel's destination: lane 0
 	// writes (or adds, add_flag) and every other one adds, in lane order;
 	// the same as running the filters one after the other. The lanes from
-	// nbr_lanes on keep their histories.
+	// nbr_lanes on keep their histories, but the rest of the last group of
+	// four runs along unsummed: src_arr needs a readable source for them.
 	// extra_ptr: run in the free lane (has_free_lane, stereo), or nullptr.
 	void process (const float *const src_arr[2][_max_lanes], int nbr_lanes, float *const dst_ptr_arr[2], int nbr_chn,
 	              int nbr_spl, bool add_flag, const Extra *extra_ptr) noexcept;
