@@ -760,43 +760,41 @@ namespace
 
 // dst = norm · atan_flt ((bands + src · gain) · scale), or without the
 // bands' sum: each frame as mix_filter then shape_atan compute it. The
-// channels go in one call, so the curve's constants are set up once.
+// channels go in the same loop, so the curve's constants are set up once.
 template <bool RAMP_FLAG, bool ADD_FLAG>
 void mix_shape_atan_chns (float *const dst_ptr_arr[2], const float *const bands_ptr_arr[2],
                           const float *const src_ptr_arr[2], int nbr_chn, const float gain_arr[], float gain,
                           float scale, float norm, int nbr_spl) noexcept
 {
+	int pos = 0;
 #if defined(__SSE2__) || defined(_M_X64)
 	const __m128 scale_x4 = _mm_set1_ps (scale);
 	const __m128 norm_x4 = _mm_set1_ps (norm);
 	const __m128 gain_x4 = _mm_set1_ps (gain);
-#endif
-	for (int chn = 0; chn < nbr_chn; ++chn)
+	for (; pos + 4 <= nbr_spl; pos += 4)
 	{
-		float *const dst_ptr = dst_ptr_arr[chn];
-		const float *const bands_ptr = bands_ptr_arr[chn];
-		const float *const src_ptr = src_ptr_arr[chn];
-		int pos = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-		for (; pos + 4 <= nbr_spl; pos += 4)
+		const __m128 g = RAMP_FLAG ? _mm_load_ps (gain_arr + pos) : gain_x4;
+		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			const __m128 g = RAMP_FLAG ? _mm_load_ps (gain_arr + pos) : gain_x4;
-			__m128 x = _mm_mul_ps (_mm_loadu_ps (src_ptr + pos), g);
+			__m128 x = _mm_mul_ps (_mm_loadu_ps (src_ptr_arr[chn] + pos), g);
 			if (ADD_FLAG)
 			{
-				x = _mm_add_ps (_mm_loadu_ps (bands_ptr + pos), x);
+				x = _mm_add_ps (_mm_loadu_ps (bands_ptr_arr[chn] + pos), x);
 			}
-			_mm_storeu_ps (dst_ptr + pos, _mm_mul_ps (norm_x4, atan_flt_x4 (_mm_mul_ps (x, scale_x4))));
+			_mm_storeu_ps (dst_ptr_arr[chn] + pos, _mm_mul_ps (norm_x4, atan_flt_x4 (_mm_mul_ps (x, scale_x4))));
 		}
+	}
 #endif
-		for (; pos < nbr_spl; ++pos)
+	for (; pos < nbr_spl; ++pos)
+	{
+		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			float x = src_ptr[pos] * (RAMP_FLAG ? gain_arr[pos] : gain);
+			float x = src_ptr_arr[chn][pos] * (RAMP_FLAG ? gain_arr[pos] : gain);
 			if (ADD_FLAG)
 			{
-				x = bands_ptr[pos] + x;
+				x = bands_ptr_arr[chn][pos] + x;
 			}
-			dst_ptr[pos] = norm * atan_flt (x * scale);
+			dst_ptr_arr[chn][pos] = norm * atan_flt (x * scale);
 		}
 	}
 }
