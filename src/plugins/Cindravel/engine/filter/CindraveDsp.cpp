@@ -838,25 +838,27 @@ void CindraveDsp::shape_atan (float *const dst_ptr_arr[2], const float *const sr
 {
 	const float scale = float (_sm_disto.get_current ()) * float (nuk::math::pi * 0.5);
 	const float norm = float (2 / nuk::math::pi);
-	for (int chn = 0; chn < nbr_chn; ++chn)
-	{
-		float *dst_ptr = dst_ptr_arr[chn];
-		const float *src_ptr = src_ptr_arr[chn];
-		int pos = 0;
+	int pos = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-		// Four frames per step: the arctangent is most of the saturation's
-		// cost, and each lane computes what the scalar line below computes.
-		const __m128 scale_x4 = _mm_set1_ps (scale);
-		const __m128 norm_x4 = _mm_set1_ps (norm);
-		for (; pos + 4 <= nbr_spl; pos += 4)
+	// Four frames per step: the arctangent is most of the saturation's cost,
+	// and each lane computes what the scalar line below computes. The
+	// channels go in the same loop, so the curve's constants are set up once.
+	const __m128 scale_x4 = _mm_set1_ps (scale);
+	const __m128 norm_x4 = _mm_set1_ps (norm);
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			const __m128 x = _mm_loadu_ps (src_ptr + pos);
-			_mm_storeu_ps (dst_ptr + pos, _mm_mul_ps (norm_x4, atan_flt_x4 (_mm_mul_ps (x, scale_x4))));
+			const __m128 x = _mm_loadu_ps (src_ptr_arr[chn] + pos);
+			_mm_storeu_ps (dst_ptr_arr[chn] + pos, _mm_mul_ps (norm_x4, atan_flt_x4 (_mm_mul_ps (x, scale_x4))));
 		}
+	}
 #endif
-		for (; pos < nbr_spl; ++pos)
+	for (; pos < nbr_spl; ++pos)
+	{
+		for (int chn = 0; chn < nbr_chn; ++chn)
 		{
-			dst_ptr[pos] = norm * atan_flt (src_ptr[pos] * scale);
+			dst_ptr_arr[chn][pos] = norm * atan_flt (src_ptr_arr[chn][pos] * scale);
 		}
 	}
 }
