@@ -36,10 +36,13 @@ public:
 	}
 	bool is_active () const noexcept { return _active_flag; }
 
-	// Off, with no event, request or parameter change to take, a block
-	// would only drop the onset pending: the modulator then calls
-	// drop_onset instead.
-	bool is_quiet (const ProcInfo &proc) const noexcept;
+	// Off, with no request or parameter change of its own to take, a block
+	// without events and with the shared set settled would do nothing but
+	// drop the onset pending: the modulator then calls drop_onset instead.
+	bool is_resting () const noexcept
+	{
+		return ! _active_flag && ! _flag_module.get_state () && ! _clean_req_flag && ! _reader.has_pending_requests ();
+	}
 	void drop_onset () noexcept { _trigger_pending_flag = false; }
 	const AdsrGenerator &use_generator () const noexcept { return _adsr; }
 

@@ -78,12 +78,6 @@ void EnvFollower::change_active (bool flag) noexcept
 	_active_flag = flag;
 }
 
-bool EnvFollower::is_quiet (const ProcInfo &proc) const noexcept
-{
-	return ! _active_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _clean_req_flag &&
-	       ! _reader.has_pending_requests () && _state_set_ptr->is_settled ();
-}
-
 int EnvFollower::do_process_block (const ProcInfo &proc) noexcept
 {
 	_reader.read_events (proc);

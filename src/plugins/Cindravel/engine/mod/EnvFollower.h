@@ -31,9 +31,13 @@ public:
 	}
 	bool is_active () const noexcept { return _active_flag; }
 
-	// Off, with no event, request or parameter change to take, a block
-	// would do nothing: the modulator then skips it.
-	bool is_quiet (const ProcInfo &proc) const noexcept;
+	// Off, with no request or parameter change of its own to take, a block
+	// without events and with the shared set settled would do nothing:
+	// the modulator then skips it.
+	bool is_resting () const noexcept
+	{
+		return ! _active_flag && ! _flag_module.get_state () && ! _clean_req_flag && ! _reader.has_pending_requests ();
+	}
 
 protected:
 	int do_get_state () const noexcept override { return _state; }

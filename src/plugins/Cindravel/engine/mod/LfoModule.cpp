@@ -123,7 +123,7 @@ void LfoModule::set_smooth (double amt) noexcept
 	update_smooth ();
 }
 
-void LfoModule::tick (int nbr_spl) noexcept
+void LfoModule::tick_held (int nbr_spl) noexcept
 {
 	if (_snh_flag)
 	{

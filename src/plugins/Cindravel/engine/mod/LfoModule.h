@@ -49,7 +49,18 @@ public:
 	void set_snh (double amt) noexcept;
 	void set_smooth (double amt) noexcept;
 
-	void tick (int nbr_spl) noexcept;
+	// Inline: without hold or smoothing, a block is the oscillator's step.
+	void tick (int nbr_spl) noexcept
+	{
+		if (_snh_flag || _smooth_flag)
+		{
+			tick_held (nbr_spl);
+		}
+		else
+		{
+			_osc_ptr->tick (nbr_spl);
+		}
+	}
 	double get_val () const noexcept;
 	double get_phase () const noexcept;
 	void restart () noexcept;
@@ -76,6 +87,7 @@ private:
 	void reapply_settings () noexcept;
 	void update_snh () noexcept;
 	void update_smooth () noexcept;
+	void tick_held (int nbr_spl) noexcept;
 	void advance (int nbr_spl) noexcept;
 	double get_osc_val () const noexcept { return _osc_ptr->get_val () * _gain; }
 

@@ -55,6 +55,10 @@ PluginModulator::PluginModulator (ModulatorHostInterface &host, int mod_index)
 {
 	nuk::dsp::BasicMixing::setup ();
 	setup_params ();
+	_out_val_ptr = get_output (0);
+	_out_phase_ptr = get_output (1);
+	_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
+	_env_follower.set_active (_waveform == Desc::Waveform_ENV_FOLLOWER);
 
 	// Output 0 is the modulation, output 1 the LFO's phase.
 	const int id = ParamIds::mod_source_id (mod_index);
@@ -173,11 +177,12 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	{
 		update_params (false);
 	}
-	// The envelopes run only while output 0 plays them.
-	_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
-	_env_follower.set_active (_waveform == Desc::Waveform_ENV_FOLLOWER);
 	_lfo.tick (proc.nbr_spl);
-	if (_env_adsr.is_quiet (proc))
+
+	// An envelope that does not play, in a block without events or moving
+	// parameters, has nothing to take: its block would only drop the onset.
+	const bool calm_flag = (proc.nbr_evt == 0 && _state_set_ptr->is_settled ());
+	if (calm_flag && _env_adsr.is_resting ())
 	{
 		_env_adsr.drop_onset ();
 	}
@@ -185,7 +190,7 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	{
 		_env_adsr.process_block (proc);
 	}
-	if (! _env_follower.is_quiet (proc))
+	if (! (calm_flag && _env_follower.is_resting ()))
 	{
 		_env_follower.process_block (proc);
 	}
@@ -204,8 +209,8 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 		val = (_lfo.get_val () + 1) * 0.5;
 		break;
 	}
-	get_output (0)->write (val);
-	get_output (1)->write (_lfo.get_phase ());
+	_out_val_ptr->write (val);
+	_out_phase_ptr->write (_lfo.get_phase ());
 
 	return 0;
 }
@@ -305,6 +310,9 @@ void PluginModulator::update_params (bool force_flag) noexcept
 	if (take_group (Group_WAVEFORM, force_flag))
 	{
 		_waveform = round_waveform (get_param (Desc::Param_WAVEFORM));
+		// The envelopes run only while output 0 plays them.
+		_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
+		_env_follower.set_active (_waveform == Desc::Waveform_ENV_FOLLOWER);
 		if (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER)
 		{
 			// The steps wait until the next update that gets this far.

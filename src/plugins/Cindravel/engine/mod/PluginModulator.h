@@ -93,6 +93,9 @@ private:
 	EnvFollower _env_follower;
 	float _sample_freq = 44100;
 	float _inv_fs = 1.f / 44100;
+	// Outputs 0 and 1, made at construction and never replaced.
+	Output *_out_val_ptr = nullptr;
+	Output *_out_phase_ptr = nullptr;
 	nuk::util::NotificationFlag _flag_module;
 	nuk::util::NotificationFlagCascadeSingle _flag_aggregate;
 	std::array<nuk::util::NotificationFlagCascadeSingle, Group_NBR_ELT> _flag_group_arr;
