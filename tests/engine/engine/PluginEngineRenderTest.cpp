@@ -462,3 +462,42 @@ TEST (PluginEngine, RepeatedConnectionValuesLeftOutChangeNoModulatorOutput)
 		}
 	}
 }
+
+// While a modulator plays an LFO and nothing reaches it, a sub-block only
+// steps the LFO; a change to an envelope's setting must still reach the
+// envelope then, not when it next plays. Here the ADSR's attack is changed
+// long before (twin 0) or while the LFO plays on its own (twin 1); the ADSR
+// then starts on an onset in the very sub-block that selects it, and both
+// must play it the same.
+TEST (PluginEngine, EnvelopeSettingsChangedBehindAnLfoReachTheEnvelope)
+{
+	using Desc = LfoModuleDesc;
+	constexpr int block_len = 256;
+	const int atk_id = ParamIds::mod_id (0, Desc::Param_ADSR_ATK_S);
+	EngineRig rig_arr[2] = { { 2, 2, 48000, block_len }, { 2, 2, 48000, block_len } };
+	rig_arr[0].set_param (atk_id, 0.2);
+	const Output &out_0 = *rig_arr[0]._engine.use_modulator (0).get_output (0);
+	const Output &out_1 = *rig_arr[1]._engine.use_modulator (0).get_output (0);
+	for (int block = 0; block < 30; ++block)
+	{
+		if (block == 5)
+		{
+			rig_arr[1].set_param (atk_id, 0.2);
+		}
+		for (auto &rig : rig_arr)
+		{
+			if (block == 20)
+			{
+				rig.set_param (ParamIds::mod_id (0, Desc::Param_WAVEFORM), Desc::Waveform_ADSR);
+			}
+			const float x = (block >= 20) ? 0.5f : 0.f;
+			std::fill (rig.chn (0), rig.chn (0) + block_len, x);
+			std::fill (rig.chn (1), rig.chn (1) + block_len, x);
+			rig.render (block_len);
+		}
+		ASSERT_EQ (out_0.read (), out_1.read ()) << "block " << block;
+	}
+	// The slow attack plays: ten blocks are about a quarter of it.
+	EXPECT_GT (out_0.read (), 0.55);
+	EXPECT_LT (out_0.read (), 0.75);
+}

@@ -51,6 +51,15 @@ float EnvAdsr::get_val () const noexcept
 	return float (_adsr.get_val ()) * _gain;
 }
 
+void EnvAdsr::add_param_observer (nuk::util::ObserverInterface &observer)
+{
+	const int base = ParamIds::mod_param_index (_mod_index, 0);
+	for (const auto &d : adsr_defaults)
+	{
+		_state_set_ptr->add_observer (base + d.k, observer);
+	}
+}
+
 double EnvAdsr::do_get_param_val (int index) const noexcept
 {
 	if (index < 0 || index >= _state_set_ptr->get_nbr_param ())

@@ -39,6 +39,9 @@ public:
 	// Off, with no request or parameter change of its own to take, a block
 	// without events and with the shared set settled would do nothing but
 	// drop the onset pending: the modulator then calls drop_onset instead.
+	// observer is told of every change to one of the envelope's parameters,
+	// as the envelope itself is.
+	void add_param_observer (nuk::util::ObserverInterface &observer);
 	bool is_resting () const noexcept
 	{
 		return ! _active_flag && ! _flag_module.get_state () && ! _clean_req_flag && ! _reader.has_pending_requests ();

@@ -46,6 +46,15 @@ EnvFollower::EnvFollower (ModulatorHostInterface &host, int mod_index)
 	_flag_group.add_observer (_flag_module);
 }
 
+void EnvFollower::add_param_observer (nuk::util::ObserverInterface &observer)
+{
+	const int base = ParamIds::mod_param_index (_mod_index, 0);
+	for (const auto &d : follower_defaults)
+	{
+		_state_set_ptr->add_observer (base + d.k, observer);
+	}
+}
+
 double EnvFollower::do_get_param_val (int index) const noexcept
 {
 	if (index < 0 || index >= _state_set_ptr->get_nbr_param ())

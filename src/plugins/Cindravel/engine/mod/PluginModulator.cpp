@@ -55,6 +55,8 @@ PluginModulator::PluginModulator (ModulatorHostInterface &host, int mod_index)
 {
 	nuk::dsp::BasicMixing::setup ();
 	setup_params ();
+	_env_adsr.add_param_observer (_flag_env);
+	_env_follower.add_param_observer (_flag_env);
 	_out_val_ptr = get_output (0);
 	_out_phase_ptr = get_output (1);
 	_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
@@ -147,6 +149,7 @@ double PluginModulator::do_get_param_val (int index) const noexcept
 void PluginModulator::do_reset (double sample_freq, int max_block_size, int &latency)
 {
 	latency = 0;
+	_lfo_only_flag = false;
 	_sample_freq = float (sample_freq);
 	_inv_fs = float (1 / sample_freq);
 	_state_set_ptr->set_sample_freq (sample_freq);
@@ -164,6 +167,26 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 
 int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 {
+	if (_lfo_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _flag_env.get_state () &&
+	    _state_set_ptr->is_settled ())
+	{
+		// Nothing to take and the envelopes at rest: of the whole block
+		// (process_block_full) only the LFO's step is left.
+		_env_adsr.drop_onset ();
+		_lfo.tick (proc.nbr_spl);
+		_out_val_ptr->write ((_lfo.get_val () + 1) * 0.5);
+		_out_phase_ptr->write (_lfo.get_phase ());
+		return 0;
+	}
+	process_block_full (proc);
+	return 0;
+}
+
+// Out of line: the LFO-only path above then saves no registers.
+[[gnu::noinline]] void PluginModulator::process_block_full (const ProcInfo &proc) noexcept
+{
+	// Whatever told the envelopes of a change before now is taken below.
+	_flag_env.clear ();
 	for (int i = 0; i < proc.nbr_evt; ++i)
 	{
 		const ParamEvent &evt = *proc.evt_arr[i];
@@ -212,7 +235,11 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	_out_val_ptr->write (val);
 	_out_phase_ptr->write (_lfo.get_phase ());
 
-	return 0;
+	// While the LFO plays, the envelopes rest until a change reaches them
+	// (_flag_env), a new waveform or an event (the modulator's own flag or
+	// the block's events).
+	_lfo_only_flag = (_waveform != Desc::Waveform_ADSR && _waveform != Desc::Waveform_ENV_FOLLOWER &&
+	                  _env_adsr.is_resting () && _env_follower.is_resting ());
 }
 
 ParamStateSet &PluginModulator::init_shared_set (ModulatorHostInterface &host)

@@ -75,6 +75,7 @@ private:
 
 	static ParamStateSet &init_shared_set (ModulatorHostInterface &host);
 	void setup_params ();
+	void process_block_full (const ProcInfo &proc) noexcept;
 	void update_params (bool force_flag) noexcept;
 	double get_param (int k) const noexcept;
 	bool take_group (Group grp, bool force_flag) noexcept;
@@ -96,6 +97,10 @@ private:
 	// Outputs 0 and 1, made at construction and never replaced.
 	Output *_out_val_ptr = nullptr;
 	Output *_out_phase_ptr = nullptr;
+	// The last full block left the envelopes at rest behind an LFO.
+	bool _lfo_only_flag = false;
+	// Raised by any change to an envelope's parameters.
+	nuk::util::NotificationFlag _flag_env;
 	nuk::util::NotificationFlag _flag_module;
 	nuk::util::NotificationFlagCascadeSingle _flag_aggregate;
 	std::array<nuk::util::NotificationFlagCascadeSingle, Group_NBR_ELT> _flag_group_arr;
