@@ -76,6 +76,7 @@ void LfoModule::set_chaos (double chaos) noexcept
 {
 	_chaos = chaos;
 	_osc_ptr->set_chaos (chaos);
+	update_plain_phase ();
 }
 
 void LfoModule::set_phase_dist (double amt) noexcept
@@ -156,11 +157,6 @@ double LfoModule::get_val () const noexcept
 		return _snh_val;
 	}
 	return get_osc_val ();
-}
-
-double LfoModule::get_phase () const noexcept
-{
-	return _osc_ptr->get_phase ();
 }
 
 void LfoModule::restart () noexcept
@@ -244,6 +240,7 @@ void LfoModule::reapply_settings () noexcept
 	_osc_ptr->set_polarity (_polarity_flag);
 	_osc_ptr->set_variation (0, _variation[0]);
 	_osc_ptr->set_variation (1, _variation[1]);
+	update_plain_phase ();
 }
 
 void LfoModule::update_snh () noexcept

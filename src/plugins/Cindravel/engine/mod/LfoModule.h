@@ -10,6 +10,7 @@
 #include "engine/mod/OscStepSeq.h"
 #include "engine/mod/OscTri.h"
 #include "engine/mod/OscVariSlope.h"
+#include "engine/mod/PhaseGen.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -49,12 +50,17 @@ public:
 	void set_snh (double amt) noexcept;
 	void set_smooth (double amt) noexcept;
 
-	// Inline: without hold or smoothing, a block is the oscillator's step.
+	// Inline: without hold or smoothing, a block is the oscillator's step,
+	// most often only its phase's.
 	void tick (int nbr_spl) noexcept
 	{
 		if (_snh_flag || _smooth_flag)
 		{
 			tick_held (nbr_spl);
+		}
+		else if (_plain_phase_ptr != nullptr)
+		{
+			_plain_phase_ptr->tick (nbr_spl);
 		}
 		else
 		{
@@ -62,7 +68,10 @@ public:
 		}
 	}
 	double get_val () const noexcept;
-	double get_phase () const noexcept;
+	double get_phase () const noexcept
+	{
+		return (_plain_phase_ptr != nullptr) ? _plain_phase_ptr->get_phase () : _osc_ptr->get_phase ();
+	}
 	void restart () noexcept;
 	void sync_to_position (std::uint32_t pos) noexcept;
 	bool is_using_variation (int index) const noexcept;
@@ -83,6 +92,7 @@ private:
 	                alignof (OscNPhase), alignof (OscVariSlope), alignof (OscNoiseFlt<1>), alignof (OscNoiseFlt<2>) });
 
 	void build_osc (int waveform) noexcept;
+	void update_plain_phase () noexcept { _plain_phase_ptr = _osc_ptr->use_plain_phase_gen (); }
 	void destroy_in_place_osc () noexcept;
 	void reapply_settings () noexcept;
 	void update_snh () noexcept;
@@ -108,6 +118,8 @@ private:
 	int _waveform = -1;
 	std::unique_ptr<OscStepSeq> _step_seq;
 	OscInterface *_osc_ptr = nullptr;
+	// The oscillator's own phase generator while it alone moves the phase.
+	PhaseGen *_plain_phase_ptr = nullptr;
 	bool _in_place_flag = false;
 
 	bool _snh_flag = false;
