@@ -101,17 +101,9 @@ int EnvAdsr::do_process_block (const ProcInfo &proc) noexcept
 	{
 		_trigger_pending_flag = false;
 	}
-	else if (_trigger_pending_flag)
+	else
 	{
-		_trigger_pending_flag = false;
-		if (_last_trigger > 0)
-		{
-			_adsr.start_attack ();
-		}
-		else if (_last_trigger < -0.5f)
-		{
-			_adsr.release ();
-		}
+		take_trigger ();
 	}
 
 	if (_flag_module.get_state ())
@@ -140,6 +132,22 @@ int EnvAdsr::do_process_block (const ProcInfo &proc) noexcept
 	}
 
 	return 0;
+}
+
+void EnvAdsr::take_trigger () noexcept
+{
+	if (_trigger_pending_flag)
+	{
+		_trigger_pending_flag = false;
+		if (_last_trigger > 0)
+		{
+			_adsr.start_attack ();
+		}
+		else if (_last_trigger < -0.5f)
+		{
+			_adsr.release ();
+		}
+	}
 }
 
 void EnvAdsr::do_on_trigger (float val) noexcept

@@ -101,12 +101,17 @@ int EnvFollower::do_process_block (const ProcInfo &proc) noexcept
 		_follower.clear ();
 		_clean_req_flag = false;
 	}
+	follow (proc);
+
+	return 0;
+}
+
+void EnvFollower::follow (const ProcInfo &proc) noexcept
+{
 	if (_active_flag && proc.nbr_chn_in > 0 && proc.src_arr != nullptr && proc.src_arr[0] != nullptr)
 	{
 		_val = _follower.process (proc.src_arr[0], proc.nbr_spl);
 	}
-
-	return 0;
 }
 
 void EnvFollower::update_params (bool force_flag) noexcept

@@ -31,16 +31,20 @@ public:
 	}
 	bool is_active () const noexcept { return _active_flag; }
 
-	// Off, with no request or parameter change of its own to take, a block
-	// without events and with the shared set settled would do nothing:
-	// the modulator then skips it.
 	// observer is told of every change to one of the envelope's parameters,
 	// as the envelope itself is.
 	void add_param_observer (nuk::util::ObserverInterface &observer);
-	bool is_resting () const noexcept
+	// No parameter change, clean or clear request waits to be taken.
+	bool has_nothing_waiting () const noexcept
 	{
-		return ! _active_flag && ! _flag_module.get_state () && ! _clean_req_flag && ! _reader.has_pending_requests ();
+		return ! _flag_module.get_state () && ! _clean_req_flag && ! _reader.has_pending_requests ();
 	}
+	// Off, with nothing waiting, a block without events and with the shared
+	// set settled would do nothing: the modulator then skips it.
+	bool is_resting () const noexcept { return ! _active_flag && has_nothing_waiting (); }
+	// What is left of a block with nothing waiting, no event and the shared
+	// set settled.
+	void process_calm (const ProcInfo &proc) noexcept { follow (proc); }
 
 protected:
 	int do_get_state () const noexcept override { return _state; }
@@ -51,6 +55,7 @@ protected:
 
 private:
 	void change_active (bool flag) noexcept;
+	void follow (const ProcInfo &proc) noexcept;
 	void update_params (bool force_flag) noexcept;
 
 	int _state = 0;

@@ -202,18 +202,22 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	}
 	_lfo.tick (proc.nbr_spl);
 
-	// An envelope that does not play, in a block without events or moving
-	// parameters, has nothing to take: its block would only drop the onset.
+	// In a block without events or moving parameters, an envelope with
+	// nothing waiting has only its sound to make, if it plays.
 	const bool calm_flag = (proc.nbr_evt == 0 && _state_set_ptr->is_settled ());
-	if (calm_flag && _env_adsr.is_resting ())
+	if (calm_flag && _env_adsr.has_nothing_waiting ())
 	{
-		_env_adsr.drop_onset ();
+		_env_adsr.process_calm (proc.nbr_spl);
 	}
 	else
 	{
 		_env_adsr.process_block (proc);
 	}
-	if (! (calm_flag && _env_follower.is_resting ()))
+	if (calm_flag && _env_follower.has_nothing_waiting ())
+	{
+		_env_follower.process_calm (proc);
+	}
+	else
 	{
 		_env_follower.process_block (proc);
 	}
