@@ -39,11 +39,8 @@ public:
 	{
 		return ! _flag_module.get_state () && ! _clean_req_flag && ! _reader.has_pending_requests ();
 	}
-	// Off, with nothing waiting, a block without events and with the shared
-	// set settled would do nothing: the modulator then skips it.
-	bool is_resting () const noexcept { return ! _active_flag && has_nothing_waiting (); }
 	// What is left of a block with nothing waiting, no event and the shared
-	// set settled.
+	// set settled: off, nothing.
 	void process_calm (const ProcInfo &proc) noexcept { follow (proc); }
 
 protected:

@@ -150,6 +150,7 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 {
 	latency = 0;
 	_lfo_only_flag = false;
+	_envelope_only_flag = false;
 	_sample_freq = float (sample_freq);
 	_inv_fs = float (1 / sample_freq);
 	_state_set_ptr->set_sample_freq (sample_freq);
@@ -185,6 +186,18 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 // Out of line: the LFO-only path above then saves no registers.
 [[gnu::noinline]] void PluginModulator::process_block_full (const ProcInfo &proc) noexcept
 {
+	if (_envelope_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _flag_env.get_state () &&
+	    _state_set_ptr->is_settled ())
+	{
+		// Nothing to take, an envelope playing: of the whole block only the
+		// LFO and the envelopes' sound are left.
+		_lfo.tick (proc.nbr_spl);
+		_env_adsr.process_calm (proc.nbr_spl);
+		_env_follower.process_calm (proc);
+		write_outputs ();
+		return;
+	}
+
 	// Whatever told the envelopes of a change before now is taken below.
 	_flag_env.clear ();
 	for (int i = 0; i < proc.nbr_evt; ++i)
@@ -221,7 +234,19 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	{
 		_env_follower.process_block (proc);
 	}
+	write_outputs ();
 
+	// Until a change reaches the envelopes (_flag_env) or the modulator (its
+	// own flag, the block's events), nothing waits in the envelopes, and
+	// behind an LFO they rest.
+	const bool waiting_flag = ! (_env_adsr.has_nothing_waiting () && _env_follower.has_nothing_waiting ());
+	const bool envelope_flag = (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER);
+	_lfo_only_flag = ! (waiting_flag || envelope_flag);
+	_envelope_only_flag = ! waiting_flag && envelope_flag;
+}
+
+void PluginModulator::write_outputs () noexcept
+{
 	double val = 0;
 	switch (_waveform)
 	{
@@ -238,12 +263,6 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	}
 	_out_val_ptr->write (val);
 	_out_phase_ptr->write (_lfo.get_phase ());
-
-	// While the LFO plays, the envelopes rest until a change reaches them
-	// (_flag_env), a new waveform or an event (the modulator's own flag or
-	// the block's events).
-	_lfo_only_flag = (_waveform != Desc::Waveform_ADSR && _waveform != Desc::Waveform_ENV_FOLLOWER &&
-	                  _env_adsr.is_resting () && _env_follower.is_resting ());
 }
 
 ParamStateSet &PluginModulator::init_shared_set (ModulatorHostInterface &host)

@@ -76,6 +76,7 @@ private:
 	static ParamStateSet &init_shared_set (ModulatorHostInterface &host);
 	void setup_params ();
 	void process_block_full (const ProcInfo &proc) noexcept;
+	void write_outputs () noexcept;
 	void update_params (bool force_flag) noexcept;
 	double get_param (int k) const noexcept;
 	bool take_group (Group grp, bool force_flag) noexcept;
@@ -99,6 +100,9 @@ private:
 	Output *_out_phase_ptr = nullptr;
 	// The last full block left the envelopes at rest behind an LFO.
 	bool _lfo_only_flag = false;
+	// The last full block left nothing waiting in the envelopes, one of
+	// which plays.
+	bool _envelope_only_flag = false;
 	// Raised by any change to an envelope's parameters.
 	nuk::util::NotificationFlag _flag_env;
 	nuk::util::NotificationFlag _flag_module;
