@@ -146,7 +146,7 @@ void LfoModule::tick_held (int nbr_spl) noexcept
 	advance (nbr_spl);
 }
 
-double LfoModule::get_val () const noexcept
+double LfoModule::get_held_val () const noexcept
 {
 	if (_smooth_flag)
 	{
@@ -249,6 +249,7 @@ void LfoModule::update_snh () noexcept
 	{
 		_snh_step = 0;
 		_snh_flag = false;
+		update_plain_phase ();
 		return;
 	}
 	if (! _snh_flag)
@@ -257,6 +258,7 @@ void LfoModule::update_snh () noexcept
 	}
 	_snh_step = 1.0 / (_snh_amt * _period * _sample_freq);
 	_snh_flag = true;
+	update_plain_phase ();
 }
 
 void LfoModule::update_smooth () noexcept
@@ -265,6 +267,7 @@ void LfoModule::update_smooth () noexcept
 	{
 		_smooth_coef = 0;
 		_smooth_flag = false;
+		update_plain_phase ();
 		return;
 	}
 	if (! _smooth_flag)
@@ -276,6 +279,7 @@ void LfoModule::update_smooth () noexcept
 	const float a = -5.75f / (float (_smooth_amt) * float (_period) * float (_sample_freq) + 0.1f);
 	_smooth_coef = lfo_math::exp2_approx (a);
 	_smooth_flag = true;
+	update_plain_phase ();
 }
 
 void LfoModule::advance (int nbr_spl) noexcept
