@@ -117,24 +117,30 @@ bool PluginModulator::accepts_repeat (int k) const noexcept
 	}
 }
 
-int PluginModulator::group_of (int k) noexcept
+constexpr std::array<signed char, LfoModuleDesc::Param_NBR_ELT> PluginModulator::make_group_table () noexcept
 {
-	if (k == Desc::Param_PHASE_OFS)
+	std::array<signed char, Desc::Param_NBR_ELT> group_arr{};
+	for (auto &grp : group_arr)
 	{
-		return -1; // the phase and the steps
-	}
-	if (k >= Desc::Param_STEP_BEG && k < Desc::Param_STEP_BEG + Desc::Param_NBR_STEPS_MAX)
-	{
-		return Group_STEPS;
+		grp = -1; // the envelopes' own
 	}
 	for (const auto &p : lfo_params)
 	{
-		if (p.k == k)
-		{
-			return p.grp;
-		}
+		group_arr[std::size_t (p.k)] = static_cast<signed char> (p.grp);
 	}
-	return -1; // the envelopes' own
+	group_arr[Desc::Param_PHASE_OFS] = -1; // the phase and the steps
+	for (int i = 0; i < Desc::Param_NBR_STEPS_MAX; ++i)
+	{
+		group_arr[std::size_t (Desc::Param_STEP_BEG + i)] = Group_STEPS;
+	}
+	return group_arr;
+}
+
+int PluginModulator::group_of (int k) noexcept
+{
+	// Looked up for every repeat a connection posts.
+	static constexpr auto group_arr = make_group_table ();
+	return (k >= 0 && k < Desc::Param_NBR_ELT) ? group_arr[std::size_t (k)] : -1;
 }
 
 double PluginModulator::do_get_param_val (int index) const noexcept

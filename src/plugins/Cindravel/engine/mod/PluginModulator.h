@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/desc/LfoModuleDesc.h"
 #include "engine/graph/Processor.h"
 #include "engine/mod/EnvAdsr.h"
 #include "engine/mod/EnvFollower.h"
@@ -12,7 +13,6 @@
 #include <array>
 #include <cstdint>
 
-class LfoModuleDesc;
 class ModulatorHostInterface;
 class ParamStateSet;
 
@@ -82,6 +82,7 @@ private:
 	bool take_group (Group grp, bool force_flag) noexcept;
 	// The one group parameter k tells, or -1 (none, or more than one).
 	static int group_of (int k) noexcept;
+	static constexpr std::array<signed char, LfoModuleDesc::Param_NBR_ELT> make_group_table () noexcept;
 
 	ModulatorHostInterface *_host_ptr = nullptr;
 	int _mod_index = 0;
