@@ -377,9 +377,11 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 		const __m128 y_4 = apply (st._y_in_arr, st._y_state_arr, e, state);
 		state = apply (st._s_in_arr, st._s_state_arr, e, state);
 		// Most groups lie inside the band where nothing changes; the last
-		// frame is looked at always.
+		// frame is looked at always, but inside the band it changes nothing
+		// in the neutral state.
 		const bool last_flag = (pos + 4 == nbr_spl);
-		if (last_flag || _mm_movemask_ps (_mm_cmpge_ps (_mm_andnot_ps (sign, y_4), bound)) != 0)
+		if ((last_flag && detect_state != DetectState_NEUTRAL) ||
+		    _mm_movemask_ps (_mm_cmpge_ps (_mm_andnot_ps (sign, y_4), bound)) != 0)
 		{
 			alignas (16) float y_arr[4];
 			_mm_store_ps (y_arr, y_4);
