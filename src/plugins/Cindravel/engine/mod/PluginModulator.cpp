@@ -55,8 +55,11 @@ PluginModulator::PluginModulator (ModulatorHostInterface &host, int mod_index)
 {
 	nuk::dsp::BasicMixing::setup ();
 	setup_params ();
-	_env_adsr.add_param_observer (_flag_env);
-	_env_follower.add_param_observer (_flag_env);
+	// A change to the envelopes' parameters also raises the module flag,
+	// which keeps the short paths below from running until the envelopes
+	// have taken it; the update then finds no group raised.
+	_env_adsr.add_param_observer (_flag_module);
+	_env_follower.add_param_observer (_flag_module);
 	_out_val_ptr = get_output (0);
 	_out_phase_ptr = get_output (1);
 	_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
@@ -174,8 +177,7 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 
 int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 {
-	if (_lfo_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _flag_env.get_state () &&
-	    _state_set_ptr->is_settled ())
+	if (_lfo_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())
 	{
 		// Nothing to take and the envelopes at rest: of the whole block
 		// (process_block_full) only the LFO's step is left.
@@ -192,8 +194,7 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 // Out of line: the LFO-only path above then saves no registers.
 [[gnu::noinline]] void PluginModulator::process_block_full (const ProcInfo &proc) noexcept
 {
-	if (_envelope_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _flag_env.get_state () &&
-	    _state_set_ptr->is_settled ())
+	if (_envelope_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())
 	{
 		// Nothing to take, an envelope playing: of the whole block only the
 		// LFO and the envelopes' sound are left.
@@ -204,8 +205,6 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 		return;
 	}
 
-	// Whatever told the envelopes of a change before now is taken below.
-	_flag_env.clear ();
 	for (int i = 0; i < proc.nbr_evt; ++i)
 	{
 		const ParamEvent &evt = *proc.evt_arr[i];
@@ -242,8 +241,8 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	}
 	write_outputs ();
 
-	// Until a change reaches the envelopes (_flag_env) or the modulator (its
-	// own flag, the block's events), nothing waits in the envelopes, and
+	// Until a change reaches the modulator or its envelopes (the module
+	// flag, the block's events), nothing waits in the envelopes, and
 	// behind an LFO they rest.
 	const bool waiting_flag = ! (_env_adsr.has_nothing_waiting () && _env_follower.has_nothing_waiting ());
 	const bool envelope_flag = (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER);

@@ -104,8 +104,6 @@ private:
 	// The last full block left nothing waiting in the envelopes, one of
 	// which plays.
 	bool _envelope_only_flag = false;
-	// Raised by any change to an envelope's parameters.
-	nuk::util::NotificationFlag _flag_env;
 	nuk::util::NotificationFlag _flag_module;
 	nuk::util::NotificationFlagCascadeSingle _flag_aggregate;
 	std::array<nuk::util::NotificationFlagCascadeSingle, Group_NBR_ELT> _flag_group_arr;
