@@ -201,7 +201,8 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 		_lfo.tick (proc.nbr_spl);
 		_env_adsr.process_calm (proc.nbr_spl);
 		_env_follower.process_calm (proc);
-		write_outputs ();
+		_out_val_ptr->write (get_envelope_val ());
+		_out_phase_ptr->write (_lfo.get_phase ());
 		return;
 	}
 
@@ -250,21 +251,27 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	_envelope_only_flag = ! waiting_flag && envelope_flag;
 }
 
+// Output 0 while an envelope plays.
+double PluginModulator::get_envelope_val () const noexcept
+{
+	if (_waveform == Desc::Waveform_ADSR)
+	{
+		return double (_env_adsr.get_val ()) * 0.5 + 0.5;
+	}
+	// No clamp: a loud input may take the output above 1.
+	return double (_env_follower.get_val ()) + 0.5;
+}
+
 void PluginModulator::write_outputs () noexcept
 {
 	double val = 0;
-	switch (_waveform)
+	if (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER)
 	{
-	case Desc::Waveform_ENV_FOLLOWER:
-		// No clamp: a loud input may take the output above 1.
-		val = double (_env_follower.get_val ()) + 0.5;
-		break;
-	case Desc::Waveform_ADSR:
-		val = double (_env_adsr.get_val ()) * 0.5 + 0.5;
-		break;
-	default:
+		val = get_envelope_val ();
+	}
+	else
+	{
 		val = (_lfo.get_val () + 1) * 0.5;
-		break;
 	}
 	_out_val_ptr->write (val);
 	_out_phase_ptr->write (_lfo.get_phase ());

@@ -77,6 +77,7 @@ private:
 	void setup_params ();
 	void process_block_full (const ProcInfo &proc) noexcept;
 	void write_outputs () noexcept;
+	double get_envelope_val () const noexcept;
 	void update_params (bool force_flag) noexcept;
 	double get_param (int k) const noexcept;
 	bool take_group (Group grp, bool force_flag) noexcept;
