@@ -191,7 +191,7 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	return 0;
 }
 
-// Out of line: the LFO-only path above then saves no registers.
+// Out of line: the LFO-only path above then saves fewer registers.
 [[gnu::noinline]] void PluginModulator::process_block_full (const ProcInfo &proc) noexcept
 {
 	if (_envelope_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())

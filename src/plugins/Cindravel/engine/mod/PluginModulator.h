@@ -17,8 +17,10 @@ class ModulatorHostInterface;
 class ParamStateSet;
 
 // Modulation source m (0...7): an LFO, an ADSR envelope and an envelope
-// follower that all run every block, the waveform parameter choosing which
-// one drives output 0 (0...1). Output 1 is the LFO's phase. The parameters
+// follower, the waveform parameter choosing which one drives output 0
+// (0...1); the LFO runs every block, an envelope while output 0 plays it.
+// A block with nothing to take only steps the LFO and the envelope that
+// plays. Output 1 is the LFO's phase. The parameters
 // live in the shared modulator state set (ParamIds::mod_param_index);
 // construction enters the defaults and registers output 0 as monitor and
 // modulation source under ParamIds::mod_source_id (m) and output 1 as the
