@@ -462,3 +462,67 @@ TEST (PluginEngine, RepeatedConnectionValuesLeftOutChangeNoModulatorOutput)
 		}
 	}
 }
+
+// While nothing reaches a modulator, a sub-block only runs its LFO and the
+// envelope that plays; a change to an envelope's setting must still reach
+// the envelope at once. Twin 0 gets the setting long before, twin 1 later,
+// while the modulator runs on its own: from then on both must put out the
+// same bits. Behind an LFO, the ADSR then starts on an onset in the very
+// sub-block that selects it.
+TEST (PluginEngine, EnvelopeSettingsChangedWhileNothingElseMovesReachTheEnvelope)
+{
+	using Desc = LfoModuleDesc;
+	const struct
+	{
+		const char *what;
+		int waveform;  // at the start
+		int k;         // the setting
+		double nat;    // its new value
+		int switch_to; // the waveform selected at block 20, or -1
+	} case_arr[] = {
+		{ "ADSR attack behind an LFO", Desc::Waveform_SINE, Desc::Param_ADSR_ATK_S, 0.2, Desc::Waveform_ADSR },
+		{ "ADSR gain while it plays", Desc::Waveform_ADSR, Desc::Param_ADSR_GAIN, 0.25, -1 },
+		{ "follower gain while it plays", Desc::Waveform_ENV_FOLLOWER, Desc::Param_EF_GAIN, 0.25, -1 },
+	};
+	for (const auto &c : case_arr)
+	{
+		constexpr int block_len = 256;
+		constexpr int change_block = 5;
+		EngineRig rig_arr[2] = { { 2, 2, 48000, block_len }, { 2, 2, 48000, block_len } };
+		for (auto &rig : rig_arr)
+		{
+			rig.set_param (ParamIds::mod_id (0, Desc::Param_WAVEFORM), c.waveform);
+		}
+		rig_arr[0].set_param (ParamIds::mod_id (0, c.k), c.nat);
+		const Output &out_0 = *rig_arr[0]._engine.use_modulator (0).get_output (0);
+		const Output &out_1 = *rig_arr[1]._engine.use_modulator (0).get_output (0);
+		for (int block = 0; block < 30; ++block)
+		{
+			if (block == change_block)
+			{
+				rig_arr[1].set_param (ParamIds::mod_id (0, c.k), c.nat);
+			}
+			// Silence, then a step to 0.5 at block 20: an onset there.
+			const float x = (block >= 20) ? 0.5f : 0.f;
+			for (auto &rig : rig_arr)
+			{
+				std::fill (rig.chn (0), rig.chn (0) + block_len, x);
+				std::fill (rig.chn (1), rig.chn (1) + block_len, x);
+			}
+			for (auto &rig : rig_arr)
+			{
+				if (block == 20 && c.switch_to >= 0)
+				{
+					rig.set_param (ParamIds::mod_id (0, Desc::Param_WAVEFORM), c.switch_to);
+				}
+				rig.render (block_len);
+			}
+			if (block >= change_block)
+			{
+				ASSERT_EQ (out_0.read (), out_1.read ()) << c.what << ", block " << block;
+			}
+		}
+		// The envelope moved: an attack or the follower's level.
+		EXPECT_GT (out_0.read (), 0.52) << c.what;
+	}
+}

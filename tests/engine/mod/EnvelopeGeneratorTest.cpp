@@ -1,10 +1,12 @@
 #include "engine/mod/AdsrGenerator.h"
+#include "engine/mod/FollowerCoefs.h"
 #include "engine/mod/PeakFollower.h"
 #include "engine/mod/RmsFollower.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -175,4 +177,68 @@ TEST (RmsFollower, AnswersTheRootOfTheMeanSquareAndFlushesDenormals)
 	// Both squares underflow: the value leaves the block at 0, not denormal.
 	EXPECT_EQ (rms.process (tiny, 3), 0.f);
 	EXPECT_EQ (rms.process (tiny, 0), 0.f);
+}
+
+// Held frames are searched four at a time for the next rise, up to the
+// block's last frame; the follower must still give the bits of one frame
+// at a time (the peak follower's steps on the square, the subnormal flush
+// before each block's last frame), whatever the block lengths and holds.
+TEST (RmsFollower, FourFrameSearchGivesTheBitsOfFrameByFrame)
+{
+	constexpr float fs = 48000;
+	for (const float hold : { 0.f, 0.0005f, 0.01f })
+	{
+		RmsFollower rms;
+		rms.set_sample_freq (fs);
+		rms.set_attack (0.002f);
+		rms.set_hold (hold);
+		rms.set_release (0.005f);
+		rms.clear ();
+
+		const float coef_atk = follower_coefs::compute_coef (0.002f, fs);
+		const float coef_rls = follower_coefs::compute_coef (0.005f, fs);
+		const int hold_len = follower_coefs::compute_len (hold, fs);
+
+		std::uint32_t state = 3;
+		float val = 0;
+		int hold_cnt = hold_len;
+		int pos = 0;
+		for (int blk = 0; blk < 3000; ++blk)
+		{
+			state = state * 1664525u + 1013904223u;
+			const int len = 1 + int ((state >> 16) % 40);
+			std::vector<float> buf (std::size_t (len), 0.f);
+			for (auto &x : buf)
+			{
+				state = state * 1664525u + 1013904223u;
+				const float noise = float (state >> 8) * (2.f / 16777216.f) - 1.f;
+				// Bursts with quiet gaps: rises, holds and releases.
+				x = noise * ((pos % 2400 < 300) ? 0.8f : 0.02f);
+				++pos;
+			}
+			const float got = rms.process (buf.data (), len);
+			for (int i = 0; i < len; ++i)
+			{
+				if (i == len - 1 && std::fpclassify (val) == FP_SUBNORMAL)
+				{
+					val = 0;
+				}
+				const float d = buf[std::size_t (i)] * buf[std::size_t (i)] - val;
+				if (d > 0)
+				{
+					hold_cnt = hold_len;
+					val += d * coef_atk;
+				}
+				else if (hold_cnt <= 0)
+				{
+					val += d * coef_rls;
+				}
+				else
+				{
+					--hold_cnt;
+				}
+			}
+			ASSERT_EQ (got, std::sqrt (val)) << "hold " << hold << ", block " << blk;
+		}
+	}
 }

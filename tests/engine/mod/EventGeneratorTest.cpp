@@ -265,3 +265,52 @@ TEST (EventGenerator, DetectorFollowsTheSameCurveWhateverTheBlockLength)
 		EXPECT_EQ (other.second, ref.second) << blk_len;
 	}
 }
+
+// New settings while the detector runs act at once, as if a reset had found
+// them: both generators restart from rest and must then follow the same
+// signal to the same bits.
+TEST (EventGenerator, SettingsChangedWhileDetectingActAsIfAResetFoundThem)
+{
+	std::vector<float> sig (2048);
+	std::uint32_t state = 7;
+	for (std::size_t pos = 0; pos < sig.size (); ++pos)
+	{
+		state = state * 1664525u + 1013904223u;
+		sig[pos] = (float (state >> 8) * (2.f / 16777216.f) - 1.f) * ((pos % 512 < 64) ? 0.7f : 0.05f);
+	}
+	const struct
+	{
+		double sensitivity;
+		double density;
+	} case_arr[] = { { 32, 0.5 }, { 8, 0.9 }, { 2, 0.1 } };
+	for (const auto &c : case_arr)
+	{
+		EvtGenFixture f_arr[2];
+		for (int r = 0; r < 2; ++r)
+		{
+			if (r == 1)
+			{
+				f_arr[r].process (sig.data (), 256);
+			}
+			f_arr[r].set_param (EventGeneratorDesc::Param_SENSITIVITY, c.sensitivity);
+			f_arr[r].set_param (EventGeneratorDesc::Param_DENSITY, c.density);
+			f_arr[r].process (sig.data (), 64);
+			if (r == 0)
+			{
+				int latency = 0;
+				f_arr[r].gen.reset (44100, 256, latency);
+			}
+			f_arr[r].gen.set_detection (false);
+			f_arr[r].process (sig.data (), 64);
+			f_arr[r].gen.set_detection (true);
+		}
+		for (std::size_t pos = 0; pos < sig.size (); pos += 64)
+		{
+			const float trig_0 = f_arr[0].process (sig.data () + pos, 64);
+			const float trig_1 = f_arr[1].process (sig.data () + pos, 64);
+			ASSERT_EQ (trig_0, trig_1) << c.sensitivity << ", " << pos;
+			ASSERT_EQ (f_arr[0].gen.get_detector_val (), f_arr[1].gen.get_detector_val ())
+			    << c.sensitivity << ", " << pos;
+		}
+	}
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 TEST (LfoModule, StartsAsASineAtPhaseZero)
@@ -158,4 +160,55 @@ TEST (LfoModule, RestartClearsTheOscillatorsTransientState)
 	EXPECT_NE (lfo.get_val (), 0.0);
 	lfo.restart ();
 	EXPECT_EQ (lfo.get_val (), 0.0);
+}
+
+// Without chaos the LFO steps its oscillator's phase directly; turning the
+// chaos on or off, or a transport jump, must leave it exactly where the
+// oscillator itself would be.
+TEST (LfoModule, StepsAsItsOscillatorThroughChaosChangesAndJumps)
+{
+	const struct
+	{
+		int waveform;
+		std::unique_ptr<OscInterface> ref;
+	} case_arr[] = {
+		{ 0, std::make_unique<OscSine> () },
+		{ LfoModule::_waveform_step_seq, std::make_unique<OscStepSeq> () },
+	};
+	const struct
+	{
+		int block;
+		double chaos;
+		int pos; // a transport jump, or -1
+	} move_arr[] = { { 20, 1, -1 }, { 120, 1, 5000 }, { 200, 0, -1 }, { 230, 0, 777 }, { 260, 0.5, -1 } };
+	for (const auto &c : case_arr)
+	{
+		LfoModule lfo;
+		lfo.select_waveform (c.waveform);
+		OscInterface &ref = *c.ref;
+		lfo.set_sample_freq (48000);
+		lfo.set_period (0.01);
+		ref.set_sample_freq (48000);
+		ref.set_period (0.01);
+		for (int block = 0; block < 400; ++block)
+		{
+			for (const auto &m : move_arr)
+			{
+				if (m.block == block)
+				{
+					lfo.set_chaos (m.chaos);
+					ref.set_chaos (m.chaos);
+					if (m.pos >= 0)
+					{
+						lfo.sync_to_position (std::uint32_t (m.pos));
+						ref.sync_to_position (std::uint32_t (m.pos));
+					}
+				}
+			}
+			lfo.tick (37);
+			ref.tick (37);
+			ASSERT_EQ (lfo.get_phase (), ref.get_phase ()) << c.waveform << ", block " << block;
+			ASSERT_EQ (lfo.get_val (), ref.get_val ()) << c.waveform << ", block " << block;
+		}
+	}
 }

@@ -51,6 +51,15 @@ float EnvAdsr::get_val () const noexcept
 	return float (_adsr.get_val ()) * _gain;
 }
 
+void EnvAdsr::add_param_observer (nuk::util::ObserverInterface &observer)
+{
+	const int base = ParamIds::mod_param_index (_mod_index, 0);
+	for (const auto &d : adsr_defaults)
+	{
+		_state_set_ptr->add_observer (base + d.k, observer);
+	}
+}
+
 double EnvAdsr::do_get_param_val (int index) const noexcept
 {
 	if (index < 0 || index >= _state_set_ptr->get_nbr_param ())
@@ -83,12 +92,6 @@ void EnvAdsr::change_active (bool flag) noexcept
 	_active_flag = flag;
 }
 
-bool EnvAdsr::is_quiet (const ProcInfo &proc) const noexcept
-{
-	return ! _active_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _clean_req_flag &&
-	       ! _reader.has_pending_requests () && _state_set_ptr->is_settled ();
-}
-
 int EnvAdsr::do_process_block (const ProcInfo &proc) noexcept
 {
 	_reader.read_events (proc);
@@ -98,17 +101,9 @@ int EnvAdsr::do_process_block (const ProcInfo &proc) noexcept
 	{
 		_trigger_pending_flag = false;
 	}
-	else if (_trigger_pending_flag)
+	else
 	{
-		_trigger_pending_flag = false;
-		if (_last_trigger > 0)
-		{
-			_adsr.start_attack ();
-		}
-		else if (_last_trigger < -0.5f)
-		{
-			_adsr.release ();
-		}
+		take_trigger ();
 	}
 
 	if (_flag_module.get_state ())
@@ -137,6 +132,22 @@ int EnvAdsr::do_process_block (const ProcInfo &proc) noexcept
 	}
 
 	return 0;
+}
+
+void EnvAdsr::take_trigger () noexcept
+{
+	if (_trigger_pending_flag)
+	{
+		_trigger_pending_flag = false;
+		if (_last_trigger > 0)
+		{
+			_adsr.start_attack ();
+		}
+		else if (_last_trigger < -0.5f)
+		{
+			_adsr.release ();
+		}
+	}
 }
 
 void EnvAdsr::do_on_trigger (float val) noexcept

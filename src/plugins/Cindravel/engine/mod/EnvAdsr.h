@@ -36,10 +36,28 @@ public:
 	}
 	bool is_active () const noexcept { return _active_flag; }
 
-	// Off, with no event, request or parameter change to take, a block
-	// would only drop the onset pending: the modulator then calls
-	// drop_onset instead.
-	bool is_quiet (const ProcInfo &proc) const noexcept;
+	// observer is told of every change to one of the envelope's parameters,
+	// as the envelope itself is.
+	void add_param_observer (nuk::util::ObserverInterface &observer);
+	// No parameter change, clean or clear request waits to be taken.
+	bool has_nothing_waiting () const noexcept
+	{
+		return ! _flag_module.get_state () && ! _clean_req_flag && ! _reader.has_pending_requests ();
+	}
+	// What is left of a block with nothing waiting, no event and the shared
+	// set settled: off, only the onset pending is dropped.
+	void process_calm (int nbr_spl) noexcept
+	{
+		if (_active_flag)
+		{
+			take_trigger ();
+			_adsr.process (nbr_spl);
+		}
+		else
+		{
+			_trigger_pending_flag = false;
+		}
+	}
 	void drop_onset () noexcept { _trigger_pending_flag = false; }
 	const AdsrGenerator &use_generator () const noexcept { return _adsr; }
 
@@ -56,6 +74,7 @@ protected:
 
 private:
 	void change_active (bool flag) noexcept;
+	void take_trigger () noexcept;
 	void update_params () noexcept;
 
 	int _state = 0;

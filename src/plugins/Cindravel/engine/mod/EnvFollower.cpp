@@ -46,6 +46,15 @@ EnvFollower::EnvFollower (ModulatorHostInterface &host, int mod_index)
 	_flag_group.add_observer (_flag_module);
 }
 
+void EnvFollower::add_param_observer (nuk::util::ObserverInterface &observer)
+{
+	const int base = ParamIds::mod_param_index (_mod_index, 0);
+	for (const auto &d : follower_defaults)
+	{
+		_state_set_ptr->add_observer (base + d.k, observer);
+	}
+}
+
 double EnvFollower::do_get_param_val (int index) const noexcept
 {
 	if (index < 0 || index >= _state_set_ptr->get_nbr_param ())
@@ -78,12 +87,6 @@ void EnvFollower::change_active (bool flag) noexcept
 	_active_flag = flag;
 }
 
-bool EnvFollower::is_quiet (const ProcInfo &proc) const noexcept
-{
-	return ! _active_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && ! _clean_req_flag &&
-	       ! _reader.has_pending_requests () && _state_set_ptr->is_settled ();
-}
-
 int EnvFollower::do_process_block (const ProcInfo &proc) noexcept
 {
 	_reader.read_events (proc);
@@ -98,12 +101,17 @@ int EnvFollower::do_process_block (const ProcInfo &proc) noexcept
 		_follower.clear ();
 		_clean_req_flag = false;
 	}
+	follow (proc);
+
+	return 0;
+}
+
+void EnvFollower::follow (const ProcInfo &proc) noexcept
+{
 	if (_active_flag && proc.nbr_chn_in > 0 && proc.src_arr != nullptr && proc.src_arr[0] != nullptr)
 	{
 		_val = _follower.process (proc.src_arr[0], proc.nbr_spl);
 	}
-
-	return 0;
 }
 
 void EnvFollower::update_params (bool force_flag) noexcept

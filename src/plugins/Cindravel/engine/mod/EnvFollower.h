@@ -31,9 +31,17 @@ public:
 	}
 	bool is_active () const noexcept { return _active_flag; }
 
-	// Off, with no event, request or parameter change to take, a block
-	// would do nothing: the modulator then skips it.
-	bool is_quiet (const ProcInfo &proc) const noexcept;
+	// observer is told of every change to one of the envelope's parameters,
+	// as the envelope itself is.
+	void add_param_observer (nuk::util::ObserverInterface &observer);
+	// No parameter change, clean or clear request waits to be taken.
+	bool has_nothing_waiting () const noexcept
+	{
+		return ! _flag_module.get_state () && ! _clean_req_flag && ! _reader.has_pending_requests ();
+	}
+	// What is left of a block with nothing waiting, no event and the shared
+	// set settled: off, nothing.
+	void process_calm (const ProcInfo &proc) noexcept { follow (proc); }
 
 protected:
 	int do_get_state () const noexcept override { return _state; }
@@ -44,6 +52,7 @@ protected:
 
 private:
 	void change_active (bool flag) noexcept;
+	void follow (const ProcInfo &proc) noexcept;
 	void update_params (bool force_flag) noexcept;
 
 	int _state = 0;

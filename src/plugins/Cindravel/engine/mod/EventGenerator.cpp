@@ -88,6 +88,7 @@ void EventGenerator::do_reset (double sample_freq, int /*max_block_size*/, int &
 	_follower_fast.clear ();
 	_follower_slow.clear ();
 	_detector = 0;
+	update_linear ();
 	_state = 1;
 }
 
@@ -144,6 +145,24 @@ void EventGenerator::update_params (bool force_flag) noexcept
 	const double f = 1000 * std::exp ((double (_density) - 1) * ln_1000);
 	const double w = 2 - std::cos (2 * nuk::math::pi * f / double (_sample_freq));
 	_coef = float (std::sqrt (w * w - 1) + 1 - w);
+	if (_linear_flag)
+	{
+		update_step_4 (_follower_fast.get_coef_atk (), _follower_slow.get_coef_atk ());
+	}
+}
+
+// The followers' settings change only in a reset, and a frame without a
+// hold never starts one (clear and process_sample set the hold count to the
+// hold length, 0).
+void EventGenerator::update_linear () noexcept
+{
+	_linear_flag = _follower_fast.is_holdless () && _follower_slow.is_holdless () &&
+	               _follower_fast.get_coef_atk () == _follower_fast.get_coef_rls () &&
+	               _follower_slow.get_coef_atk () == _follower_slow.get_coef_rls ();
+	if (_linear_flag)
+	{
+		update_step_4 (_follower_fast.get_coef_atk (), _follower_slow.get_coef_atk ());
+	}
 }
 
 float EventGenerator::detect (const float src_ptr[], int nbr_spl) noexcept
@@ -154,15 +173,13 @@ float EventGenerator::detect (const float src_ptr[], int nbr_spl) noexcept
 	// choice, a branch per frame on the rectified signal, was a coin toss
 	// that cost more than the rest of the detection. Both followers run
 	// side by side, each lane computing what the follower computes.
-	const float coef_fast = _follower_fast.get_coef_atk ();
-	const float coef_slow = _follower_slow.get_coef_atk ();
-	if (_follower_fast.is_holdless () && _follower_slow.is_holdless () && coef_fast == _follower_fast.get_coef_rls () &&
-	    coef_slow == _follower_slow.get_coef_rls ())
+	if (_linear_flag)
 	{
+		const float coef_fast = _follower_fast.get_coef_atk ();
+		const float coef_slow = _follower_slow.get_coef_atk ();
 #if defined(__SSE2__) || defined(_M_X64)
 		if (nbr_spl >= 4)
 		{
-			update_step_4 (coef_fast, coef_slow);
 			return detect_by_4 (src_ptr, nbr_spl);
 		}
 		const __m128 coef = _mm_setr_ps (coef_fast, coef_slow, 0, 0);
@@ -246,10 +263,6 @@ void EventGenerator::step_state (float y, int &detect_state, float &trigger) con
 template <class FOLLOW>
 float EventGenerator::detect_with (FOLLOW follow, const float src_ptr[], int nbr_spl) noexcept
 {
-	// The thresholds need testing only outside the inner band.
-	const float skip_bound =
-	    std::min (std::min (_thr_onset_on, _thr_onset_off), -std::min (_thr_release_on, _thr_release_off));
-
 	const float sensitivity = _sensitivity;
 	const float coef = _coef;
 	int detect_state = _detect_state;
@@ -261,7 +274,7 @@ float EventGenerator::detect_with (FOLLOW follow, const float src_ptr[], int nbr
 		const float e = std::fabs (src_ptr[pos] + 1e-18f);
 		y += (follow (e) * sensitivity - y) * coef;
 		// The last frame always: a settled detector goes back to neutral.
-		if (std::fabs (y) >= skip_bound || pos == nbr_spl - 1)
+		if (std::fabs (y) >= _skip_bound || pos == nbr_spl - 1)
 		{
 			step_state (y, detect_state, trigger);
 		}
@@ -335,8 +348,6 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 {
 #if defined(__SSE2__) || defined(_M_X64)
 	const Step4 &st = _step_4;
-	const float skip_bound =
-	    std::min (std::min (_thr_onset_on, _thr_onset_off), -std::min (_thr_release_on, _thr_release_off));
 	int detect_state = _detect_state;
 	float trigger = 0;
 	// Σ share[j] · in[j] + Σ share[k] · state[k], the states' shares added
@@ -355,7 +366,7 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 
 	const __m128 sign = _mm_set1_ps (-0.0f);
 	const __m128 guard = _mm_set1_ps (1e-18f);
-	const __m128 bound = _mm_set1_ps (skip_bound);
+	const __m128 bound = _mm_set1_ps (_skip_bound);
 	// fast, slow, detector
 	__m128 state = _mm_setr_ps (_follower_fast.get_val (), _follower_slow.get_val (), _detector, 0);
 	int pos = 0;
@@ -366,15 +377,17 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 		const __m128 y_4 = apply (st._y_in_arr, st._y_state_arr, e, state);
 		state = apply (st._s_in_arr, st._s_state_arr, e, state);
 		// Most groups lie inside the band where nothing changes; the last
-		// frame is looked at always.
+		// frame is looked at always, but inside the band it changes nothing
+		// in the neutral state.
 		const bool last_flag = (pos + 4 == nbr_spl);
-		if (last_flag || _mm_movemask_ps (_mm_cmpge_ps (_mm_andnot_ps (sign, y_4), bound)) != 0)
+		if ((last_flag && detect_state != DetectState_NEUTRAL) ||
+		    _mm_movemask_ps (_mm_cmpge_ps (_mm_andnot_ps (sign, y_4), bound)) != 0)
 		{
 			alignas (16) float y_arr[4];
 			_mm_store_ps (y_arr, y_4);
 			for (int i = 0; i < 4; ++i)
 			{
-				if (std::fabs (y_arr[i]) >= skip_bound || (last_flag && i == 3))
+				if (std::fabs (y_arr[i]) >= _skip_bound || (last_flag && i == 3))
 				{
 					step_state (y_arr[i], detect_state, trigger);
 				}
@@ -392,7 +405,7 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 		fast_1 += (e - fast_1) * st._coef_fast;
 		slow_1 += (e - slow_1) * st._coef_slow;
 		y_1 += ((fast_1 - slow_1) * _sensitivity - y_1) * st._coef;
-		if (std::fabs (y_1) >= skip_bound || pos == nbr_spl - 1)
+		if (std::fabs (y_1) >= _skip_bound || pos == nbr_spl - 1)
 		{
 			step_state (y_1, detect_state, trigger);
 		}

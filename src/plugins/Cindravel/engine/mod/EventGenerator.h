@@ -9,6 +9,7 @@
 #include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeSingle.h"
 
+#include <algorithm>
 #include <array>
 
 // Onset and release detector on the input signal. A fast and a slow peak
@@ -74,6 +75,7 @@ private:
 	template <class FOLLOW>
 	float detect_with (FOLLOW follow, const float src_ptr[], int nbr_spl) noexcept;
 	float detect_by_4 (const float src_ptr[], int nbr_spl) noexcept;
+	void update_linear () noexcept;
 	void update_step_4 (float coef_fast, float coef_slow) noexcept;
 
 	// Four frames of the two followers and the detector at once
@@ -102,15 +104,22 @@ private:
 	PeakFollower _follower_fast;
 	PeakFollower _follower_slow;
 	bool _detect_flag = true;
+	// Both followers without a hold and with one coefficient each (see
+	// detect): only a reset changes that. The four-frame shares then follow
+	// the coefficients.
+	bool _linear_flag = false;
 	float _sample_freq = 44100;
 	float _sensitivity = 1;
 	float _density = 1;
 	int _detect_state = DetectState_NEUTRAL;
 	float _detector = 0;
 	float _coef = 1;
-	float _thr_onset_on = 0.12f;
-	float _thr_onset_off = 0.08f;
-	float _thr_release_on = -0.08f;
-	float _thr_release_off = -0.05f;
+	static constexpr float _thr_onset_on = 0.12f;
+	static constexpr float _thr_onset_off = 0.08f;
+	static constexpr float _thr_release_on = -0.08f;
+	static constexpr float _thr_release_off = -0.05f;
+	// The thresholds need testing only outside the inner band.
+	static constexpr float _skip_bound =
+	    std::min (std::min (_thr_onset_on, _thr_onset_off), -std::min (_thr_release_on, _thr_release_off));
 	Step4 _step_4;
 };

@@ -76,6 +76,7 @@ void LfoModule::set_chaos (double chaos) noexcept
 {
 	_chaos = chaos;
 	_osc_ptr->set_chaos (chaos);
+	update_plain_phase ();
 }
 
 void LfoModule::set_phase_dist (double amt) noexcept
@@ -123,7 +124,7 @@ void LfoModule::set_smooth (double amt) noexcept
 	update_smooth ();
 }
 
-void LfoModule::tick (int nbr_spl) noexcept
+void LfoModule::tick_held (int nbr_spl) noexcept
 {
 	if (_snh_flag)
 	{
@@ -145,7 +146,7 @@ void LfoModule::tick (int nbr_spl) noexcept
 	advance (nbr_spl);
 }
 
-double LfoModule::get_val () const noexcept
+double LfoModule::get_held_val () const noexcept
 {
 	if (_smooth_flag)
 	{
@@ -156,11 +157,6 @@ double LfoModule::get_val () const noexcept
 		return _snh_val;
 	}
 	return get_osc_val ();
-}
-
-double LfoModule::get_phase () const noexcept
-{
-	return _osc_ptr->get_phase ();
 }
 
 void LfoModule::restart () noexcept
@@ -244,6 +240,7 @@ void LfoModule::reapply_settings () noexcept
 	_osc_ptr->set_polarity (_polarity_flag);
 	_osc_ptr->set_variation (0, _variation[0]);
 	_osc_ptr->set_variation (1, _variation[1]);
+	update_plain_phase ();
 }
 
 void LfoModule::update_snh () noexcept
@@ -252,6 +249,7 @@ void LfoModule::update_snh () noexcept
 	{
 		_snh_step = 0;
 		_snh_flag = false;
+		update_plain_phase ();
 		return;
 	}
 	if (! _snh_flag)
@@ -260,6 +258,7 @@ void LfoModule::update_snh () noexcept
 	}
 	_snh_step = 1.0 / (_snh_amt * _period * _sample_freq);
 	_snh_flag = true;
+	update_plain_phase ();
 }
 
 void LfoModule::update_smooth () noexcept
@@ -268,6 +267,7 @@ void LfoModule::update_smooth () noexcept
 	{
 		_smooth_coef = 0;
 		_smooth_flag = false;
+		update_plain_phase ();
 		return;
 	}
 	if (! _smooth_flag)
@@ -279,6 +279,7 @@ void LfoModule::update_smooth () noexcept
 	const float a = -5.75f / (float (_smooth_amt) * float (_period) * float (_sample_freq) + 0.1f);
 	_smooth_coef = lfo_math::exp2_approx (a);
 	_smooth_flag = true;
+	update_plain_phase ();
 }
 
 void LfoModule::advance (int nbr_spl) noexcept

@@ -10,6 +10,7 @@
 #include "engine/mod/OscStepSeq.h"
 #include "engine/mod/OscTri.h"
 #include "engine/mod/OscVariSlope.h"
+#include "engine/mod/PhaseGen.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -49,9 +50,28 @@ public:
 	void set_snh (double amt) noexcept;
 	void set_smooth (double amt) noexcept;
 
-	void tick (int nbr_spl) noexcept;
-	double get_val () const noexcept;
-	double get_phase () const noexcept;
+	// Inline: without hold or smoothing, a block is the oscillator's step,
+	// most often only its phase's, and the value the oscillator's.
+	void tick (int nbr_spl) noexcept
+	{
+		if (_plain_phase_ptr != nullptr)
+		{
+			_plain_phase_ptr->tick (nbr_spl);
+		}
+		else if (_snh_flag || _smooth_flag)
+		{
+			tick_held (nbr_spl);
+		}
+		else
+		{
+			_osc_ptr->tick (nbr_spl);
+		}
+	}
+	double get_val () const noexcept { return (_plain_phase_ptr != nullptr) ? get_osc_val () : get_held_val (); }
+	double get_phase () const noexcept
+	{
+		return (_plain_phase_ptr != nullptr) ? _plain_phase_ptr->get_phase () : _osc_ptr->get_phase ();
+	}
 	void restart () noexcept;
 	void sync_to_position (std::uint32_t pos) noexcept;
 	bool is_using_variation (int index) const noexcept;
@@ -72,10 +92,16 @@ private:
 	                alignof (OscNPhase), alignof (OscVariSlope), alignof (OscNoiseFlt<1>), alignof (OscNoiseFlt<2>) });
 
 	void build_osc (int waveform) noexcept;
+	void update_plain_phase () noexcept
+	{
+		_plain_phase_ptr = (_snh_flag || _smooth_flag) ? nullptr : _osc_ptr->use_plain_phase_gen ();
+	}
+	double get_held_val () const noexcept;
 	void destroy_in_place_osc () noexcept;
 	void reapply_settings () noexcept;
 	void update_snh () noexcept;
 	void update_smooth () noexcept;
+	void tick_held (int nbr_spl) noexcept;
 	void advance (int nbr_spl) noexcept;
 	double get_osc_val () const noexcept { return _osc_ptr->get_val () * _gain; }
 
@@ -96,6 +122,9 @@ private:
 	int _waveform = -1;
 	std::unique_ptr<OscStepSeq> _step_seq;
 	OscInterface *_osc_ptr = nullptr;
+	// The oscillator's own phase generator while it alone moves the LFO
+	// (no hold, no smoothing), or none.
+	PhaseGen *_plain_phase_ptr = nullptr;
 	bool _in_place_flag = false;
 
 	bool _snh_flag = false;

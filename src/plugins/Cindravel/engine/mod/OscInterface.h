@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class PhaseGen;
+
 // A control-rate LFO shape. It advances by whole blocks (tick) and reports
 // one value per block in -1...1 (0...1 when unipolar) and its phase in
 // 0...1. No operation allocates or blocks: oscillators are built in place
@@ -32,6 +34,10 @@ public:
 	// Whether set_period with the period held would change nothing, now and
 	// at the next block whatever that block sets first.
 	bool is_period_repeat_neutral () const noexcept { return do_is_period_repeat_neutral (); }
+	// The phase generator whose tick and phase are, with the settings held,
+	// exactly this oscillator's tick and get_phase; or none. Any setting may
+	// change the answer.
+	PhaseGen *use_plain_phase_gen () noexcept { return do_use_plain_phase_gen (); }
 
 protected:
 	virtual void do_set_sample_freq (double fs) noexcept = 0;
@@ -51,4 +57,5 @@ protected:
 	virtual void do_sync_to_position (std::uint32_t pos) noexcept = 0;
 	// Shapes whose period setting only derives their steps from it.
 	virtual bool do_is_period_repeat_neutral () const noexcept { return true; }
+	virtual PhaseGen *do_use_plain_phase_gen () noexcept { return nullptr; }
 };

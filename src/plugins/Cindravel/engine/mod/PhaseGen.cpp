@@ -26,16 +26,6 @@ void PhaseGen::sync_to_position (std::uint32_t pos) noexcept
 	_pending_spl = double (pos);
 }
 
-void PhaseGen::tick (int nbr_spl) noexcept
-{
-	_phase += (double (nbr_spl) + _pending_spl) * _step;
-	_pending_spl = 0;
-	if (_phase >= 1)
-	{
-		_phase -= std::floor (_phase);
-	}
-}
-
 void PhaseGen::update_step () noexcept
 {
 	_step = 1.0 / (_sample_freq * _period);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Phase accumulator of the LFOs: one cycle per period, advanced by whole
@@ -14,7 +15,16 @@ public:
 	void set_period (double per) noexcept;
 	void set_phase (double phase) noexcept;
 	void sync_to_position (std::uint32_t pos) noexcept;
-	void tick (int nbr_spl) noexcept;
+	// Inline: a resting LFO's whole block.
+	void tick (int nbr_spl) noexcept
+	{
+		_phase += (double (nbr_spl) + _pending_spl) * _step;
+		_pending_spl = 0;
+		if (_phase >= 1)
+		{
+			_phase -= std::floor (_phase);
+		}
+	}
 
 	double get_phase () const noexcept { return _phase; }
 	double get_sample_freq () const noexcept { return _sample_freq; }

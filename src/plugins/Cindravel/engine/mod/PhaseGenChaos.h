@@ -31,6 +31,8 @@ public:
 	bool is_period_repeat_neutral () const noexcept { return _density <= 0 && _interval_cnt == 0; }
 
 	int get_density () const noexcept { return _density; }
+	// Without bursts (density 0) tick and get_phase are the plain phase's.
+	PhaseGen &use_phase_gen () noexcept { return _phase_gen; }
 	bool is_burst_active () const noexcept { return _burst_flag; }
 	int get_burst_type () const noexcept { return _burst_type; }
 	int get_burst_interval () const noexcept { return _burst_interval; }

@@ -55,6 +55,15 @@ PluginModulator::PluginModulator (ModulatorHostInterface &host, int mod_index)
 {
 	nuk::dsp::BasicMixing::setup ();
 	setup_params ();
+	// A change to the envelopes' parameters also raises the module flag,
+	// which keeps the short paths below from running until the envelopes
+	// have taken it; the update then finds no group raised.
+	_env_adsr.add_param_observer (_flag_module);
+	_env_follower.add_param_observer (_flag_module);
+	_out_val_ptr = get_output (0);
+	_out_phase_ptr = get_output (1);
+	_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
+	_env_follower.set_active (_waveform == Desc::Waveform_ENV_FOLLOWER);
 
 	// Output 0 is the modulation, output 1 the LFO's phase.
 	const int id = ParamIds::mod_source_id (mod_index);
@@ -111,24 +120,30 @@ bool PluginModulator::accepts_repeat (int k) const noexcept
 	}
 }
 
-int PluginModulator::group_of (int k) noexcept
+constexpr std::array<signed char, LfoModuleDesc::Param_NBR_ELT> PluginModulator::make_group_table () noexcept
 {
-	if (k == Desc::Param_PHASE_OFS)
+	std::array<signed char, Desc::Param_NBR_ELT> group_arr{};
+	for (auto &grp : group_arr)
 	{
-		return -1; // the phase and the steps
-	}
-	if (k >= Desc::Param_STEP_BEG && k < Desc::Param_STEP_BEG + Desc::Param_NBR_STEPS_MAX)
-	{
-		return Group_STEPS;
+		grp = -1; // the envelopes' own
 	}
 	for (const auto &p : lfo_params)
 	{
-		if (p.k == k)
-		{
-			return p.grp;
-		}
+		group_arr[std::size_t (p.k)] = static_cast<signed char> (p.grp);
 	}
-	return -1; // the envelopes' own
+	group_arr[Desc::Param_PHASE_OFS] = -1; // the phase and the steps
+	for (int i = 0; i < Desc::Param_NBR_STEPS_MAX; ++i)
+	{
+		group_arr[std::size_t (Desc::Param_STEP_BEG + i)] = Group_STEPS;
+	}
+	return group_arr;
+}
+
+int PluginModulator::group_of (int k) noexcept
+{
+	// Looked up for every repeat a connection posts.
+	static constexpr auto group_arr = make_group_table ();
+	return (k >= 0 && k < Desc::Param_NBR_ELT) ? group_arr[std::size_t (k)] : -1;
 }
 
 double PluginModulator::do_get_param_val (int index) const noexcept
@@ -143,6 +158,8 @@ double PluginModulator::do_get_param_val (int index) const noexcept
 void PluginModulator::do_reset (double sample_freq, int max_block_size, int &latency)
 {
 	latency = 0;
+	_lfo_only_flag = false;
+	_envelope_only_flag = false;
 	_sample_freq = float (sample_freq);
 	_inv_fs = float (1 / sample_freq);
 	_state_set_ptr->set_sample_freq (sample_freq);
@@ -160,6 +177,35 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 
 int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 {
+	if (_lfo_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())
+	{
+		// Nothing to take and the envelopes at rest: of the whole block
+		// (process_block_full) only the LFO's step is left.
+		_env_adsr.drop_onset ();
+		_lfo.tick (proc.nbr_spl);
+		_out_val_ptr->write ((_lfo.get_val () + 1) * 0.5);
+		_out_phase_ptr->write (_lfo.get_phase ());
+		return 0;
+	}
+	process_block_full (proc);
+	return 0;
+}
+
+// Out of line: the LFO-only path above then saves fewer registers.
+[[gnu::noinline]] void PluginModulator::process_block_full (const ProcInfo &proc) noexcept
+{
+	if (_envelope_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())
+	{
+		// Nothing to take, an envelope playing: of the whole block only the
+		// LFO and the envelopes' sound are left.
+		_lfo.tick (proc.nbr_spl);
+		_env_adsr.process_calm (proc.nbr_spl);
+		_env_follower.process_calm (proc);
+		_out_val_ptr->write (get_envelope_val ());
+		_out_phase_ptr->write (_lfo.get_phase ());
+		return;
+	}
+
 	for (int i = 0; i < proc.nbr_evt; ++i)
 	{
 		const ParamEvent &evt = *proc.evt_arr[i];
@@ -173,41 +219,62 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	{
 		update_params (false);
 	}
-	// The envelopes run only while output 0 plays them.
-	_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
-	_env_follower.set_active (_waveform == Desc::Waveform_ENV_FOLLOWER);
 	_lfo.tick (proc.nbr_spl);
-	if (_env_adsr.is_quiet (proc))
+
+	// In a block without events or moving parameters, an envelope with
+	// nothing waiting has only its sound to make, if it plays.
+	const bool calm_flag = (proc.nbr_evt == 0 && _state_set_ptr->is_settled ());
+	if (calm_flag && _env_adsr.has_nothing_waiting ())
 	{
-		_env_adsr.drop_onset ();
+		_env_adsr.process_calm (proc.nbr_spl);
 	}
 	else
 	{
 		_env_adsr.process_block (proc);
 	}
-	if (! _env_follower.is_quiet (proc))
+	if (calm_flag && _env_follower.has_nothing_waiting ())
+	{
+		_env_follower.process_calm (proc);
+	}
+	else
 	{
 		_env_follower.process_block (proc);
 	}
+	write_outputs ();
 
-	double val = 0;
-	switch (_waveform)
+	// Until a change reaches the modulator or its envelopes (the module
+	// flag, the block's events), nothing waits in the envelopes, and
+	// behind an LFO they rest.
+	const bool waiting_flag = ! (_env_adsr.has_nothing_waiting () && _env_follower.has_nothing_waiting ());
+	const bool envelope_flag = (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER);
+	_lfo_only_flag = ! (waiting_flag || envelope_flag);
+	_envelope_only_flag = ! waiting_flag && envelope_flag;
+}
+
+// Output 0 while an envelope plays.
+double PluginModulator::get_envelope_val () const noexcept
+{
+	if (_waveform == Desc::Waveform_ADSR)
 	{
-	case Desc::Waveform_ENV_FOLLOWER:
-		// No clamp: a loud input may take the output above 1.
-		val = double (_env_follower.get_val ()) + 0.5;
-		break;
-	case Desc::Waveform_ADSR:
-		val = double (_env_adsr.get_val ()) * 0.5 + 0.5;
-		break;
-	default:
-		val = (_lfo.get_val () + 1) * 0.5;
-		break;
+		return double (_env_adsr.get_val ()) * 0.5 + 0.5;
 	}
-	get_output (0)->write (val);
-	get_output (1)->write (_lfo.get_phase ());
+	// No clamp: a loud input may take the output above 1.
+	return double (_env_follower.get_val ()) + 0.5;
+}
 
-	return 0;
+void PluginModulator::write_outputs () noexcept
+{
+	double val = 0;
+	if (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER)
+	{
+		val = get_envelope_val ();
+	}
+	else
+	{
+		val = (_lfo.get_val () + 1) * 0.5;
+	}
+	_out_val_ptr->write (val);
+	_out_phase_ptr->write (_lfo.get_phase ());
 }
 
 ParamStateSet &PluginModulator::init_shared_set (ModulatorHostInterface &host)
@@ -305,6 +372,9 @@ void PluginModulator::update_params (bool force_flag) noexcept
 	if (take_group (Group_WAVEFORM, force_flag))
 	{
 		_waveform = round_waveform (get_param (Desc::Param_WAVEFORM));
+		// The envelopes run only while output 0 plays them.
+		_env_adsr.set_active (_waveform == Desc::Waveform_ADSR);
+		_env_follower.set_active (_waveform == Desc::Waveform_ENV_FOLLOWER);
 		if (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER)
 		{
 			// The steps wait until the next update that gets this far.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/desc/LfoModuleDesc.h"
 #include "engine/graph/Processor.h"
 #include "engine/mod/EnvAdsr.h"
 #include "engine/mod/EnvFollower.h"
@@ -12,13 +13,14 @@
 #include <array>
 #include <cstdint>
 
-class LfoModuleDesc;
 class ModulatorHostInterface;
 class ParamStateSet;
 
 // Modulation source m (0...7): an LFO, an ADSR envelope and an envelope
-// follower that all run every block, the waveform parameter choosing which
-// one drives output 0 (0...1). Output 1 is the LFO's phase. The parameters
+// follower, the waveform parameter choosing which one drives output 0
+// (0...1); the LFO runs every block, an envelope while output 0 plays it.
+// A block with nothing to take only steps the LFO and the envelope that
+// plays. Output 1 is the LFO's phase. The parameters
 // live in the shared modulator state set (ParamIds::mod_param_index);
 // construction enters the defaults and registers output 0 as monitor and
 // modulation source under ParamIds::mod_source_id (m) and output 1 as the
@@ -75,11 +77,15 @@ private:
 
 	static ParamStateSet &init_shared_set (ModulatorHostInterface &host);
 	void setup_params ();
+	void process_block_full (const ProcInfo &proc) noexcept;
+	void write_outputs () noexcept;
+	double get_envelope_val () const noexcept;
 	void update_params (bool force_flag) noexcept;
 	double get_param (int k) const noexcept;
 	bool take_group (Group grp, bool force_flag) noexcept;
 	// The one group parameter k tells, or -1 (none, or more than one).
 	static int group_of (int k) noexcept;
+	static constexpr std::array<signed char, LfoModuleDesc::Param_NBR_ELT> make_group_table () noexcept;
 
 	ModulatorHostInterface *_host_ptr = nullptr;
 	int _mod_index = 0;
@@ -93,6 +99,14 @@ private:
 	EnvFollower _env_follower;
 	float _sample_freq = 44100;
 	float _inv_fs = 1.f / 44100;
+	// Outputs 0 and 1, made at construction and never replaced.
+	Output *_out_val_ptr = nullptr;
+	Output *_out_phase_ptr = nullptr;
+	// The last full block left the envelopes at rest behind an LFO.
+	bool _lfo_only_flag = false;
+	// The last full block left nothing waiting in the envelopes, one of
+	// which plays.
+	bool _envelope_only_flag = false;
 	nuk::util::NotificationFlag _flag_module;
 	nuk::util::NotificationFlagCascadeSingle _flag_aggregate;
 	std::array<nuk::util::NotificationFlagCascadeSingle, Group_NBR_ELT> _flag_group_arr;

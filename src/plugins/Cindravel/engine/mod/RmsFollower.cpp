@@ -75,8 +75,10 @@ float RmsFollower::process (const float src_ptr[], int nbr_spl) noexcept
 		// While the hold lasts the value stands still, so four frames at a
 		// time are only searched for the next rise: each lane computes the
 		// d the scalar step computes. A rise is left to the scalar step.
+		// A group may take in the last frame: held, it leaves the value as
+		// it is, so the flush below may as well come after it.
 		const __m128 zero = _mm_setzero_ps ();
-		while (pos + 4 <= end)
+		while (pos + 4 <= nbr_spl)
 		{
 			if (hold_cnt < 4)
 			{
@@ -100,6 +102,10 @@ float RmsFollower::process (const float src_ptr[], int nbr_spl) noexcept
 			}
 			hold_cnt -= nbr_held;
 			pos += nbr_held;
+			if (pos == end)
+			{
+				break;
+			}
 			step (src_ptr[pos]);
 			++pos;
 		}
@@ -112,7 +118,10 @@ float RmsFollower::process (const float src_ptr[], int nbr_spl) noexcept
 		{
 			val = 0;
 		}
-		step (src_ptr[nbr_spl - 1]);
+		if (pos == end)
+		{
+			step (src_ptr[end]);
+		}
 		_val = val;
 		_hold_cnt = hold_cnt;
 	}
