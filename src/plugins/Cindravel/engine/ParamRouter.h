@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ParamEventList.h"
+#include "engine/connect/ConnectionEntry.h"
 #include "engine/desc/ParamIds.h"
 
 #include <vector>
@@ -80,21 +81,21 @@ private:
 	// The value a connection last posted to a destination, normalised as it
 	// went into the list, for the normalised sum it came from: an unchanged
 	// sum (the macros, a modulator holding still) skips both conversions.
+	// The destination's description is the same for every sum of the id.
 	struct PostCache
 	{
 		bool valid_flag = false;
 		double nrm = 0;
-		const ParamDescInterface *src_desc_ptr = nullptr; // converts nrm
 		float val = 0;
 	};
 
-	// The list and index post_param would use; nullptr when no module takes
-	// the id.
-	ParamEventList *find_list (int id, int &index) noexcept;
+	// The list of the module that takes an owner's events; nullptr for the
+	// owners that take none.
+	ParamEventList *use_list (ParamIds::Owner owner) noexcept;
 	void post (ParamEventList &list, int id, int index, double nat) noexcept;
-	// As post (list, id, index, desc.conv_nrm_to_nat (nrm)), remembered in
-	// cache_arr[id].
-	void post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int id, int index,
+	// As post (list, id, index, desc.conv_nrm_to_nat (nrm)) for the
+	// connection's destination, remembered in cache_arr[dst_id].
+	void post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id, const PostTarget &dst,
 	               const ParamDescInterface &desc, double nrm) noexcept;
 	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept;
 

@@ -157,6 +157,7 @@ private:
 	bool set_mod_entry (const ModulationConnection *cnx_ptr, int src_id, int dst_id, double amount) noexcept;
 	bool set_macro_entry (const MacroConnection *cnx_ptr, int src_id, int dst_id, double amount,
 	                      const WavePath &curve) noexcept;
+	PostTarget resolve_target (int dst_id) const noexcept;
 	void mark_for_repost (int id) noexcept;
 	void update_post_flags () noexcept;
 

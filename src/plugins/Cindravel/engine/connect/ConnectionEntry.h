@@ -2,6 +2,7 @@
 
 #include "engine/connect/MacroConnection.h"
 #include "engine/connect/ModulationConnection.h"
+#include "engine/desc/ParamIds.h"
 
 class Output;
 class ParamDescInterface;
@@ -9,6 +10,20 @@ namespace cr
 {
 class Value;
 }
+
+// Where a connection's posts go, resolved from the destination id when the
+// connection enters the engine: the stages post at every sub-block, and the
+// destination's owner, its event index and its description's range never
+// change.
+struct PostTarget
+{
+	ParamIds::Owner owner = ParamIds::Owner::NONE;
+	int index = -1; // in the owner's event list
+	double nat_min = 0;
+	double nat_max = 0;
+	// A time (seconds or beats): modulation moves it in native units.
+	bool time_flag = false;
+};
 
 // The engine's own copy of a connection: the values handed over with the
 // last change, and the registry entries its ids resolve to, looked up once
@@ -23,6 +38,7 @@ struct ModulationEntry
 	const Output *src_ptr = nullptr; // the modulator's output 0
 	cr::Value *dst_ptr = nullptr;
 	const ParamDescInterface *desc_ptr = nullptr; // the destination's description
+	PostTarget dst;
 	// Whether this connection posts its destination: only the last one that
 	// reaches it in a sub-block does (see PluginModule::plan_posts).
 	bool post_flag = true;
@@ -38,5 +54,6 @@ struct MacroEntry
 	const Output *src_ptr = nullptr; // output 0 of the macro's value
 	cr::Value *dst_ptr = nullptr;
 	const ParamDescInterface *desc_ptr = nullptr;
+	PostTarget dst;
 	bool post_flag = true; // as in ModulationEntry
 };
