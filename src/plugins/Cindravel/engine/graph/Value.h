@@ -38,15 +38,40 @@ protected:
 	// Outputs 1 and 2 keep the sums last written until the next set_*.
 	void do_process () noexcept override;
 
-	virtual double do_get_val () const noexcept;
-	virtual double do_get_mod () const noexcept;
-	virtual double do_get_macro () const noexcept;
+	virtual double do_get_val () const noexcept { return load_val (); }
+	virtual double do_get_mod () const noexcept { return load_mod (); }
+	virtual double do_get_macro () const noexcept { return load_macro (); }
 	virtual void do_set_val (double val) noexcept;
-	virtual void do_set_mod (double val) noexcept;
-	virtual void do_set_macro (double val) noexcept;
+	virtual void do_set_mod (double val) noexcept { store_mod (val); }
+	virtual void do_set_macro (double val) noexcept { store_macro (val); }
+
+	// What the hooks above do, callable without the dispatch by a final
+	// subclass that keeps them: the engine reads and writes the sums of
+	// every connection at every sub-block.
+	double load_val () const noexcept { return _val.load (std::memory_order_relaxed); }
+	double load_mod () const noexcept { return _mod.load (std::memory_order_relaxed); }
+	double load_macro () const noexcept { return _macro.load (std::memory_order_relaxed); }
+	void store_mod (double val) noexcept
+	{
+		_mod.store (val, std::memory_order_relaxed);
+		if (Output *out_ptr = use_out (1))
+		{
+			out_ptr->write (val);
+		}
+	}
+	void store_macro (double val) noexcept
+	{
+		_macro.store (val, std::memory_order_relaxed);
+		if (Output *out_ptr = use_out (2))
+		{
+			out_ptr->write (val);
+		}
+	}
 
 private:
-	Output *use_out (int index) noexcept;
+	// Tolerates a node whose outputs were released or replaced by empty
+	// entries.
+	Output *use_out (int index) noexcept { return (index < get_nbr_outputs ()) ? get_output (index) : nullptr; }
 
 	std::atomic<double> _val{ 0 };
 	std::atomic<double> _mod{ 0 };
@@ -65,6 +90,14 @@ public:
 	: ::Value (val, true)
 	{
 	}
+
+	// Nothing can override the hooks of this class: these are the same
+	// operations without the dispatch.
+	double get_val () const noexcept { return load_val (); }
+	double get_mod () const noexcept { return load_mod (); }
+	double get_macro () const noexcept { return load_macro (); }
+	void set_mod (double val) noexcept { store_mod (val); }
+	void set_macro (double val) noexcept { store_macro (val); }
 };
 
 } // namespace cr
