@@ -85,6 +85,21 @@ void ParamRouter::post_removed_destinations () noexcept
 	    });
 }
 
+// Inline: every connection that posts runs it at every sub-block, and
+// mostly finds its sum unchanged.
+inline void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id,
+                                   const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept
+{
+	// Descriptions are immutable, so the same sum through the same one
+	// gives the same bits (the sum's bits are compared, as for the base).
+	PostCache &cache = cache_arr[std::size_t (dst_id)];
+	if (! cache.valid_flag || std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
+	{
+		convert_post (cache, dst, desc, nrm);
+	}
+	list.post (dst.index, cache.val);
+}
+
 void ParamRouter::apply_macros () noexcept
 {
 	post_removed_destinations ();
@@ -215,21 +230,14 @@ ParamEventList *ParamRouter::use_list (ParamIds::Owner owner) noexcept
 	return nullptr;
 }
 
-void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id, const PostTarget &dst,
-                            const ParamDescInterface &desc, double nrm) noexcept
+void ParamRouter::convert_post (PostCache &cache, const PostTarget &dst, const ParamDescInterface &desc,
+                                double nrm) noexcept
 {
-	// Descriptions are immutable, so the same sum through the same one
-	// gives the same bits (the sum's bits are compared, as for the base).
-	PostCache &cache = cache_arr[std::size_t (dst_id)];
-	if (! cache.valid_flag || std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
-	{
-		const double nat = desc.conv_nrm_to_nat (nrm);
-		const double x = clamp_to_range (nat, dst.nat_min, dst.nat_max);
-		cache.valid_flag = true;
-		cache.nrm = nrm;
-		cache.val = float (desc.conv_nat_to_nrm (x));
-	}
-	list.post (dst.index, cache.val);
+	const double nat = desc.conv_nrm_to_nat (nrm);
+	const double x = clamp_to_range (nat, dst.nat_min, dst.nat_max);
+	cache.valid_flag = true;
+	cache.nrm = nrm;
+	cache.val = float (desc.conv_nat_to_nrm (x));
 }
 
 void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noexcept

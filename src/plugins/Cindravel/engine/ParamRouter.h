@@ -97,6 +97,9 @@ private:
 	// connection's destination, remembered in cache_arr[dst_id].
 	void post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id, const PostTarget &dst,
 	               const ParamDescInterface &desc, double nrm) noexcept;
+	// The cache's value for a new sum.
+	static void convert_post (PostCache &cache, const PostTarget &dst, const ParamDescInterface &desc,
+	                          double nrm) noexcept;
 	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept;
 
 	PluginModule &_registry;
