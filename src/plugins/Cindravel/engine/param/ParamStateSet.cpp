@@ -34,15 +34,6 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 	}
 }
 
-void ParamStateSet::set_nrm (int index, double val) noexcept
-{
-	if (is_valid (index))
-	{
-		_state_arr[index]->set_target (val);
-		mark_changing (index);
-	}
-}
-
 void ParamStateSet::set_nat (const ParamDescSet &desc_set, int index, double val) noexcept
 {
 	if (is_valid (index) && desc_set.has_desc (_row, index))
