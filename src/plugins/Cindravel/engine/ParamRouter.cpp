@@ -131,12 +131,9 @@ void ParamRouter::apply_macros () noexcept
 void ParamRouter::apply_modulations_to_modulators () noexcept
 {
 	_registry.plan_posts ();
-	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
+	for (const ModulationEntry *cnx_ptr : _registry.use_modulator_cnx_list ())
 	{
-		if (cnx.dst.owner == ParamIds::Owner::DSP)
-		{
-			continue;
-		}
+		const ModulationEntry &cnx = *cnx_ptr;
 		const double y = cnx.src_ptr->read (0);
 		cr::Value &val = *cnx.dst_ptr;
 		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
@@ -159,12 +156,9 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 void ParamRouter::apply_modulations_to_dsp () noexcept
 {
 	_registry.plan_posts ();
-	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
+	for (const ModulationEntry *cnx_ptr : _registry.use_dsp_cnx_list ())
 	{
-		if (cnx.dst.owner != ParamIds::Owner::DSP)
-		{
-			continue;
-		}
+		const ModulationEntry &cnx = *cnx_ptr;
 		const double y = cnx.src_ptr->read (0);
 		cr::Value &val = *cnx.dst_ptr;
 		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);

@@ -17,6 +17,8 @@ PluginModule::PluginModule ()
 	_macro_set.reserve (_max_nbr_macro_cnx);
 	_mod_set.reserve (_max_nbr_mod_cnx);
 	_repost_list.reserve (_id_table_size);
+	_mod_to_mod_list.reserve (_max_nbr_mod_cnx);
+	_mod_to_dsp_list.reserve (_max_nbr_mod_cnx);
 }
 
 // The records are the host binding's: only the sets are emptied.
@@ -361,9 +363,13 @@ void PluginModule::update_post_flags () noexcept
 	}
 
 	pos = 0;
+	_mod_to_mod_list.clear ();
+	_mod_to_dsp_list.clear ();
 	for (auto &entry : _mod_set)
 	{
 		entry.post_flag = (_last_mod_pos_arr[entry.dst_id] == pos++);
+		ModulationList &list = (entry.dst.owner == ParamIds::Owner::DSP) ? _mod_to_dsp_list : _mod_to_mod_list;
+		list.push_back (&entry); // within the reserve
 	}
 	pos = 0;
 	for (auto &entry : _macro_set)
