@@ -48,15 +48,17 @@ bool ParamState::holds (double val) const noexcept
 
 double ParamState::conv_nrm_to_nat (double nrm) const noexcept
 {
+	// The cache is only ever filled through a description.
+	if (_nat_cache_flag && std::memcmp (&_nat_cache_nrm, &nrm, sizeof (nrm)) == 0)
+	{
+		return _nat_cache_val;
+	}
 	if (_desc_ptr == nullptr)
 	{
 		return nrm;
 	}
-	if (! _nat_cache_flag || std::memcmp (&_nat_cache_nrm, &nrm, sizeof (nrm)) != 0)
-	{
-		_nat_cache_val = _desc_ptr->conv_nrm_to_nat (nrm);
-		_nat_cache_nrm = nrm;
-		_nat_cache_flag = true;
-	}
+	_nat_cache_val = _desc_ptr->conv_nrm_to_nat (nrm);
+	_nat_cache_nrm = nrm;
+	_nat_cache_flag = true;
 	return _nat_cache_val;
 }
