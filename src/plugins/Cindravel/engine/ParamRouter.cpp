@@ -2,6 +2,7 @@
 #include "engine/PluginModule.h"
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
+#include "engine/param/ParamStateSet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -90,10 +91,8 @@ void ParamRouter::post_removed_destinations () noexcept
 inline void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id,
                                    const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept
 {
-	// Descriptions are immutable, so the same sum through the same one
-	// gives the same bits (the sum's bits are compared, as for the base).
 	PostCache &cache = cache_arr[std::size_t (dst_id)];
-	if (! cache.valid_flag || std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
+	if (! is_cached (cache, nrm))
 	{
 		convert_post (cache, dst, desc, nrm);
 	}
@@ -153,9 +152,34 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 	}
 }
 
+// A set of a value the filter's state holds (the same bits, delivered,
+// nothing moving) would change nothing but tell the state's observers, and
+// leave its tick nothing to do: when no earlier event of the sub-block sets
+// the same state, telling them here comes to the same, before the filter
+// reads its events and flags.
+inline bool ParamRouter::tell_held_dsp_state (int index, float val, int nbr_earlier) noexcept
+{
+	if (_dsp_state_set_ptr == nullptr || ! _dsp_state_set_ptr->use_state (index).holds (double (val)))
+	{
+		return false;
+	}
+	for (int pos = 0; pos < nbr_earlier; ++pos)
+	{
+		if (_dsp_list.use_evt (pos).index == index)
+		{
+			return false;
+		}
+	}
+	_dsp_state_set_ptr->notify (index);
+	return true;
+}
+
 void ParamRouter::apply_modulations_to_dsp () noexcept
 {
 	_registry.plan_posts ();
+	// Every event in the list now came before this stage; the stage posts
+	// each destination once.
+	const int nbr_earlier = _dsp_list.get_nbr_evt ();
 	for (const ModulationEntry *cnx_ptr : _registry.use_dsp_cnx_list ())
 	{
 		const ModulationEntry &cnx = *cnx_ptr;
@@ -182,7 +206,17 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		{
 			nrm = conv_base_to_nrm (cnx.dst_id, desc, base) + val.get_macro () + mod;
 		}
-		post_nrm (_mod_post_cache_arr, _dsp_list, cnx.dst_id, cnx.dst, desc, clamp_to_range (nrm, 0, 1));
+		nrm = clamp_to_range (nrm, 0, 1);
+		PostCache &cache = _mod_post_cache_arr[std::size_t (cnx.dst_id)];
+		if (! is_cached (cache, nrm))
+		{
+			convert_post (cache, cnx.dst, desc, nrm);
+		}
+		else if (tell_held_dsp_state (cnx.dst.index, cache.val, nbr_earlier))
+		{
+			continue;
+		}
+		_dsp_list.post (cnx.dst.index, cache.val);
 	}
 }
 

@@ -18,6 +18,7 @@ PluginEngine::PluginEngine ()
 {
 	_mod_list.reserve (_nbr_modulators);
 	setup_params ();
+	_router.set_dsp_state_set (&_dsp.use_state_set ());
 }
 
 PluginEngine::~PluginEngine ()

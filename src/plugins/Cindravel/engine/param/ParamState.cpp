@@ -39,13 +39,6 @@ void ParamState::jump_to_target () noexcept
 	notify ();
 }
 
-bool ParamState::holds (double val) const noexcept
-{
-	const auto same = [val] (double x) { return std::memcmp (&x, &val, sizeof (val)) == 0; };
-	return _smoother.get_inertia_time () <= 0 && ! _smoother.is_ramping () && same (_smoother.get_target ()) &&
-	       same (_smoother.get_val ()) && same (_smoother.get_start ()) && same (_cur) && same (_prev);
-}
-
 double ParamState::conv_nrm_to_nat (double nrm) const noexcept
 {
 	// The cache is only ever filled through a description.
