@@ -24,16 +24,9 @@ void ObservableMultiMixin::remove_observer (ObserverInterface &observer) noexcep
 	}
 }
 
-void ObservableMultiMixin::notify_observers () noexcept
+void ObservableMultiMixin::notify_each () noexcept
 {
 	const auto nbr_obs = _observer_arr.size ();
-	// Most subjects have one observer (a parameter in one group): it needs
-	// no walk, and nothing can have shrunk the array before its call.
-	if (nbr_obs == 1)
-	{
-		_observer_arr[0]->update (*this);
-		return;
-	}
 	for (std::size_t pos = 0; pos < nbr_obs && pos < _observer_arr.size (); ++pos)
 	{
 		_observer_arr[pos]->update (*this);
