@@ -76,6 +76,34 @@ TEST_F (ParamRouterTest, MacroCurveAddsItsShapedAmountToTheMacroSum)
 	}
 }
 
+// The engine keeps a macro's last shaped value while the macro holds: a new
+// curve or range handed over for the same position must still take effect.
+TEST_F (ParamRouterTest, MacroCurveChangedWhileTheMacroHoldsTakesEffect)
+{
+	MacroConnection cnx;
+	cnx.src_id = 610;
+	cnx.dst_id = 20;
+	cnx.amount = 1;
+	value (610).set_val (0.5);
+	const struct
+	{
+		WavePath curve;
+		double sum;
+	} step_arr[] = {
+		{ { WavePath::Curve_LINEAR, 0, 1 }, 0.5 },  { { WavePath::Curve_LINEAR, 0, 1 }, 0.5 },
+		{ { WavePath::Curve_CUBIC, 0, 1 }, 0.125 }, { { WavePath::Curve_CUBIC, 0.5, 1 }, 0 },
+		{ { WavePath::Curve_SQUARE, 0, 1 }, 0.25 },
+	};
+	for (const auto &step : step_arr)
+	{
+		cnx.curve = step.curve;
+		ASSERT_TRUE (_reg.add_macro_connection (&cnx));
+		_reg.process_values ();
+		_router.apply_macros ();
+		EXPECT_EQ (value (20).get_macro (), step.sum) << step.curve.curve;
+	}
+}
+
 TEST_F (ParamRouterTest, ModulationSumSaturatesAfterEveryConnection)
 {
 	// Walked in record address order: +1, +1 (saturates at 1), then -1.

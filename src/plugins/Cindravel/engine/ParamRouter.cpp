@@ -109,7 +109,7 @@ void ParamRouter::apply_macros () noexcept
 	for (const MacroEntry &cnx : _registry.use_macro_set ())
 	{
 		const double x = cnx.src_ptr->read (0);
-		const double shape = cnx.curve.shape (x);
+		const double shape = cnx.shape (x);
 		cr::Value &val = *cnx.dst_ptr;
 		const double macro = val.get_macro () + shape * cnx.amount;
 		val.set_macro (macro);

@@ -4,6 +4,8 @@
 #include "engine/connect/ModulationConnection.h"
 #include "engine/desc/ParamIds.h"
 
+#include <cstring>
+
 class Output;
 class ParamDescInterface;
 namespace cr
@@ -56,4 +58,20 @@ struct MacroEntry
 	const ParamDescInterface *desc_ptr = nullptr;
 	PostTarget dst;
 	bool post_flag = true; // as in ModulationEntry
+
+	// The curve's last answer: a macro mostly holds still, and the curve is
+	// a pure function of its position. A refreshed entry starts without.
+	double shape (double x) const noexcept
+	{
+		if (! shape_valid_flag || std::memcmp (&shape_x, &x, sizeof (x)) != 0)
+		{
+			shape_x = x;
+			shape_y = curve.shape (x);
+			shape_valid_flag = true;
+		}
+		return shape_y;
+	}
+	mutable bool shape_valid_flag = false;
+	mutable double shape_x = 0;
+	mutable double shape_y = 0;
 };
