@@ -42,35 +42,36 @@ protected:
 	virtual double do_get_mod () const noexcept { return load_mod (); }
 	virtual double do_get_macro () const noexcept { return load_macro (); }
 	virtual void do_set_val (double val) noexcept;
-	virtual void do_set_mod (double val) noexcept { store_mod (val); }
-	virtual void do_set_macro (double val) noexcept { store_macro (val); }
+	virtual void do_set_mod (double val) noexcept { store_sum<false> (_mod, 1, val); }
+	virtual void do_set_macro (double val) noexcept { store_sum<false> (_macro, 2, val); }
 
 	// What the hooks above do, callable without the dispatch by a final
-	// subclass that keeps them: the engine reads and writes the sums of
-	// every connection at every sub-block.
+	// subclass that keeps them and the output count of Processor: the
+	// engine reads and writes the sums of every connection at every
+	// sub-block.
 	double load_val () const noexcept { return _val.load (std::memory_order_relaxed); }
 	double load_mod () const noexcept { return _mod.load (std::memory_order_relaxed); }
 	double load_macro () const noexcept { return _macro.load (std::memory_order_relaxed); }
-	void store_mod (double val) noexcept
-	{
-		_mod.store (val, std::memory_order_relaxed);
-		if (Output *out_ptr = use_out (1))
-		{
-			out_ptr->write (val);
-		}
-	}
-	void store_macro (double val) noexcept
-	{
-		_macro.store (val, std::memory_order_relaxed);
-		if (Output *out_ptr = use_out (2))
-		{
-			out_ptr->write (val);
-		}
-	}
+	void store_mod (double val) noexcept { store_sum<true> (_mod, 1, val); }
+	void store_macro (double val) noexcept { store_sum<true> (_macro, 2, val); }
 
 private:
-	// Tolerates a node whose outputs were released or replaced by empty
-	// entries.
+	// Writes a sum and sample 0 of its output, when the node still has that
+	// output (its outputs may have been released or replaced by empty
+	// entries). DIRECT_FLAG: counts the outputs without the dispatch.
+	template <bool DIRECT_FLAG>
+	void store_sum (std::atomic<double> &sum, int index, double val) noexcept
+	{
+		sum.store (val, std::memory_order_relaxed);
+		const int nbr_out = DIRECT_FLAG ? Processor::do_get_nbr_outputs () : get_nbr_outputs ();
+		if (index < nbr_out)
+		{
+			if (Output *out_ptr = get_output (index))
+			{
+				out_ptr->write (val);
+			}
+		}
+	}
 	Output *use_out (int index) noexcept { return (index < get_nbr_outputs ()) ? get_output (index) : nullptr; }
 
 	std::atomic<double> _val{ 0 };
