@@ -101,6 +101,43 @@ TEST (PluginEngine, MeasuresTheLevelOfEveryChannel)
 	EXPECT_EQ (e.get_level (0, 2), 0.f);
 }
 
+// The two channels of a stereo input are measured in one pass, a channel
+// the modulation stage did not copy on its own: the displays must read the
+// same bits either way, remainder frames included.
+TEST (PluginEngine, InputLevelsMeasuredTogetherOrAloneAreTheSameBits)
+{
+	EngineRig rig_arr[2] = { { 2, 2, 48000 }, { 2, 2, 48000 } };
+	NoiseGen noise;
+	for (const int len : { 256, 37, 8, 1 })
+	{
+		for (int pos = 0; pos < len; ++pos)
+		{
+			const float x = noise (0.5f);
+			const float y = noise (0.1f);
+			for (auto &rig : rig_arr)
+			{
+				rig.chn (0)[pos] = x;
+				rig.chn (1)[pos] = y;
+			}
+		}
+		rig_arr[0].render (len);
+		// Only channel 0 copied by the modulation stage: measured alone.
+		PluginEngine &alone = rig_arr[1]._engine;
+		HostBuffer buf{ rig_arr[1]._chn_ptr_arr.data (), 2, false };
+		alone.process_values ();
+		alone.apply_macros ();
+		alone.process_modulation (buf.chn_arr, 1, len, 0);
+		alone.process_dsp (buf, 2, len, 0);
+		for (int chn : { 0, 1 })
+		{
+			const float a = rig_arr[0]._engine.get_level (PluginEngine::Dir_IN, chn);
+			const float b = alone.get_level (PluginEngine::Dir_IN, chn);
+			EXPECT_EQ (std::memcmp (&a, &b, sizeof (a)), 0) << len << " frames, channel " << chn;
+			EXPECT_GT (a, 0.f);
+		}
+	}
+}
+
 // The filter stage reads the slice it is given: the modulation stage's copy
 // only when that copy was of the same buffer, frame and length.
 TEST (PluginEngine, FilterStageReadsItsOwnSliceOfTheInput)
