@@ -76,6 +76,34 @@ TEST_F (ParamRouterTest, MacroCurveAddsItsShapedAmountToTheMacroSum)
 	}
 }
 
+// The engine keeps a macro's last shaped value while the macro holds: a new
+// curve or range handed over for the same position must still take effect.
+TEST_F (ParamRouterTest, MacroCurveChangedWhileTheMacroHoldsTakesEffect)
+{
+	MacroConnection cnx;
+	cnx.src_id = 610;
+	cnx.dst_id = 20;
+	cnx.amount = 1;
+	value (610).set_val (0.5);
+	const struct
+	{
+		WavePath curve;
+		double sum;
+	} step_arr[] = {
+		{ { WavePath::Curve_LINEAR, 0, 1 }, 0.5 },  { { WavePath::Curve_LINEAR, 0, 1 }, 0.5 },
+		{ { WavePath::Curve_CUBIC, 0, 1 }, 0.125 }, { { WavePath::Curve_CUBIC, 0.5, 1 }, 0 },
+		{ { WavePath::Curve_SQUARE, 0, 1 }, 0.25 },
+	};
+	for (const auto &step : step_arr)
+	{
+		cnx.curve = step.curve;
+		ASSERT_TRUE (_reg.add_macro_connection (&cnx));
+		_reg.process_values ();
+		_router.apply_macros ();
+		EXPECT_EQ (value (20).get_macro (), step.sum) << step.curve.curve;
+	}
+}
+
 TEST_F (ParamRouterTest, ModulationSumSaturatesAfterEveryConnection)
 {
 	// Walked in record address order: +1, +1 (saturates at 1), then -1.
@@ -133,6 +161,44 @@ TEST_F (ParamRouterTest, ModulationStepsSplitByDestinationAndOnlyFilterTimesUseN
 	// Base 50 of 0-100 plus 0.25
 	EXPECT_FLOAT_EQ (posted (_router.use_dsp_list (), 6).at (0), 0.75f);
 	EXPECT_EQ (_router.use_modulator_list ().get_nbr_evt (), 1);
+}
+
+// A record handed over again with another destination takes that
+// destination's stage, list, index, range and kind; the old one is posted
+// bare.
+TEST_F (ParamRouterTest, ConnectionMovedToAnotherDestinationPostsThere)
+{
+	ModulationConnection cnx{ 15, 6, 0.5 };
+	ASSERT_TRUE (_reg.add_modulation_connection (&cnx));
+	value (3).set_val (0.5);
+	value (16).set_val (0.5);
+	set_source (0, 0.75); // offset 0.25
+
+	const struct
+	{
+		int dst_id;
+		std::vector<float> mod_16_arr; // modulator id 16, index 1
+		std::vector<float> dsp_6_arr;
+		std::vector<float> dsp_3_arr;
+	} step_arr[] = {
+		{ 6, {}, { 0.75f }, {} },
+		{ 16, { 0.5f }, { 0.5f }, {} }, // 0.5 s of 0-2 s plus 0.25
+		{ 3, { 0.25f }, {}, { 0.5f } }, // 0.5 s + 0.25 * 2 s
+		{ 6, {}, { 0.75f }, { 0.25f } },
+	};
+	for (const auto &step : step_arr)
+	{
+		cnx.dst_id = step.dst_id;
+		ASSERT_TRUE (_reg.add_modulation_connection (&cnx));
+		_router.clear_event_lists ();
+		_reg.process_values ();
+		_router.apply_macros ();
+		_router.apply_modulations_to_modulators ();
+		_router.apply_modulations_to_dsp ();
+		EXPECT_EQ (posted (_router.use_modulator_list (), 1), step.mod_16_arr) << step.dst_id;
+		EXPECT_EQ (posted (_router.use_dsp_list (), 6), step.dsp_6_arr) << step.dst_id;
+		EXPECT_EQ (posted (_router.use_dsp_list (), 3), step.dsp_3_arr) << step.dst_id;
+	}
 }
 
 TEST_F (ParamRouterTest, QueuedValuesComeBeforeConnectionEventsAndConnectionsWin)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -98,6 +99,43 @@ TEST (PluginEngine, MeasuresTheLevelOfEveryChannel)
 	}
 	EXPECT_EQ (e.get_level (2, 0), 0.f);
 	EXPECT_EQ (e.get_level (0, 2), 0.f);
+}
+
+// The two channels of a stereo input are measured in one pass, a channel
+// the modulation stage did not copy on its own: the displays must read the
+// same bits either way, remainder frames included.
+TEST (PluginEngine, InputLevelsMeasuredTogetherOrAloneAreTheSameBits)
+{
+	EngineRig rig_arr[2] = { { 2, 2, 48000 }, { 2, 2, 48000 } };
+	NoiseGen noise;
+	for (const int len : { 256, 37, 8, 1 })
+	{
+		for (int pos = 0; pos < len; ++pos)
+		{
+			const float x = noise (0.5f);
+			const float y = noise (0.1f);
+			for (auto &rig : rig_arr)
+			{
+				rig.chn (0)[pos] = x;
+				rig.chn (1)[pos] = y;
+			}
+		}
+		rig_arr[0].render (len);
+		// Only channel 0 copied by the modulation stage: measured alone.
+		PluginEngine &alone = rig_arr[1]._engine;
+		HostBuffer buf{ rig_arr[1]._chn_ptr_arr.data (), 2, false };
+		alone.process_values ();
+		alone.apply_macros ();
+		alone.process_modulation (buf.chn_arr, 1, len, 0);
+		alone.process_dsp (buf, 2, len, 0);
+		for (int chn : { 0, 1 })
+		{
+			const float a = rig_arr[0]._engine.get_level (PluginEngine::Dir_IN, chn);
+			const float b = alone.get_level (PluginEngine::Dir_IN, chn);
+			EXPECT_EQ (std::memcmp (&a, &b, sizeof (a)), 0) << len << " frames, channel " << chn;
+			EXPECT_GT (a, 0.f);
+		}
+	}
 }
 
 // The filter stage reads the slice it is given: the modulation stage's copy
@@ -460,6 +498,112 @@ TEST (PluginEngine, RepeatedConnectionValuesLeftOutChangeNoModulatorOutput)
 				ASSERT_EQ (a, b) << c.what << ", block " << block << ", output " << out;
 			}
 		}
+	}
+}
+
+// A connection that posts a filter parameter the value its state holds
+// tells the state's observers without an event. That must come to the same
+// as the event, also while the filter's smoothers glide towards a cutoff set
+// by the host: the twin gets an earlier event for every connected filter
+// parameter at every block, so that every connection posts as an event,
+// and must put out the same bits and hold the same states.
+TEST (PluginEngine, HeldFilterValuesToldWithoutEventsRenderTheSameBits)
+{
+	using Desc = LfoModuleDesc;
+	const struct
+	{
+		const char *what;
+		bool heavy_flag;
+	} case_arr[] = { { "heavy patch", true }, { "steps on the resonance alone", false } };
+	for (const auto &c : case_arr)
+	{
+		constexpr int block_len = 32;
+		EngineRig rig_arr[2] = { { 2, 2, 48000, block_len }, { 2, 2, 48000, block_len } };
+		HeavyPatch heavy_arr[2];
+		ModulationConnection steps_arr[2];
+		std::vector<int> dst_arr;
+		for (int r = 0; r < 2; ++r)
+		{
+			PluginEngine &engine = rig_arr[r]._engine;
+			if (c.heavy_flag)
+			{
+				heavy_arr[r].apply (engine, false);
+			}
+			else
+			{
+				const auto id = [] (int k) { return ParamIds::mod_id (0, k); };
+				rig_arr[r].set_param (id (Desc::Param_WAVEFORM), Desc::Waveform_STEP_SEQ);
+				rig_arr[r].set_param (id (Desc::Param_NBR_STEPS), 3);
+				rig_arr[r].set_param (id (Desc::Param_STEP_BEG + 1), 0.8);
+				rig_arr[r].set_param (id (Desc::Param_STEP_BEG + 2), -0.5);
+				rig_arr[r].set_param (id (Desc::Param_PERIOD_S), 0.15);
+				steps_arr[r] = { ParamIds::mod_id (0, 0), CindraveDesc::Param_RESO, 0.4 };
+				ASSERT_TRUE (engine.add_modulation_connection (&steps_arr[r]));
+			}
+		}
+		for (const auto &entry : rig_arr[0]._engine.use_modulation_set ())
+		{
+			if (ParamIds::is_dsp (entry.dst_id))
+			{
+				dst_arr.push_back (entry.dst_id);
+			}
+		}
+		ASSERT_FALSE (dst_arr.empty ());
+
+		NoiseGen noise;
+		int nbr_repeat = 0;
+		std::vector<double> last_sum_arr (dst_arr.size (), -1);
+		for (int block = 0; block < 400; ++block)
+		{
+			for (int pos = 0; pos < block_len; ++pos)
+			{
+				const float x = noise (0.3f);
+				const float y = noise (0.3f);
+				for (auto &rig : rig_arr)
+				{
+					rig.chn (0)[pos] = x;
+					rig.chn (1)[pos] = y;
+				}
+			}
+			if (block % 45 == 5)
+			{
+				for (auto &rig : rig_arr)
+				{
+					rig.set_param (CindraveDesc::Param_CUTOFF, 300 + 97 * (block % 13));
+				}
+			}
+			for (const int id : dst_arr)
+			{
+				PluginEngine &twin = rig_arr[1]._engine;
+				twin.post_param (id, twin.find_value (id)->get_val ());
+			}
+			for (auto &rig : rig_arr)
+			{
+				rig.render (block_len);
+			}
+
+			for (int chn = 0; chn < 2; ++chn)
+			{
+				ASSERT_EQ (std::memcmp (rig_arr[0].chn (chn), rig_arr[1].chn (chn), sizeof (float) * block_len), 0)
+				    << c.what << ", block " << block << ", channel " << chn;
+				ASSERT_EQ (rig_arr[0]._engine.get_level (PluginEngine::Dir_OUT, chn),
+				           rig_arr[1]._engine.get_level (PluginEngine::Dir_OUT, chn));
+			}
+			for (int index = 0; index < CindraveDesc::Param_NBR_ELT; ++index)
+			{
+				ASSERT_EQ (rig_arr[0]._engine.use_dsp_state_set ().use_state (index).get_current (),
+				           rig_arr[1]._engine.use_dsp_state_set ().use_state (index).get_current ())
+				    << c.what << ", block " << block << ", state " << index;
+			}
+			for (std::size_t d = 0; d < dst_arr.size (); ++d)
+			{
+				const double sum = rig_arr[0]._engine.find_value (dst_arr[d])->get_mod ();
+				nbr_repeat += (sum == last_sum_arr[d]) ? 1 : 0;
+				last_sum_arr[d] = sum;
+			}
+		}
+		// The case held values at many blocks, while the cutoff glided.
+		EXPECT_GT (nbr_repeat, 100) << c.what;
 	}
 }
 

@@ -60,6 +60,32 @@ TEST (ValueNode, ProcessClearsSumsButOutputsKeepLastWrittenSums)
 	EXPECT_EQ (v.get_val (), 2.5);
 }
 
+// The engine reads and writes its values through the final class, the
+// host binding and the editor through the base: both must be one value.
+TEST (ValueNode, FinalAndBaseAccessorsShareOneValueAndSkipMissingOutputs)
+{
+	cr::Value v (1.0);
+	::Value &base = v;
+	v.set_mod (0.4);
+	base.set_macro (-0.3);
+	EXPECT_EQ (base.get_mod (), 0.4);
+	EXPECT_EQ (v.get_macro (), -0.3);
+	EXPECT_EQ (v.get_output (1)->read (), 0.4);
+	EXPECT_EQ (v.get_output (2)->read (), -0.3);
+	base.set_val (2.5);
+	EXPECT_EQ (v.get_val (), 2.5);
+
+	// Without outputs the sums are still kept.
+	v.release_io ();
+	v.set_mod (0.7);
+	v.set_macro (0.1);
+	EXPECT_EQ (base.get_mod (), 0.7);
+	EXPECT_EQ (base.get_macro (), 0.1);
+	v.clear_sums ();
+	EXPECT_EQ (v.get_mod (), 0);
+	EXPECT_EQ (base.get_macro (), 0);
+}
+
 TEST (ValueNode, AudioRateValueFillsWholeBufferOnSetAndBlockOnProcess)
 {
 	Value v (0.5, false);

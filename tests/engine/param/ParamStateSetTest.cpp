@@ -300,3 +300,80 @@ TEST_F (ParamStateSetFixture, StateHoldsOnlyTheDeliveredBitsWhileNothingMoves)
 	EXPECT_EQ (_set.use_state (2).get_current (), 1);
 	EXPECT_FALSE (_set.use_state (2).holds (1));
 }
+
+namespace
+{
+
+// Sets another state of the set when told, once armed.
+class SettingObserver : public nuk::util::ObserverInterface
+{
+public:
+	void update (nuk::util::ObservableInterface &) noexcept override
+	{
+		if (_armed_flag)
+		{
+			for (const auto &[index, val] : _set_arr)
+			{
+				_set_ptr->set_nrm (index, val);
+			}
+		}
+	}
+	ParamStateSet *_set_ptr = nullptr;
+	bool _armed_flag = false;
+	std::vector<std::pair<int, double>> _set_arr;
+};
+
+} // namespace
+
+// A tick walks the pending states in index order over several words: a state
+// an observer marks during the tick is delivered by it when it comes later,
+// by the next tick when it comes earlier; a moving state stays pending.
+TEST (ParamStateSetWords, TickVisitsLaterStatesMarkedOnTheWayAcrossWords)
+{
+	constexpr int nbr_param = 130;
+	ParamDescSet desc_set (nbr_param, 0);
+	for (int i = 0; i < nbr_param; ++i)
+	{
+		desc_set.set_desc (0, i, std::make_shared<Simple> ("P"));
+	}
+	ParamStateSet set;
+	set.init (0, desc_set);
+	set.set_sample_freq (1000);
+	set.tick (1);
+
+	SettingObserver obs_63;
+	obs_63._set_ptr = &set;
+	obs_63._set_arr = { { 64, 0.3 }, { 129, 0.4 } };
+	SettingObserver obs_100;
+	obs_100._set_ptr = &set;
+	obs_100._set_arr = { { 0, 0.5 }, { 63, 0.6 }, { 101, 0.7 } };
+	set.add_observer (63, obs_63);
+	set.add_observer (100, obs_100);
+
+	set.set_time (127, 1.0);
+	set.set_nrm (127, 1);
+	set.set_nrm (63, 0.1);
+	set.set_nrm (100, 0.2);
+	obs_63._armed_flag = true;
+	obs_100._armed_flag = true;
+	set.tick (100);
+	obs_63._armed_flag = false;
+	obs_100._armed_flag = false;
+	EXPECT_EQ (set.use_state (64).get_current (), 0.3);
+	EXPECT_EQ (set.use_state (129).get_current (), 0.4);
+	EXPECT_EQ (set.use_state (100).get_current (), 0.2);
+	EXPECT_EQ (set.use_state (101).get_current (), 0.7); // same word, later
+	EXPECT_EQ (set.use_state (0).get_current (), 0);     // earlier: waits
+	EXPECT_EQ (set.use_state (63).get_current (), 0.1);
+	EXPECT_NEAR (set.use_state (127).get_current (), 0.1, 1e-12);
+	EXPECT_FALSE (set.is_settled ());
+
+	set.tick (100);
+	EXPECT_EQ (set.use_state (0).get_current (), 0.5);
+	EXPECT_EQ (set.use_state (63).get_current (), 0.6);
+	EXPECT_NEAR (set.use_state (127).get_current (), 0.2, 1e-12);
+	set.tick (1000);
+	EXPECT_EQ (set.use_state (127).get_current (), 1);
+	set.tick (1);
+	EXPECT_TRUE (set.is_settled ());
+}

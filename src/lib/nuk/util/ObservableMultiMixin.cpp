@@ -24,7 +24,7 @@ void ObservableMultiMixin::remove_observer (ObserverInterface &observer) noexcep
 	}
 }
 
-void ObservableMultiMixin::notify_observers () noexcept
+void ObservableMultiMixin::notify_each () noexcept
 {
 	const auto nbr_obs = _observer_arr.size ();
 	for (std::size_t pos = 0; pos < nbr_obs && pos < _observer_arr.size (); ++pos)

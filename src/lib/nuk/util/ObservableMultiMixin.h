@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nuk/util/ObservableInterface.h"
+#include "nuk/util/ObserverInterface.h"
 
 #include <vector>
 
@@ -18,9 +19,24 @@ public:
 
 	void add_observer (ObserverInterface &observer) override;
 	void remove_observer (ObserverInterface &observer) noexcept override;
-	void notify_observers () noexcept override;
+	// Inline: most subjects have one observer (a parameter in one group),
+	// told twice per change, and that one needs no walk (nothing can have
+	// shrunk the array before its call).
+	void notify_observers () noexcept override
+	{
+		if (_observer_arr.size () == 1)
+		{
+			_observer_arr[0]->update (*this);
+		}
+		else
+		{
+			notify_each ();
+		}
+	}
 
 private:
+	void notify_each () noexcept;
+
 	std::vector<ObserverInterface *> _observer_arr;
 };
 

@@ -4,6 +4,7 @@
 
 ParamEventList::ParamEventList (int nbr_index, int capacity)
 : _last_pos_arr (std::max (nbr_index, 0), -1)
+, _nbr_index (int (_last_pos_arr.size ()))
 {
 	reserve (capacity);
 }
@@ -19,6 +20,7 @@ void ParamEventList::reserve (int capacity)
 	}
 	_evt_arr.resize (capacity);
 	_ptr_arr.resize (capacity);
+	_capacity = capacity;
 	for (int pos = 0; pos < capacity; ++pos)
 	{
 		_ptr_arr[pos] = &_evt_arr[pos];

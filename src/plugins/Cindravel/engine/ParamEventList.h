@@ -20,7 +20,7 @@ public:
 
 	// May allocate: not on the audio thread. Keeps the posted events.
 	void reserve (int capacity);
-	int get_capacity () const noexcept { return int (_evt_arr.size ()); }
+	int get_capacity () const noexcept { return _capacity; }
 
 	// Appends a set-parameter event at time 0. Indexes outside the module
 	// are ignored. A full list first drops the earlier events of every index
@@ -29,11 +29,11 @@ public:
 	// Inline: every connection posts at every sub-block.
 	void post (int index, float val) noexcept
 	{
-		if (index < 0 || index >= int (_last_pos_arr.size ()))
+		if (index < 0 || index >= _nbr_index)
 		{
 			return;
 		}
-		if (_nbr_evt >= get_capacity ())
+		if (_nbr_evt >= _capacity)
 		{
 			compact ();
 		}
@@ -46,7 +46,8 @@ public:
 		evt.index = index;
 		evt.val = val;
 		++_nbr_evt;
-		sync_proc_info ();
+		_proc.evt_arr = _ptr_arr.data ();
+		_proc.nbr_evt = _nbr_evt;
 	}
 
 	void clear () noexcept;
@@ -68,6 +69,9 @@ private:
 	std::vector<ParamEvent> _evt_arr;
 	std::vector<const ParamEvent *> _ptr_arr;
 	std::vector<int> _last_pos_arr; // per index, used while compacting
+	// The sizes of the arrays above, kept beside them for the posts.
+	int _nbr_index = 0;
+	int _capacity = 0;
 	int _nbr_evt = 0;
 	ProcInfo _proc;
 };

@@ -2,6 +2,7 @@
 #include "engine/PluginModule.h"
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
+#include "engine/param/ParamStateSet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -85,6 +86,19 @@ void ParamRouter::post_removed_destinations () noexcept
 	    });
 }
 
+// Inline: every connection that posts runs it at every sub-block, and
+// mostly finds its sum unchanged.
+inline void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id,
+                                   const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept
+{
+	PostCache &cache = cache_arr[std::size_t (dst_id)];
+	if (! is_cached (cache, nrm))
+	{
+		convert_post (cache, dst, desc, nrm);
+	}
+	list.post (dst.index, cache.val);
+}
+
 void ParamRouter::apply_macros () noexcept
 {
 	post_removed_destinations ();
@@ -95,7 +109,7 @@ void ParamRouter::apply_macros () noexcept
 	for (const MacroEntry &cnx : _registry.use_macro_set ())
 	{
 		const double x = cnx.src_ptr->read (0);
-		const double shape = cnx.curve.shape (x);
+		const double shape = cnx.shape (x);
 		cr::Value &val = *cnx.dst_ptr;
 		const double macro = val.get_macro () + shape * cnx.amount;
 		val.set_macro (macro);
@@ -106,10 +120,9 @@ void ParamRouter::apply_macros () noexcept
 		}
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm = clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + macro, 0, 1);
-		int index = -1;
-		if (ParamEventList *list_ptr = find_list (cnx.dst_id, index))
+		if (ParamEventList *list_ptr = use_list (cnx.dst.owner))
 		{
-			post_nrm (_macro_post_cache_arr, *list_ptr, cnx.dst_id, index, desc, nrm);
+			post_nrm (_macro_post_cache_arr, *list_ptr, cnx.dst_id, cnx.dst, desc, nrm);
 		}
 	}
 }
@@ -117,12 +130,9 @@ void ParamRouter::apply_macros () noexcept
 void ParamRouter::apply_modulations_to_modulators () noexcept
 {
 	_registry.plan_posts ();
-	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
+	for (const ModulationEntry *cnx_ptr : _registry.use_modulator_cnx_list ())
 	{
-		if (ParamIds::owner_of (cnx.dst_id) == ParamIds::Owner::DSP)
-		{
-			continue;
-		}
+		const ModulationEntry &cnx = *cnx_ptr;
 		const double y = cnx.src_ptr->read (0);
 		cr::Value &val = *cnx.dst_ptr;
 		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
@@ -135,22 +145,44 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm =
 		    clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + val.get_macro () + mod, 0, 1);
-		if (ParamIds::is_mod (cnx.dst_id))
+		if (cnx.dst.owner == ParamIds::Owner::MOD)
 		{
-			post_nrm (_mod_post_cache_arr, _mod_list, cnx.dst_id, ParamIds::mod_param_index_of (cnx.dst_id), desc, nrm);
+			post_nrm (_mod_post_cache_arr, _mod_list, cnx.dst_id, cnx.dst, desc, nrm);
 		}
 	}
+}
+
+// A set of a value the filter's state holds (the same bits, delivered,
+// nothing moving) would change nothing but tell the state's observers, and
+// leave its tick nothing to do: when no earlier event of the sub-block sets
+// the same state, telling them here comes to the same, before the filter
+// reads its events and flags.
+inline bool ParamRouter::tell_held_dsp_state (int index, float val, int nbr_earlier) noexcept
+{
+	if (_dsp_state_set_ptr == nullptr || ! _dsp_state_set_ptr->use_state (index).holds (double (val)))
+	{
+		return false;
+	}
+	for (int pos = 0; pos < nbr_earlier; ++pos)
+	{
+		if (_dsp_list.use_evt (pos).index == index)
+		{
+			return false;
+		}
+	}
+	_dsp_state_set_ptr->notify (index);
+	return true;
 }
 
 void ParamRouter::apply_modulations_to_dsp () noexcept
 {
 	_registry.plan_posts ();
-	for (const ModulationEntry &cnx : _registry.use_modulation_set ())
+	// Every event in the list now came before this stage; the stage posts
+	// each destination once.
+	const int nbr_earlier = _dsp_list.get_nbr_evt ();
+	for (const ModulationEntry *cnx_ptr : _registry.use_dsp_cnx_list ())
 	{
-		if (ParamIds::owner_of (cnx.dst_id) != ParamIds::Owner::DSP)
-		{
-			continue;
-		}
+		const ModulationEntry &cnx = *cnx_ptr;
 		const double y = cnx.src_ptr->read (0);
 		cr::Value &val = *cnx.dst_ptr;
 		const double mod = clamp_to_range (val.get_mod () + (2 * y - 1) * cnx.amount, -1, 1);
@@ -162,24 +194,29 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 
 		// Times move in proportion to their maximum, in native units.
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const int categ = desc.get_categ ();
 		const double base = val.get_val ();
 		double nrm = 0;
-		if (categ == ParamDescInterface::Categ_TIME_S || categ == ParamDescInterface::Categ_TIME_BEATS)
+		if (cnx.dst.time_flag)
 		{
-			const double v_min = desc.get_nat_min ();
-			const double v_max = desc.get_nat_max ();
+			const double v_min = cnx.dst.nat_min;
+			const double v_max = cnx.dst.nat_max;
 			nrm = desc.conv_nat_to_nrm (clamp_to_range (base + mod * v_max, v_min, v_max)) + val.get_macro ();
 		}
 		else
 		{
 			nrm = conv_base_to_nrm (cnx.dst_id, desc, base) + val.get_macro () + mod;
 		}
-		if (ParamIds::is_dsp (cnx.dst_id))
+		nrm = clamp_to_range (nrm, 0, 1);
+		PostCache &cache = _mod_post_cache_arr[std::size_t (cnx.dst_id)];
+		if (! is_cached (cache, nrm))
 		{
-			post_nrm (_mod_post_cache_arr, _dsp_list, cnx.dst_id, ParamIds::dsp_index_of (cnx.dst_id), desc,
-			          clamp_to_range (nrm, 0, 1));
+			convert_post (cache, cnx.dst, desc, nrm);
 		}
+		else if (tell_held_dsp_state (cnx.dst.index, cache.val, nbr_earlier))
+		{
+			continue;
+		}
+		_dsp_list.post (cnx.dst.index, cache.val);
 	}
 }
 
@@ -204,31 +241,16 @@ double ParamRouter::conv_base_to_nrm (int id, const ParamDescInterface &desc, do
 	return cache.nrm;
 }
 
-ParamEventList *ParamRouter::find_list (int id, int &index) noexcept
+ParamEventList *ParamRouter::use_list (ParamIds::Owner owner) noexcept
 {
-	switch (ParamIds::owner_of (id))
+	switch (owner)
 	{
 	case ParamIds::Owner::DSP:
-		if (ParamIds::is_dsp (id))
-		{
-			index = ParamIds::dsp_index_of (id);
-			return &_dsp_list;
-		}
-		break;
+		return &_dsp_list;
 	case ParamIds::Owner::EVTGEN:
-		if (ParamIds::is_evtgen (id))
-		{
-			index = ParamIds::evtgen_index_of (id);
-			return &_evtgen_list;
-		}
-		break;
+		return &_evtgen_list;
 	case ParamIds::Owner::MOD:
-		if (ParamIds::is_mod (id))
-		{
-			index = ParamIds::mod_param_index_of (id);
-			return &_mod_list;
-		}
-		break;
+		return &_mod_list;
 	case ParamIds::Owner::ENGINE:
 	case ParamIds::Owner::NONE:
 		break;
@@ -236,34 +258,14 @@ ParamEventList *ParamRouter::find_list (int id, int &index) noexcept
 	return nullptr;
 }
 
-void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int id, int index,
-                            const ParamDescInterface &desc, double nrm) noexcept
+void ParamRouter::convert_post (PostCache &cache, const PostTarget &dst, const ParamDescInterface &desc,
+                                double nrm) noexcept
 {
-	if (id < 0 || id >= int (cache_arr.size ()))
-	{
-		post (list, id, index, desc.conv_nrm_to_nat (nrm));
-		return;
-	}
-	// Descriptions are immutable, so the same sum through the same one
-	// gives the same bits (the sum's bits are compared, as for the base),
-	// and the registry's description of an id never changes once it is
-	// built: only a new sum needs the destination's description.
-	PostCache &cache = cache_arr[std::size_t (id)];
-	if (! cache.valid_flag || cache.src_desc_ptr != &desc || std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) != 0)
-	{
-		const ParamDescInterface *dst_desc_ptr = _registry.find_desc (id);
-		if (dst_desc_ptr == nullptr)
-		{
-			return;
-		}
-		const double nat = desc.conv_nrm_to_nat (nrm);
-		const double x = clamp_to_range (nat, dst_desc_ptr->get_nat_min (), dst_desc_ptr->get_nat_max ());
-		cache.valid_flag = true;
-		cache.nrm = nrm;
-		cache.src_desc_ptr = &desc;
-		cache.val = float (dst_desc_ptr->conv_nat_to_nrm (x));
-	}
-	list.post (index, cache.val);
+	const double nat = desc.conv_nrm_to_nat (nrm);
+	const double x = clamp_to_range (nat, dst.nat_min, dst.nat_max);
+	cache.valid_flag = true;
+	cache.nrm = nrm;
+	cache.val = float (desc.conv_nat_to_nrm (x));
 }
 
 void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noexcept

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/ParamEventList.h"
+#include "engine/connect/ConnectionEntry.h"
 #include "engine/desc/ParamIds.h"
 
+#include <cstring>
 #include <vector>
 
 class ParamDescInterface;
+class ParamStateSet;
 
 class PluginModule;
 
@@ -60,6 +63,10 @@ public:
 
 	void clear_event_lists () noexcept;
 
+	// The filter's states, for sets that would only tell them again
+	// (nullptr: every set is posted). Before processing starts.
+	void set_dsp_state_set (ParamStateSet *state_set_ptr) noexcept { _dsp_state_set_ptr = state_set_ptr; }
+
 	ParamEventList &use_dsp_list () noexcept { return _dsp_list; }
 	ParamEventList &use_evtgen_list () noexcept { return _evtgen_list; }
 	ParamEventList &use_modulator_list () noexcept { return _mod_list; }
@@ -80,22 +87,32 @@ private:
 	// The value a connection last posted to a destination, normalised as it
 	// went into the list, for the normalised sum it came from: an unchanged
 	// sum (the macros, a modulator holding still) skips both conversions.
+	// The destination's description is the same for every sum of the id.
 	struct PostCache
 	{
 		bool valid_flag = false;
 		double nrm = 0;
-		const ParamDescInterface *src_desc_ptr = nullptr; // converts nrm
 		float val = 0;
 	};
 
-	// The list and index post_param would use; nullptr when no module takes
-	// the id.
-	ParamEventList *find_list (int id, int &index) noexcept;
+	// The list of the module that takes an owner's events; nullptr for the
+	// owners that take none.
+	ParamEventList *use_list (ParamIds::Owner owner) noexcept;
 	void post (ParamEventList &list, int id, int index, double nat) noexcept;
-	// As post (list, id, index, desc.conv_nrm_to_nat (nrm)), remembered in
-	// cache_arr[id].
-	void post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int id, int index,
+	// As post (list, id, index, desc.conv_nrm_to_nat (nrm)) for the
+	// connection's destination, remembered in cache_arr[dst_id].
+	void post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id, const PostTarget &dst,
 	               const ParamDescInterface &desc, double nrm) noexcept;
+	// Descriptions are immutable, so the same sum through the same one
+	// gives the same bits (the sum's bits are compared, as for the base).
+	static bool is_cached (const PostCache &cache, double nrm) noexcept
+	{
+		return cache.valid_flag && std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) == 0;
+	}
+	bool tell_held_dsp_state (int index, float val, int nbr_earlier) noexcept;
+	// The cache's value for a new sum.
+	static void convert_post (PostCache &cache, const PostTarget &dst, const ParamDescInterface &desc,
+	                          double nrm) noexcept;
 	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept;
 
 	PluginModule &_registry;
@@ -106,4 +123,5 @@ private:
 	// One per stage: a destination of both gets two sums per sub-block.
 	std::vector<PostCache> _macro_post_cache_arr;
 	std::vector<PostCache> _mod_post_cache_arr;
+	ParamStateSet *_dsp_state_set_ptr = nullptr;
 };

@@ -18,6 +18,7 @@ PluginEngine::PluginEngine ()
 {
 	_mod_list.reserve (_nbr_modulators);
 	setup_params ();
+	_router.set_dsp_state_set (&_dsp.use_state_set ());
 }
 
 PluginEngine::~PluginEngine ()
@@ -319,6 +320,50 @@ void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int p
 	const int nbr_copied =
 	    (_in_copy_src == buf.chn_arr && _in_copy_pos == pos && _in_copy_len == nbr_spl) ? _in_copy_nbr_chn : 0;
 	_in_copy_src = nullptr;
+	// Both channels of a stereo input as copied, measured in one pass
+	if (_nbr_in == 2 && nbr_copied == 2 && nbr_in == 2 && buf.nbr_chn >= 2 && ! buf.clear_flag && nbr_spl >= 1)
+	{
+		float level_arr[2];
+		const float *const src_arr[2] = { _in_ptr_arr[0], _in_ptr_arr[1] };
+		measure_pair (src_arr, nbr_spl, level_arr);
+		set_level (Dir_IN, 0, level_arr[0]);
+		set_level (Dir_IN, 1, level_arr[1]);
+	}
+	else
+	{
+		measure_input (buf, nbr_in, nbr_copied, nbr_spl, pos);
+	}
+
+	_dsp.process_block (dsp_proc);
+	_router.clear_event_lists ();
+
+	const int nbr_out = std::min (nbr_chn, _nbr_out);
+	// Both channels of a stereo output, copied and measured in one pass
+	if (_nbr_out == 2 && nbr_out == 2 && buf.nbr_chn >= 2 && nbr_spl >= 1)
+	{
+		buf.clear_flag = false;
+		float level_arr[2];
+		float *const dst_arr[2] = { buf.chn_arr[0] + pos, buf.chn_arr[1] + pos };
+		const float *const src_arr[2] = { _out_ptr_arr[0], _out_ptr_arr[1] };
+		copy_and_measure_pair (dst_arr, src_arr, nbr_spl, level_arr);
+		set_level (Dir_OUT, 0, level_arr[0]);
+		set_level (Dir_OUT, 1, level_arr[1]);
+		return;
+	}
+	for (int chn = 0; chn < _nbr_out; ++chn)
+	{
+		float level = 0;
+		if (chn < nbr_out && chn < buf.nbr_chn)
+		{
+			buf.clear_flag = false;
+			level = copy_and_measure (buf.chn_arr[chn] + pos, _out_ptr_arr[chn], nbr_spl, true);
+		}
+		set_level (Dir_OUT, chn, level);
+	}
+}
+
+void PluginEngine::measure_input (HostBuffer &buf, int nbr_in, int nbr_copied, int nbr_spl, int pos) noexcept
+{
 	for (int chn = 0; chn < _nbr_in; ++chn)
 	{
 		float level = 0;
@@ -338,21 +383,6 @@ void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int p
 			std::fill (_in_ptr_arr[chn], _in_ptr_arr[chn] + nbr_spl, 0.f);
 		}
 		set_level (Dir_IN, chn, level);
-	}
-
-	_dsp.process_block (dsp_proc);
-	_router.clear_event_lists ();
-
-	const int nbr_out = std::min (nbr_chn, _nbr_out);
-	for (int chn = 0; chn < _nbr_out; ++chn)
-	{
-		float level = 0;
-		if (chn < nbr_out && chn < buf.nbr_chn)
-		{
-			buf.clear_flag = false;
-			level = copy_and_measure (buf.chn_arr[chn] + pos, _out_ptr_arr[chn], nbr_spl, true);
-		}
-		set_level (Dir_OUT, chn, level);
 	}
 }
 
@@ -382,68 +412,85 @@ void PluginEngine::set_level (int dir, int chn, float val) noexcept
 namespace
 {
 
-// The level of src, and its copy into dst in the same pass (COPY_FLAG). The
-// level is the root mean square, summed in double precision in eight
-// running sums (frame k of every eight into sum k, the rest into sum 0):
-// with fewer, the loop waited on the additions rather than on the copy. The
-// level is only shown, so the order of the sums is free.
-template <bool COPY_FLAG>
-float measure_rms (float dst_ptr[], const float src_ptr[], int nbr_spl) noexcept
+// The level of each of the NC channels of src_arr, and their copy into
+// dst_arr in the same pass (COPY_FLAG). A level is the root mean square,
+// summed in double precision in eight running sums (frame k of every eight
+// into sum k, the rest into sum 0): with fewer, the loop waited on the
+// additions rather than on the copy. The level is only shown, so the order
+// of the sums is free; each channel's is the same whatever NC.
+template <bool COPY_FLAG, int NC>
+void measure_rms (float *const dst_arr[], const float *const src_arr[], int nbr_spl, float level_arr[]) noexcept
 {
-	double sum[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
 	int pos = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-	__m128d sum_01 = _mm_setzero_pd ();
-	__m128d sum_23 = _mm_setzero_pd ();
-	__m128d sum_45 = _mm_setzero_pd ();
-	__m128d sum_67 = _mm_setzero_pd ();
-	for (; pos + 8 <= nbr_spl; pos += 8)
+	__m128d sum_01[NC];
+	__m128d sum_23[NC];
+	__m128d sum_45[NC];
+	__m128d sum_67[NC];
+	for (int c = 0; c < NC; ++c)
 	{
-		const __m128 x = _mm_loadu_ps (src_ptr + pos);
-		const __m128 y = _mm_loadu_ps (src_ptr + pos + 4);
-		if (COPY_FLAG)
-		{
-			_mm_storeu_ps (dst_ptr + pos, x);
-			_mm_storeu_ps (dst_ptr + pos + 4, y);
-		}
-		const __m128d x_01 = _mm_cvtps_pd (x);
-		const __m128d x_23 = _mm_cvtps_pd (_mm_movehl_ps (x, x));
-		const __m128d y_01 = _mm_cvtps_pd (y);
-		const __m128d y_23 = _mm_cvtps_pd (_mm_movehl_ps (y, y));
-		sum_01 = _mm_add_pd (sum_01, _mm_mul_pd (x_01, x_01));
-		sum_23 = _mm_add_pd (sum_23, _mm_mul_pd (x_23, x_23));
-		sum_45 = _mm_add_pd (sum_45, _mm_mul_pd (y_01, y_01));
-		sum_67 = _mm_add_pd (sum_67, _mm_mul_pd (y_23, y_23));
+		sum_01[c] = _mm_setzero_pd ();
+		sum_23[c] = _mm_setzero_pd ();
+		sum_45[c] = _mm_setzero_pd ();
+		sum_67[c] = _mm_setzero_pd ();
 	}
-	_mm_storeu_pd (sum, sum_01);
-	_mm_storeu_pd (sum + 2, sum_23);
-	_mm_storeu_pd (sum + 4, sum_45);
-	_mm_storeu_pd (sum + 6, sum_67);
-#else
 	for (; pos + 8 <= nbr_spl; pos += 8)
 	{
-		for (int k = 0; k < 8; ++k)
+		for (int c = 0; c < NC; ++c)
 		{
-			const float x = src_ptr[pos + k];
+			const __m128 x = _mm_loadu_ps (src_arr[c] + pos);
+			const __m128 y = _mm_loadu_ps (src_arr[c] + pos + 4);
 			if (COPY_FLAG)
 			{
-				dst_ptr[pos + k] = x;
+				_mm_storeu_ps (dst_arr[c] + pos, x);
+				_mm_storeu_ps (dst_arr[c] + pos + 4, y);
 			}
-			sum[k] += double (x) * double (x);
+			const __m128d x_01 = _mm_cvtps_pd (x);
+			const __m128d x_23 = _mm_cvtps_pd (_mm_movehl_ps (x, x));
+			const __m128d y_01 = _mm_cvtps_pd (y);
+			const __m128d y_23 = _mm_cvtps_pd (_mm_movehl_ps (y, y));
+			sum_01[c] = _mm_add_pd (sum_01[c], _mm_mul_pd (x_01, x_01));
+			sum_23[c] = _mm_add_pd (sum_23[c], _mm_mul_pd (x_23, x_23));
+			sum_45[c] = _mm_add_pd (sum_45[c], _mm_mul_pd (y_01, y_01));
+			sum_67[c] = _mm_add_pd (sum_67[c], _mm_mul_pd (y_23, y_23));
 		}
 	}
 #endif
-	for (; pos < nbr_spl; ++pos)
+	for (int c = 0; c < NC; ++c)
 	{
-		const float x = src_ptr[pos];
-		if (COPY_FLAG)
+		double sum[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };
+		int pos_c = pos;
+#if defined(__SSE2__) || defined(_M_X64)
+		_mm_storeu_pd (sum, sum_01[c]);
+		_mm_storeu_pd (sum + 2, sum_23[c]);
+		_mm_storeu_pd (sum + 4, sum_45[c]);
+		_mm_storeu_pd (sum + 6, sum_67[c]);
+#else
+		for (; pos_c + 8 <= nbr_spl; pos_c += 8)
 		{
-			dst_ptr[pos] = x;
+			for (int k = 0; k < 8; ++k)
+			{
+				const float x = src_arr[c][pos_c + k];
+				if (COPY_FLAG)
+				{
+					dst_arr[c][pos_c + k] = x;
+				}
+				sum[k] += double (x) * double (x);
+			}
 		}
-		sum[0] += double (x) * double (x);
+#endif
+		for (; pos_c < nbr_spl; ++pos_c)
+		{
+			const float x = src_arr[c][pos_c];
+			if (COPY_FLAG)
+			{
+				dst_arr[c][pos_c] = x;
+			}
+			sum[0] += double (x) * double (x);
+		}
+		const double total = ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
+		level_arr[c] = float (std::sqrt (total / nbr_spl));
 	}
-	const double total = ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
-	return float (std::sqrt (total / nbr_spl));
 }
 
 } // namespace
@@ -459,10 +506,28 @@ float PluginEngine::copy_and_measure (float dst_ptr[], const float src_ptr[], in
 		std::memcpy (dst_ptr, src_ptr, sizeof (float) * nbr_spl);
 		return 0;
 	}
-	return measure_rms<true> (dst_ptr, src_ptr, nbr_spl);
+	float level = 0;
+	measure_rms<true, 1> (&dst_ptr, &src_ptr, nbr_spl, &level);
+	return level;
 }
 
 float PluginEngine::measure (const float src_ptr[], int nbr_spl) noexcept
 {
-	return (nbr_spl < 1) ? 0 : measure_rms<false> (nullptr, src_ptr, nbr_spl);
+	float level = 0;
+	if (nbr_spl >= 1)
+	{
+		measure_rms<false, 1> (nullptr, &src_ptr, nbr_spl, &level);
+	}
+	return level;
+}
+
+void PluginEngine::copy_and_measure_pair (float *const dst_arr[2], const float *const src_arr[2], int nbr_spl,
+                                          float level_arr[2]) noexcept
+{
+	measure_rms<true, 2> (dst_arr, src_arr, nbr_spl, level_arr);
+}
+
+void PluginEngine::measure_pair (const float *const src_arr[2], int nbr_spl, float level_arr[2]) noexcept
+{
+	measure_rms<false, 2> (nullptr, src_arr, nbr_spl, level_arr);
 }

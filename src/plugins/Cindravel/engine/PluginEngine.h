@@ -137,8 +137,14 @@ private:
 	bool apply_modulator_events (const ProcInfo &proc) noexcept;
 	bool is_neutral_repeat (const ParamEvent &evt, const int nbr_evt_arr[]) const noexcept;
 	void set_level (int dir, int chn, float val) noexcept;
+	void measure_input (HostBuffer &buf, int nbr_in, int nbr_copied, int nbr_spl, int pos) noexcept;
 	static float copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept;
 	static float measure (const float src_ptr[], int nbr_spl) noexcept;
+	// Two channels in one pass, each level as copy_and_measure and measure
+	// give it; nbr_spl at least 1.
+	static void copy_and_measure_pair (float *const dst_arr[2], const float *const src_arr[2], int nbr_spl,
+	                                   float level_arr[2]) noexcept;
+	static void measure_pair (const float *const src_arr[2], int nbr_spl, float level_arr[2]) noexcept;
 
 	const LfoModuleDesc _mod_desc;
 	ParamStateSet _mod_state_set;

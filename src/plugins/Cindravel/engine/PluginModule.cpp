@@ -1,5 +1,6 @@
 #include "engine/PluginModule.h"
 #include "engine/graph/Value.h"
+#include "engine/param/ParamDescInterface.h"
 
 #include <cmath>
 
@@ -16,6 +17,8 @@ PluginModule::PluginModule ()
 	_macro_set.reserve (_max_nbr_macro_cnx);
 	_mod_set.reserve (_max_nbr_mod_cnx);
 	_repost_list.reserve (_id_table_size);
+	_mod_to_mod_list.reserve (_max_nbr_mod_cnx);
+	_mod_to_dsp_list.reserve (_max_nbr_mod_cnx);
 }
 
 // The records are the host binding's: only the sets are emptied.
@@ -260,6 +263,7 @@ bool PluginModule::set_mod_entry (const ModulationConnection *cnx_ptr, int src_i
 	{
 		return false;
 	}
+	entry.dst = resolve_target (dst_id);
 
 	// A record that now names another destination leaves the old one
 	// unmodulated.
@@ -293,6 +297,7 @@ bool PluginModule::set_macro_entry (const MacroConnection *cnx_ptr, int src_id, 
 	{
 		return false;
 	}
+	entry.dst = resolve_target (dst_id);
 
 	const MacroEntry *old_ptr = _macro_set.find (cnx_ptr);
 	if (old_ptr != nullptr && old_ptr->dst_id != dst_id)
@@ -302,6 +307,34 @@ bool PluginModule::set_macro_entry (const MacroConnection *cnx_ptr, int src_id, 
 
 	_post_plan_dirty_flag = true;
 	return _macro_set.insert_or_assign (entry);
+}
+
+// dst_id: a registered id inside the table.
+PostTarget PluginModule::resolve_target (int dst_id) const noexcept
+{
+	PostTarget dst;
+	dst.owner = ParamIds::owner_of (dst_id);
+	switch (dst.owner)
+	{
+	case ParamIds::Owner::DSP:
+		dst.index = ParamIds::dsp_index_of (dst_id);
+		break;
+	case ParamIds::Owner::EVTGEN:
+		dst.index = ParamIds::evtgen_index_of (dst_id);
+		break;
+	case ParamIds::Owner::MOD:
+		dst.index = ParamIds::mod_param_index_of (dst_id);
+		break;
+	case ParamIds::Owner::ENGINE:
+	case ParamIds::Owner::NONE:
+		break;
+	}
+	const ParamDescInterface &desc = *_desc_arr[dst_id];
+	dst.nat_min = desc.get_nat_min ();
+	dst.nat_max = desc.get_nat_max ();
+	const int categ = desc.get_categ ();
+	dst.time_flag = (categ == ParamDescInterface::Categ_TIME_S || categ == ParamDescInterface::Categ_TIME_BEATS);
+	return dst;
 }
 
 void PluginModule::mark_for_repost (int id) noexcept
@@ -330,9 +363,13 @@ void PluginModule::update_post_flags () noexcept
 	}
 
 	pos = 0;
+	_mod_to_mod_list.clear ();
+	_mod_to_dsp_list.clear ();
 	for (auto &entry : _mod_set)
 	{
 		entry.post_flag = (_last_mod_pos_arr[entry.dst_id] == pos++);
+		ModulationList &list = (entry.dst.owner == ParamIds::Owner::DSP) ? _mod_to_dsp_list : _mod_to_mod_list;
+		list.push_back (&entry); // within the reserve
 	}
 	pos = 0;
 	for (auto &entry : _macro_set)

@@ -116,6 +116,11 @@ public:
 	void apply_macro_change (const MacroChange &chg) noexcept;
 
 	const ModulationSet &use_modulation_set () const noexcept { return _mod_set; }
+	// The modulation connections onto the modulators and onto the filter,
+	// each in the set's order: valid after plan_posts, until the set changes.
+	using ModulationList = std::vector<const ModulationEntry *>;
+	const ModulationList &use_modulator_cnx_list () const noexcept { return _mod_to_mod_list; }
+	const ModulationList &use_dsp_cnx_list () const noexcept { return _mod_to_dsp_list; }
 	const MacroSet &use_macro_set () const noexcept { return _macro_set; }
 
 	// Sets every connection's post_flag for the sets as they are: within a
@@ -157,6 +162,7 @@ private:
 	bool set_mod_entry (const ModulationConnection *cnx_ptr, int src_id, int dst_id, double amount) noexcept;
 	bool set_macro_entry (const MacroConnection *cnx_ptr, int src_id, int dst_id, double amount,
 	                      const WavePath &curve) noexcept;
+	PostTarget resolve_target (int dst_id) const noexcept;
 	void mark_for_repost (int id) noexcept;
 	void update_post_flags () noexcept;
 
@@ -188,5 +194,8 @@ private:
 	// (always so between calls).
 	std::vector<int> _last_mod_pos_arr;
 	std::vector<int> _last_macro_pos_arr;
+	// Reserved for the whole set: filling them never allocates.
+	ModulationList _mod_to_mod_list;
+	ModulationList _mod_to_dsp_list;
 	bool _post_plan_dirty_flag = true;
 };

@@ -2,6 +2,9 @@
 
 #include "engine/connect/MacroConnection.h"
 #include "engine/connect/ModulationConnection.h"
+#include "engine/desc/ParamIds.h"
+
+#include <cstring>
 
 class Output;
 class ParamDescInterface;
@@ -9,6 +12,20 @@ namespace cr
 {
 class Value;
 }
+
+// Where a connection's posts go, resolved from the destination id when the
+// connection enters the engine: the stages post at every sub-block, and the
+// destination's owner, its event index and its description's range never
+// change.
+struct PostTarget
+{
+	ParamIds::Owner owner = ParamIds::Owner::NONE;
+	int index = -1; // in the owner's event list
+	double nat_min = 0;
+	double nat_max = 0;
+	// A time (seconds or beats): modulation moves it in native units.
+	bool time_flag = false;
+};
 
 // The engine's own copy of a connection: the values handed over with the
 // last change, and the registry entries its ids resolve to, looked up once
@@ -23,6 +40,7 @@ struct ModulationEntry
 	const Output *src_ptr = nullptr; // the modulator's output 0
 	cr::Value *dst_ptr = nullptr;
 	const ParamDescInterface *desc_ptr = nullptr; // the destination's description
+	PostTarget dst;
 	// Whether this connection posts its destination: only the last one that
 	// reaches it in a sub-block does (see PluginModule::plan_posts).
 	bool post_flag = true;
@@ -38,5 +56,22 @@ struct MacroEntry
 	const Output *src_ptr = nullptr; // output 0 of the macro's value
 	cr::Value *dst_ptr = nullptr;
 	const ParamDescInterface *desc_ptr = nullptr;
+	PostTarget dst;
 	bool post_flag = true; // as in ModulationEntry
+
+	// The curve's last answer: a macro mostly holds still, and the curve is
+	// a pure function of its position. A refreshed entry starts without.
+	double shape (double x) const noexcept
+	{
+		if (! shape_valid_flag || std::memcmp (&shape_x, &x, sizeof (x)) != 0)
+		{
+			shape_x = x;
+			shape_y = curve.shape (x);
+			shape_valid_flag = true;
+		}
+		return shape_y;
+	}
+	mutable bool shape_valid_flag = false;
+	mutable double shape_x = 0;
+	mutable double shape_y = 0;
 };

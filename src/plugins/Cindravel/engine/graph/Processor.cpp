@@ -170,8 +170,3 @@ int Processor::do_get_nbr_inputs () const noexcept
 {
 	return int (_in_list.size ());
 }
-
-int Processor::do_get_nbr_outputs () const noexcept
-{
-	return int (_out_list.size ());
-}

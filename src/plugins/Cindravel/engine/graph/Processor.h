@@ -95,7 +95,7 @@ protected:
 	virtual void do_add_output (Output *output_ptr);
 	virtual void do_set_output (Output *output_ptr, int index);
 	virtual int do_get_nbr_inputs () const noexcept;
-	virtual int do_get_nbr_outputs () const noexcept;
+	virtual int do_get_nbr_outputs () const noexcept { return int (_out_list.size ()); }
 
 private:
 	int _sample_freq = _default_sample_freq;

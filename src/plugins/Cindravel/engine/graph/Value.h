@@ -38,15 +38,41 @@ protected:
 	// Outputs 1 and 2 keep the sums last written until the next set_*.
 	void do_process () noexcept override;
 
-	virtual double do_get_val () const noexcept;
-	virtual double do_get_mod () const noexcept;
-	virtual double do_get_macro () const noexcept;
+	virtual double do_get_val () const noexcept { return load_val (); }
+	virtual double do_get_mod () const noexcept { return load_mod (); }
+	virtual double do_get_macro () const noexcept { return load_macro (); }
 	virtual void do_set_val (double val) noexcept;
-	virtual void do_set_mod (double val) noexcept;
-	virtual void do_set_macro (double val) noexcept;
+	virtual void do_set_mod (double val) noexcept { store_sum<false> (_mod, 1, val); }
+	virtual void do_set_macro (double val) noexcept { store_sum<false> (_macro, 2, val); }
+
+	// What the hooks above do, callable without the dispatch by a final
+	// subclass that keeps them and the output count of Processor: the
+	// engine reads and writes the sums of every connection at every
+	// sub-block.
+	double load_val () const noexcept { return _val.load (std::memory_order_relaxed); }
+	double load_mod () const noexcept { return _mod.load (std::memory_order_relaxed); }
+	double load_macro () const noexcept { return _macro.load (std::memory_order_relaxed); }
+	void store_mod (double val) noexcept { store_sum<true> (_mod, 1, val); }
+	void store_macro (double val) noexcept { store_sum<true> (_macro, 2, val); }
 
 private:
-	Output *use_out (int index) noexcept;
+	// Writes a sum and sample 0 of its output, when the node still has that
+	// output (its outputs may have been released or replaced by empty
+	// entries). DIRECT_FLAG: counts the outputs without the dispatch.
+	template <bool DIRECT_FLAG>
+	void store_sum (std::atomic<double> &sum, int index, double val) noexcept
+	{
+		sum.store (val, std::memory_order_relaxed);
+		const int nbr_out = DIRECT_FLAG ? Processor::do_get_nbr_outputs () : get_nbr_outputs ();
+		if (index < nbr_out)
+		{
+			if (Output *out_ptr = get_output (index))
+			{
+				out_ptr->write (val);
+			}
+		}
+	}
+	Output *use_out (int index) noexcept { return (index < get_nbr_outputs ()) ? get_output (index) : nullptr; }
 
 	std::atomic<double> _val{ 0 };
 	std::atomic<double> _mod{ 0 };
@@ -65,6 +91,14 @@ public:
 	: ::Value (val, true)
 	{
 	}
+
+	// Nothing can override the hooks of this class: these are the same
+	// operations without the dispatch.
+	double get_val () const noexcept { return load_val (); }
+	double get_mod () const noexcept { return load_mod (); }
+	double get_macro () const noexcept { return load_macro (); }
+	void set_mod (double val) noexcept { store_mod (val); }
+	void set_macro (double val) noexcept { store_macro (val); }
 };
 
 } // namespace cr

@@ -39,24 +39,19 @@ void ParamState::jump_to_target () noexcept
 	notify ();
 }
 
-bool ParamState::holds (double val) const noexcept
-{
-	const auto same = [val] (double x) { return std::memcmp (&x, &val, sizeof (val)) == 0; };
-	return _smoother.get_inertia_time () <= 0 && ! _smoother.is_ramping () && same (_smoother.get_target ()) &&
-	       same (_smoother.get_val ()) && same (_smoother.get_start ()) && same (_cur) && same (_prev);
-}
-
 double ParamState::conv_nrm_to_nat (double nrm) const noexcept
 {
+	// The cache is only ever filled through a description.
+	if (_nat_cache_flag && std::memcmp (&_nat_cache_nrm, &nrm, sizeof (nrm)) == 0)
+	{
+		return _nat_cache_val;
+	}
 	if (_desc_ptr == nullptr)
 	{
 		return nrm;
 	}
-	if (! _nat_cache_flag || std::memcmp (&_nat_cache_nrm, &nrm, sizeof (nrm)) != 0)
-	{
-		_nat_cache_val = _desc_ptr->conv_nrm_to_nat (nrm);
-		_nat_cache_nrm = nrm;
-		_nat_cache_flag = true;
-	}
+	_nat_cache_val = _desc_ptr->conv_nrm_to_nat (nrm);
+	_nat_cache_nrm = nrm;
+	_nat_cache_flag = true;
 	return _nat_cache_val;
 }

@@ -3,6 +3,8 @@
 #include "nuk/dsp/InertiaLin.h"
 #include "nuk/util/NotificationFlagCascadeMulti.h"
 
+#include <cstring>
+
 class ParamDescInterface;
 
 // One parameter as a module sees it: the normalised value at the start and
@@ -31,8 +33,14 @@ public:
 
 	// Whether set_target (val) would change nothing but tell the observers:
 	// no smoothing time, nothing moving, and val (bit for bit) is the target
-	// and what the last tick delivered.
-	bool holds (double val) const noexcept;
+	// and what the last tick delivered. Inline: the engine asks it of most
+	// connection posts.
+	bool holds (double val) const noexcept
+	{
+		const auto same = [val] (double x) { return std::memcmp (&x, &val, sizeof (val)) == 0; };
+		return same (_smoother.get_target ()) && same (_cur) && same (_prev) && _smoother.get_inertia_time () <= 0 &&
+		       ! _smoother.is_ramping () && same (_smoother.get_val ()) && same (_smoother.get_start ());
+	}
 
 	bool is_changing () const noexcept { return _cur != _prev; }
 	double get_previous () const noexcept { return _prev; }

@@ -34,15 +34,6 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 	}
 }
 
-void ParamStateSet::set_nrm (int index, double val) noexcept
-{
-	if (is_valid (index))
-	{
-		_state_arr[index]->set_target (val);
-		mark_changing (index);
-	}
-}
-
 void ParamStateSet::set_nat (const ParamDescSet &desc_set, int index, double val) noexcept
 {
 	if (is_valid (index) && desc_set.has_desc (_row, index))
@@ -54,20 +45,29 @@ void ParamStateSet::set_nat (const ParamDescSet &desc_set, int index, double val
 void ParamStateSet::tick_changing (int nbr_spl) noexcept
 {
 	_any_changing_flag = false;
-	// The next one is searched after each state is ticked: an observer may
-	// mark a later state, which this tick then visits (an earlier one waits
-	// for the next tick: marking raises the flag again).
-	for (int index = find_changing (0); index >= 0; index = find_changing (index + 1))
+	const int nbr_words = int (_changing.size ());
+	for (int w = 0; w < nbr_words; ++w)
 	{
-		ParamState &state = *_state_arr[index];
-		state.tick (nbr_spl);
-		if (state.is_changing ())
+		std::uint64_t bits = _changing[w];
+		while (bits != 0)
 		{
-			_any_changing_flag = true;
-		}
-		else
-		{
-			unmark_changing (index);
+			const int bit = lowest_bit (bits);
+			const int index = (w << 6) + bit;
+			ParamState &state = *_state_arr[index];
+			state.tick (nbr_spl);
+			if (state.is_changing ())
+			{
+				_any_changing_flag = true;
+			}
+			else
+			{
+				unmark_changing (index);
+			}
+			// The word is read again: an observer may have marked a later
+			// state, which this tick then visits (an earlier one waits for
+			// the next tick: marking raises the flag again). Shifting 2 by
+			// 63 gives 0, so the last bit leaves nothing.
+			bits = _changing[w] & ~((std::uint64_t (2) << bit) - 1);
 		}
 	}
 }
@@ -150,31 +150,14 @@ void ParamStateSet::mark_all_changing () noexcept
 	}
 }
 
-// Lowest marked index >= start, or -1.
-int ParamStateSet::find_changing (int start) const noexcept
+// Index of the lowest set bit of a non-zero word by de Bruijn
+// multiplication: portable and branch-free.
+int ParamStateSet::lowest_bit (std::uint64_t bits) noexcept
 {
-	const int nbr_words = int (_changing.size ());
-	int w = start >> 6;
-	if (w >= nbr_words)
-	{
-		return -1;
-	}
-	std::uint64_t bits = _changing[w] & (~std::uint64_t (0) << (start & 63));
-	while (bits == 0)
-	{
-		++w;
-		if (w >= nbr_words)
-		{
-			return -1;
-		}
-		bits = _changing[w];
-	}
-	// Index of the lowest set bit by de Bruijn multiplication: portable and
-	// branch-free.
 	static constexpr int debruijn_pos[64] = { 0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,
 		                                      62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12, 5,
 		                                      63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
 		                                      46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6 };
 	const std::uint64_t lowest = bits & (~bits + 1);
-	return (w << 6) + debruijn_pos[(lowest * 0x03F79D71B4CB0A89ull) >> 58];
+	return debruijn_pos[(lowest * 0x03F79D71B4CB0A89ull) >> 58];
 }

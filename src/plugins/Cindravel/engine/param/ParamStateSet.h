@@ -32,8 +32,16 @@ public:
 	int get_row () const noexcept { return _row; }
 	int get_nbr_param () const noexcept { return int (_state_arr.size ()); }
 
-	// Indexes outside the set are ignored.
-	void set_nrm (int index, double val) noexcept;
+	// Indexes outside the set are ignored. Inline: the modules set every
+	// event of every sub-block through it.
+	void set_nrm (int index, double val) noexcept
+	{
+		if (is_valid (index))
+		{
+			_state_arr[std::size_t (index)]->set_target (val);
+			mark_changing (index);
+		}
+	}
 	void set_nat (const ParamDescSet &desc_set, int index, double val) noexcept;
 
 	// Delivers the pending states, in ascending index order.
@@ -92,7 +100,7 @@ private:
 		_changing[size_t (index) >> 6] &= ~(std::uint64_t (1) << (index & 63));
 	}
 	void mark_all_changing () noexcept;
-	int find_changing (int start) const noexcept;
+	static int lowest_bit (std::uint64_t bits) noexcept;
 
 	int _row = -1;
 	// Held by pointer: observers are wired to the states' change flags,
