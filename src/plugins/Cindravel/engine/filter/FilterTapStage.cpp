@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -312,12 +313,44 @@ bool FilterTapStage::process_any (float *const dst_ptr_arr[2], const float *cons
 	const int read_pos = _write_pos - nbr_spl;
 	const float *const line_0_ptr = _line_arr[0].data ();
 	const float *const line_1_ptr = _line_arr[nbr_chn - 1].data ();
+#if (defined(__SSE2__) || defined(_M_X64)) && INTPTR_MAX == INT64_MAX
+	// Four bands at a time, up to the end of the group: the lanes past
+	// nbr_src read the line's start, as inactive bands do. The offsets stay
+	// far below 2^31 bytes, so the byte offsets widen to 64 bits with zeros.
+	static_assert (BiquadBank::_max_lanes % 4 == 0 &&
+	                   int (std::tuple_size_v<decltype (_delay_arr)>) >= BiquadBank::_max_lanes,
+	               "the reads go four lanes at a time");
+	const __m128i read_pos_x4 = _mm_set1_epi32 (read_pos);
+	const __m128i mask_x4 = _mm_set1_epi32 (_line_mask);
+	const __m128i nbr_active_x4 = _mm_set1_epi32 (_nbr_active);
+	const __m128i base_0 = _mm_set1_epi64x (std::int64_t (reinterpret_cast<std::intptr_t> (line_0_ptr)));
+	const __m128i base_1 = _mm_set1_epi64x (std::int64_t (reinterpret_cast<std::intptr_t> (line_1_ptr)));
+	const __m128i zero = _mm_setzero_si128 ();
+	__m128i band_x4 = _mm_setr_epi32 (0, 1, 2, 3);
+	for (int band = 0; band < nbr_src; band += 4)
+	{
+		const __m128i delay_x4 = _mm_loadu_si128 (reinterpret_cast<const __m128i *> (_delay_arr.data () + band));
+		const __m128i active = _mm_cmplt_epi32 (band_x4, nbr_active_x4);
+		const __m128i ofs = _mm_and_si128 (_mm_and_si128 (_mm_sub_epi32 (read_pos_x4, delay_x4), mask_x4), active);
+		const __m128i ofs_bytes = _mm_slli_epi32 (ofs, 2);
+		const __m128i ofs_lo = _mm_unpacklo_epi32 (ofs_bytes, zero);
+		const __m128i ofs_hi = _mm_unpackhi_epi32 (ofs_bytes, zero);
+		__m128i *const dst_0 = reinterpret_cast<__m128i *> (&band_src_arr[0][band]);
+		__m128i *const dst_1 = reinterpret_cast<__m128i *> (&band_src_arr[1][band]);
+		_mm_storeu_si128 (dst_0, _mm_add_epi64 (base_0, ofs_lo));
+		_mm_storeu_si128 (dst_0 + 1, _mm_add_epi64 (base_0, ofs_hi));
+		_mm_storeu_si128 (dst_1, _mm_add_epi64 (base_1, ofs_lo));
+		_mm_storeu_si128 (dst_1 + 1, _mm_add_epi64 (base_1, ofs_hi));
+		band_x4 = _mm_add_epi32 (band_x4, _mm_set1_epi32 (4));
+	}
+#else
 	for (int band = 0; band < nbr_src; ++band)
 	{
 		const int ofs = (band < _nbr_active) ? (read_pos - _delay_arr[band]) & _line_mask : 0;
 		band_src_arr[0][band] = line_0_ptr + ofs;
 		band_src_arr[1][band] = line_1_ptr + ofs;
 	}
+#endif
 
 	// The bands at full level, both channels at once; the owner's filters
 	// may take a free lane.

@@ -123,7 +123,9 @@ private:
 	int _write_pos = 0;
 	int _line_len = 0;
 	int _line_mask = -1;
-	std::array<int, _max_nbr_bands> _delay_arr{};
+	// One entry per lane of the bank, so that the reads of a group of four
+	// can be set up together; the last one is never a band's and stays 0.
+	std::array<int, BiquadBank::_max_lanes> _delay_arr{};
 	std::array<Biquad, _max_nbr_bands> _design_arr;
 	// The bands' coefficients and histories, channel 1's with the design of
 	// channel 0's.
