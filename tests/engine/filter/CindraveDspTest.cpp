@@ -294,6 +294,48 @@ TEST (CindraveDsp, SilentInputNeverYieldsSubnormalOutput)
 	}
 }
 
+// A gain of 0 silences its side outright: an infinite input behind a
+// closed input gain, or anything before a closed output gain, never turns
+// into NaN (0 · inf) at the output. Blocks of odd length reach the tails
+// of the vector loops.
+TEST (CindraveDsp, ClosedGainsSilenceInfiniteInput)
+{
+	struct Case
+	{
+		int nbr_in;
+		int nbr_out;
+		P gain_param;
+		bool exact_zero_flag;
+	};
+	const Case case_arr[] = {
+		{ 2, 2, P::Param_GAIN_IN, false },
+		{ 1, 1, P::Param_GAIN_IN, false },
+		{ 2, 2, P::Param_GAIN_OUT, true },
+		{ 2, 1, P::Param_GAIN_OUT, true },
+	};
+	for (const auto &c : case_arr)
+	{
+		CindraveDspRig rig (44100, c.nbr_in, c.nbr_out);
+		rig.set_param (c.gain_param, 0);
+		rig.set_param (P::Param_BAND_COUNT, 6);
+		settle (rig);
+		std::vector<float> out1;
+		const auto out0 = rig.run_dc (INFINITY, 4410, 37, &out1);
+		for (size_t k = 0; k < out0.size (); ++k)
+		{
+			for (const float y : { out0[k], (c.nbr_out == 2) ? out1[k] : 0.0f })
+			{
+				ASSERT_TRUE (std::isfinite (y)) << "frame " << k;
+				if (c.exact_zero_flag)
+				{
+					ASSERT_EQ (y, 0.0f) << "frame " << k;
+					ASSERT_FALSE (std::signbit (y)) << "frame " << k;
+				}
+			}
+		}
+	}
+}
+
 // The chain without gains, added into what the outputs hold; its POST
 // curve is the exact one in every layout.
 TEST (CindraveDsp, ChunksWithoutInputGainAddIntoOutputs)

@@ -51,6 +51,86 @@ void flush_tiny (float buf_ptr[], int nbr_spl) noexcept
 	}
 }
 
+// dst = src · gain on each channel. A gain of 0 clears (0 · inf would
+// not) and a gain of 1 copies. Written here rather than through the mixing
+// library: its per-call dispatch and alignment checks cost more than the
+// frames of a small block.
+void copy_gain (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int nbr_chn, int nbr_spl,
+                float gain) noexcept
+{
+	for (int chn = 0; chn < nbr_chn; ++chn)
+	{
+		float *const dst_ptr = dst_ptr_arr[chn];
+		const float *const src_ptr = src_ptr_arr[chn];
+		if (gain == 0)
+		{
+			std::fill (dst_ptr, dst_ptr + nbr_spl, 0.0f);
+		}
+		else if (gain == 1)
+		{
+			std::copy (src_ptr, src_ptr + nbr_spl, dst_ptr);
+		}
+		else
+		{
+			for (int pos = 0; pos < nbr_spl; ++pos)
+			{
+				dst_ptr[pos] = src_ptr[pos] * gain;
+			}
+		}
+	}
+}
+
+// The output gain and flush_tiny in one pass over the channels.
+template <int NBR_CHN>
+void scale_flush_tiny_chns (float *const buf_ptr_arr[2], int nbr_spl, float gain) noexcept
+{
+	int pos = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+	const __m128 gain_x4 = _mm_set1_ps (gain);
+	const __m128 abs_mask = _mm_castsi128_ps (_mm_set1_epi32 (0x7FFFFFFF));
+	const __m128 min_val = _mm_set1_ps (FLT_MIN);
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		for (int chn = 0; chn < NBR_CHN; ++chn)
+		{
+			float *const buf_ptr = buf_ptr_arr[chn];
+			const __m128 x = _mm_mul_ps (_mm_loadu_ps (buf_ptr + pos), gain_x4);
+			const __m128 tiny = _mm_cmplt_ps (_mm_and_ps (x, abs_mask), min_val);
+			_mm_storeu_ps (buf_ptr + pos, _mm_andnot_ps (tiny, x));
+		}
+	}
+#endif
+	for (; pos < nbr_spl; ++pos)
+	{
+		for (int chn = 0; chn < NBR_CHN; ++chn)
+		{
+			const float x = buf_ptr_arr[chn][pos] * gain;
+			buf_ptr_arr[chn][pos] = (std::fabs (x) < FLT_MIN) ? 0.0f : x;
+		}
+	}
+}
+
+// A gain of 0 clears (0 · inf would not); × 1 changes nothing, so it needs
+// no case of its own.
+void scale_flush_tiny (float *const buf_ptr_arr[2], int nbr_chn, int nbr_spl, float gain) noexcept
+{
+	if (gain == 0)
+	{
+		for (int chn = 0; chn < nbr_chn; ++chn)
+		{
+			std::fill (buf_ptr_arr[chn], buf_ptr_arr[chn] + nbr_spl, 0.0f);
+		}
+	}
+	else if (nbr_chn == 2)
+	{
+		scale_flush_tiny_chns<2> (buf_ptr_arr, nbr_spl, gain);
+	}
+	else
+	{
+		scale_flush_tiny_chns<1> (buf_ptr_arr, nbr_spl, gain);
+	}
+}
+
 } // namespace
 
 CindraveDsp::CindraveDsp ()
@@ -267,34 +347,15 @@ int CindraveDsp::do_process_chunks (float *const dst_ptr_arr[], const float *con
 		return flag;
 	}
 
-	using Mix = nuk::dsp::BasicMixingAlign;
 	float *const w0_ptr = _work_ptr_arr[0];
 	float *const w1_ptr = _work_ptr_arr[1];
-	const float g_in = _ramp_in.get_end ();
-	if (_stereo_in_flag)
-	{
-		Mix::copy_2_2_gain (w0_ptr, w1_ptr, src_ptr_arr[0], src_ptr_arr[1], nbr_spl, g_in);
-	}
-	else
-	{
-		Mix::copy_1_1_gain (w0_ptr, src_ptr_arr[0], nbr_spl, g_in);
-	}
+	float *const work_ptr_arr[2] = { w0_ptr, w1_ptr };
+	copy_gain (work_ptr_arr, src_ptr_arr, _stereo_in_flag ? 2 : 1, nbr_spl, _ramp_in.get_end ());
 
 	float *const out_ptr_arr[2] = { dst_ptr_arr[0], _stereo_out_flag ? dst_ptr_arr[1] : nullptr };
 	run_chunk_loop (out_ptr_arr, w0_ptr, w1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, false);
 
-	const float g_out = _ramp_out.get_end ();
-	if (_stereo_out_flag)
-	{
-		Mix::scale_2_gain (dst_ptr_arr[0], dst_ptr_arr[1], nbr_spl, g_out);
-		flush_tiny (dst_ptr_arr[0], nbr_spl);
-		flush_tiny (dst_ptr_arr[1], nbr_spl);
-	}
-	else
-	{
-		Mix::scale_1_gain (dst_ptr_arr[0], nbr_spl, g_out);
-		flush_tiny (dst_ptr_arr[0], nbr_spl);
-	}
+	scale_flush_tiny (out_ptr_arr, _stereo_out_flag ? 2 : 1, nbr_spl, _ramp_out.get_end ());
 
 	return flag;
 }
