@@ -543,35 +543,67 @@ inline __m128 noise_val_x4 (__m128i s, float amp) noexcept
 
 #endif
 
-// dst = src + noise. Written out in vectors: the compiler's own version
-// checks overlaps and peels frames at every call, which costs more than
-// the frames of a small block.
-inline void add_noise (float dst_ptr[], const float src_ptr[], const float noise_ptr[], int nbr_spl) noexcept
+// dst = src + noise on each channel. Written out in vectors: the
+// compiler's own version checks overlaps and peels frames at every call,
+// which costs more than the frames of a small block; the channels share
+// the loop and the noise loads.
+template <int NBR_CHN>
+inline void add_noise (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], const float noise_ptr[],
+                       int nbr_spl) noexcept
 {
 	int k = 0;
 #if defined(__SSE2__) || defined(_M_X64)
 	for (; k + 8 <= nbr_spl; k += 8)
 	{
-		const __m128 a = _mm_add_ps (_mm_loadu_ps (src_ptr + k), _mm_loadu_ps (noise_ptr + k));
-		const __m128 b = _mm_add_ps (_mm_loadu_ps (src_ptr + k + 4), _mm_loadu_ps (noise_ptr + k + 4));
-		_mm_storeu_ps (dst_ptr + k, a);
-		_mm_storeu_ps (dst_ptr + k + 4, b);
+		const __m128 n0 = _mm_loadu_ps (noise_ptr + k);
+		const __m128 n1 = _mm_loadu_ps (noise_ptr + k + 4);
+		for (int chn = 0; chn < NBR_CHN; ++chn)
+		{
+			const __m128 a = _mm_add_ps (_mm_loadu_ps (src_ptr_arr[chn] + k), n0);
+			const __m128 b = _mm_add_ps (_mm_loadu_ps (src_ptr_arr[chn] + k + 4), n1);
+			_mm_storeu_ps (dst_ptr_arr[chn] + k, a);
+			_mm_storeu_ps (dst_ptr_arr[chn] + k + 4, b);
+		}
 	}
 	if (k + 4 <= nbr_spl)
 	{
-		_mm_storeu_ps (dst_ptr + k, _mm_add_ps (_mm_loadu_ps (src_ptr + k), _mm_loadu_ps (noise_ptr + k)));
+		const __m128 n0 = _mm_loadu_ps (noise_ptr + k);
+		for (int chn = 0; chn < NBR_CHN; ++chn)
+		{
+			_mm_storeu_ps (dst_ptr_arr[chn] + k, _mm_add_ps (_mm_loadu_ps (src_ptr_arr[chn] + k), n0));
+		}
 		k += 4;
 	}
 	for (; k < nbr_spl; ++k)
 	{
-		_mm_store_ss (dst_ptr + k, _mm_add_ss (_mm_load_ss (src_ptr + k), _mm_load_ss (noise_ptr + k)));
+		const __m128 n0 = _mm_load_ss (noise_ptr + k);
+		for (int chn = 0; chn < NBR_CHN; ++chn)
+		{
+			_mm_store_ss (dst_ptr_arr[chn] + k, _mm_add_ss (_mm_load_ss (src_ptr_arr[chn] + k), n0));
+		}
 	}
 #else
 	for (; k < nbr_spl; ++k)
 	{
-		dst_ptr[k] = src_ptr[k] + noise_ptr[k];
+		for (int chn = 0; chn < NBR_CHN; ++chn)
+		{
+			dst_ptr_arr[chn][k] = src_ptr_arr[chn][k] + noise_ptr[k];
+		}
 	}
 #endif
+}
+
+inline void add_noise (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], const float noise_ptr[],
+                       int nbr_chn, int nbr_spl) noexcept
+{
+	if (nbr_chn == 2)
+	{
+		add_noise<2> (dst_ptr_arr, src_ptr_arr, noise_ptr, nbr_spl);
+	}
+	else
+	{
+		add_noise<1> (dst_ptr_arr, src_ptr_arr, noise_ptr, nbr_spl);
+	}
 }
 
 } // namespace
@@ -645,15 +677,20 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 		// The frames written at the start of the line, again after its end.
 		const int guard_beg = (len_1 < len) ? 0 : pos_w;
 		const int guard_end = std::min ((len_1 < len) ? len - len_1 : pos_w + len, int (_line_guard));
-		for (int chn = 0; chn < nbr_chn; ++chn)
+		float *const line_ptr_arr[2] = { _line_arr[0].data (), _line_arr[1].data () };
 		{
-			float *line_ptr = _line_arr[chn].data ();
-			const float *src_ptr = src_ptr_arr[chn] + pos;
-			add_noise (line_ptr + pos_w, src_ptr, noise_arr, len_1);
+			float *const dst_arr[2] = { line_ptr_arr[0] + pos_w, line_ptr_arr[1] + pos_w };
+			const float *const s_arr[2] = { src_ptr_arr[0] + pos, src_ptr_arr[nbr_chn - 1] + pos };
+			add_noise (dst_arr, s_arr, noise_arr, nbr_chn, len_1);
 			if (len_1 < len)
 			{
-				add_noise (line_ptr, src_ptr + len_1, noise_arr + len_1, len - len_1);
+				const float *const s2_arr[2] = { s_arr[0] + len_1, s_arr[1] + len_1 };
+				add_noise (line_ptr_arr, s2_arr, noise_arr + len_1, nbr_chn, len - len_1);
 			}
+		}
+		for (int chn = 0; chn < nbr_chn; ++chn)
+		{
+			float *const line_ptr = line_ptr_arr[chn];
 			for (int k = guard_beg; k < guard_end; ++k)
 			{
 				line_ptr[_line_len + k] = line_ptr[k];
