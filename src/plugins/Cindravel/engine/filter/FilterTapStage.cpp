@@ -534,6 +534,26 @@ inline __m128i noise_step_x4 (__m128i s, NoiseSteps coefs) noexcept
 	return _mm_and_si128 (_mm_add_epi32 (lo, _mm_set1_epi32 (int (coefs.add))), _mm_set1_epi32 (int (noise_mask)));
 }
 
+// The states 1 + ofs … 4 + ofs steps after s, one per lane, each from s
+// by its composed step, so none waits on another.
+template <int OFS>
+inline __m128i noise_steps_after (uint32_t s) noexcept
+{
+	alignas (
+	    16) static constexpr NoiseSteps coefs_arr[4] = { compose_noise_steps (OFS + 1), compose_noise_steps (OFS + 2),
+		                                                 compose_noise_steps (OFS + 3), compose_noise_steps (OFS + 4) };
+	const __m128i mul =
+	    _mm_setr_epi32 (int (coefs_arr[0].mul), int (coefs_arr[1].mul), int (coefs_arr[2].mul), int (coefs_arr[3].mul));
+	const __m128i add =
+	    _mm_setr_epi32 (int (coefs_arr[0].add), int (coefs_arr[1].add), int (coefs_arr[2].add), int (coefs_arr[3].add));
+	const __m128i s_x4 = _mm_set1_epi32 (int (s));
+	const __m128i prod_02 = _mm_mul_epu32 (s_x4, mul);
+	const __m128i prod_13 = _mm_mul_epu32 (s_x4, _mm_srli_epi64 (mul, 32));
+	const __m128i lo = _mm_unpacklo_epi32 (_mm_shuffle_epi32 (prod_02, _MM_SHUFFLE (0, 0, 2, 0)),
+	                                       _mm_shuffle_epi32 (prod_13, _MM_SHUFFLE (0, 0, 2, 0)));
+	return _mm_and_si128 (_mm_add_epi32 (lo, add), _mm_set1_epi32 (int (noise_mask)));
+}
+
 // noise_val in four lanes.
 inline __m128 noise_val_x4 (__m128i s, float amp) noexcept
 {
@@ -627,16 +647,12 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 		int k = 0;
 		if (len >= 4)
 		{
-			uint32_t s0 = noise_step (state);
-			uint32_t s1 = noise_step (s0);
-			uint32_t s2 = noise_step (s1);
-			uint32_t s3 = noise_step (s2);
 #if defined(__SSE2__) || defined(_M_X64)
 			// The four generators in the lanes of a register, and four more
 			// in a second one: each multiplication waits on the one eight
 			// frames before it, not four.
-			__m128i a_x4 = _mm_setr_epi32 (int (s0), int (s1), int (s2), int (s3));
-			__m128i b_x4 = noise_step_x4 (a_x4, noise_step_4_coefs);
+			__m128i a_x4 = noise_steps_after<0> (state);
+			__m128i b_x4 = noise_steps_after<4> (state);
 			__m128i last_x4 = a_x4;
 			for (; k + 8 <= len; k += 8)
 			{
@@ -654,6 +670,10 @@ void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int n
 			}
 			state = uint32_t (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (last_x4, _MM_SHUFFLE (3, 3, 3, 3))));
 #else
+			uint32_t s0 = noise_step (state);
+			uint32_t s1 = noise_step (s0);
+			uint32_t s2 = noise_step (s1);
+			uint32_t s3 = noise_step (s2);
 			for (; k + 4 <= len; k += 4)
 			{
 				noise_arr[k] = noise_val (s0, noise_amp);
