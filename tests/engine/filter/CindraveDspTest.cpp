@@ -336,6 +336,76 @@ TEST (CindraveDsp, ClosedGainsSilenceInfiniteInput)
 	}
 }
 
+// At unity input gain the chain may read the input in place; a host that
+// hands the same buffers for input and output (or crosses them) must hear
+// what separate buffers give, bit for bit.
+TEST (CindraveDsp, SharedInputAndOutputBuffersRenderAsSeparateOnes)
+{
+	struct Case
+	{
+		int nbr_in;
+		int nbr_out;
+		bool crossed_flag;
+		int blk_len;
+		double routing;
+		int band_count;
+	};
+	// A band count of 5 (four bands) leaves the main filters no free lane in
+	// the bank.
+	const Case case_arr[] = {
+		{ 2, 2, false, 37, 0, 7 }, { 2, 2, true, 256, 0, 7 }, { 2, 2, false, 64, 0, 5 },  { 2, 2, true, 64, 1, 5 },
+		{ 1, 1, false, 37, 0, 7 }, { 1, 2, false, 64, 0, 5 }, { 2, 1, false, 100, 0, 5 }, { 2, 1, false, 100, 1, 7 },
+	};
+	for (const auto &c : case_arr)
+	{
+		CindraveDspRig sep (44100, c.nbr_in, c.nbr_out);
+		CindraveDspRig shared (44100, c.nbr_in, c.nbr_out);
+		for (CindraveDspRig *rig_ptr : { &sep, &shared })
+		{
+			rig_ptr->set_param (P::Param_GAIN_IN, 1);
+			rig_ptr->set_param (P::Param_ROUTING, c.routing);
+			rig_ptr->set_param (P::Param_BAND_COUNT, c.band_count);
+			settle (*rig_ptr);
+		}
+		uint32_t r = 1;
+		alignas (16) float buf[2][CindraveDspRig::_max_block];
+		for (int pos = 0; pos < 8192; pos += c.blk_len)
+		{
+			for (int k = 0; k < c.blk_len; ++k)
+			{
+				for (int chn = 0; chn < 2; ++chn)
+				{
+					r = r * 1664525u + 1013904223u;
+					const float x = float (int32_t (r)) * (0.5f / 2147483648.0f);
+					sep._in[chn][k] = x;
+					buf[chn][k] = x;
+				}
+			}
+			sep.process (c.blk_len);
+
+			shared.prepare_events ();
+			const float *const src_ptr_arr[2] = { buf[0], buf[1] };
+			float *const dst_ptr_arr[2] = { buf[c.crossed_flag ? 1 : 0], buf[c.crossed_flag ? 0 : 1] };
+			ProcInfo proc;
+			proc.dst_arr = dst_ptr_arr;
+			proc.src_arr = src_ptr_arr;
+			proc.nbr_chn_in = c.nbr_in;
+			proc.nbr_chn_out = c.nbr_out;
+			proc.nbr_spl = c.blk_len;
+			shared._dsp.process_block (proc);
+
+			for (int chn = 0; chn < c.nbr_out; ++chn)
+			{
+				for (int k = 0; k < c.blk_len; ++k)
+				{
+					ASSERT_EQ (sep._out[chn][k], dst_ptr_arr[chn][k])
+					    << c.nbr_in << " in, " << c.nbr_out << " out, frame " << pos + k;
+				}
+			}
+		}
+	}
+}
+
 // The chain without gains, added into what the outputs hold; its POST
 // curve is the exact one in every layout.
 TEST (CindraveDsp, ChunksWithoutInputGainAddIntoOutputs)

@@ -80,6 +80,15 @@ void copy_gain (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], 
 	}
 }
 
+// true when the nbr_spl frames at a and at b share memory.
+bool overlap (const float *a_ptr, const float *b_ptr, int nbr_spl) noexcept
+{
+	const auto a = reinterpret_cast<std::uintptr_t> (a_ptr);
+	const auto b = reinterpret_cast<std::uintptr_t> (b_ptr);
+	const std::uintptr_t len = std::uintptr_t (nbr_spl) * sizeof (float);
+	return a < b + len && b < a + len;
+}
+
 // The output gain and flush_tiny in one pass over the channels.
 template <int NBR_CHN>
 void scale_flush_tiny_chns (float *const buf_ptr_arr[2], int nbr_spl, float gain) noexcept
@@ -347,15 +356,41 @@ int CindraveDsp::do_process_chunks (float *const dst_ptr_arr[], const float *con
 		return flag;
 	}
 
+	const int nbr_chn_in = _stereo_in_flag ? 2 : 1;
+	const int nbr_chn_out = _stereo_out_flag ? 2 : 1;
 	float *const w0_ptr = _work_ptr_arr[0];
 	float *const w1_ptr = _work_ptr_arr[1];
-	float *const work_ptr_arr[2] = { w0_ptr, w1_ptr };
-	copy_gain (work_ptr_arr, src_ptr_arr, _stereo_in_flag ? 2 : 1, nbr_spl, _ramp_in.get_end ());
-
 	float *const out_ptr_arr[2] = { dst_ptr_arr[0], _stereo_out_flag ? dst_ptr_arr[1] : nullptr };
-	run_chunk_loop (out_ptr_arr, w0_ptr, w1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, false);
 
-	scale_flush_tiny (out_ptr_arr, _stereo_out_flag ? 2 : 1, nbr_spl, _ramp_out.get_end ());
+	// At unity input gain the chain reads the input where it lies, unless an
+	// output overlaps it: a chunk writes its outputs before it has read all
+	// of its input.
+	const float g_in = _ramp_in.get_end ();
+	bool in_place_flag = (g_in == 1);
+	for (int chn_out = 0; chn_out < nbr_chn_out && in_place_flag; ++chn_out)
+	{
+		for (int chn_in = 0; chn_in < nbr_chn_in; ++chn_in)
+		{
+			if (overlap (out_ptr_arr[chn_out], src_ptr_arr[chn_in], nbr_spl))
+			{
+				in_place_flag = false;
+			}
+		}
+	}
+	if (in_place_flag)
+	{
+		// Without a second input the chain reads the silent work buffer 1.
+		const float *const src1_ptr = _stereo_in_flag ? src_ptr_arr[1] : w1_ptr;
+		run_chunk_loop (out_ptr_arr, src_ptr_arr[0], src1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, false);
+	}
+	else
+	{
+		float *const work_ptr_arr[2] = { w0_ptr, w1_ptr };
+		copy_gain (work_ptr_arr, src_ptr_arr, nbr_chn_in, nbr_spl, g_in);
+		run_chunk_loop (out_ptr_arr, w0_ptr, w1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, false);
+	}
+
+	scale_flush_tiny (out_ptr_arr, nbr_chn_out, nbr_spl, _ramp_out.get_end ());
 
 	return flag;
 }
