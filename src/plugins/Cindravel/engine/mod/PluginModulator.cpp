@@ -182,9 +182,11 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 		// Nothing to take and the envelopes at rest: of the whole block
 		// (process_block_full) only the LFO's step is left.
 		_env_adsr.drop_onset ();
-		_lfo.tick (proc.nbr_spl);
-		_out_val_ptr->write ((_lfo.get_val () + 1) * 0.5);
-		_out_phase_ptr->write (_lfo.get_phase ());
+		double val = 0;
+		double phase = 0;
+		_lfo.tick_and_read (proc.nbr_spl, val, phase);
+		_out_val_ptr->write ((val + 1) * 0.5);
+		_out_phase_ptr->write (phase);
 		return 0;
 	}
 	process_block_full (proc);
