@@ -177,7 +177,8 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 
 int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 {
-	if (_lfo_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())
+	const bool quiet_flag = (proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ());
+	if (_lfo_only_flag && quiet_flag)
 	{
 		// Nothing to take and the envelopes at rest: of the whole block
 		// (process_block_full) only the LFO's step is left.
@@ -187,27 +188,32 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 		_lfo.tick_and_read (proc.nbr_spl, val, phase);
 		_out_val_ptr->write ((val + 1) * 0.5);
 		_out_phase_ptr->write (phase);
-		return 0;
 	}
-	process_block_full (proc);
+	else if (_envelope_only_flag && quiet_flag)
+	{
+		process_block_envelope (proc);
+	}
+	else
+	{
+		process_block_full (proc);
+	}
 	return 0;
 }
 
-// Out of line: the LFO-only path above then saves fewer registers.
+// Nothing to take, an envelope playing: of the whole block only the LFO
+// and the envelopes' sound are left. Out of line, apart from the full
+// block, so that neither path saves the other's registers.
+[[gnu::noinline]] void PluginModulator::process_block_envelope (const ProcInfo &proc) noexcept
+{
+	_lfo.tick (proc.nbr_spl);
+	_env_adsr.process_calm (proc.nbr_spl);
+	_env_follower.process_calm (proc);
+	_out_val_ptr->write (get_envelope_val ());
+	_out_phase_ptr->write (_lfo.get_phase ());
+}
+
 [[gnu::noinline]] void PluginModulator::process_block_full (const ProcInfo &proc) noexcept
 {
-	if (_envelope_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())
-	{
-		// Nothing to take, an envelope playing: of the whole block only the
-		// LFO and the envelopes' sound are left.
-		_lfo.tick (proc.nbr_spl);
-		_env_adsr.process_calm (proc.nbr_spl);
-		_env_follower.process_calm (proc);
-		_out_val_ptr->write (get_envelope_val ());
-		_out_phase_ptr->write (_lfo.get_phase ());
-		return;
-	}
-
 	for (int i = 0; i < proc.nbr_evt; ++i)
 	{
 		const ParamEvent &evt = *proc.evt_arr[i];

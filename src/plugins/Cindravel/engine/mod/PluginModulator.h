@@ -77,6 +77,7 @@ private:
 
 	static ParamStateSet &init_shared_set (ModulatorHostInterface &host);
 	void setup_params ();
+	void process_block_envelope (const ProcInfo &proc) noexcept;
 	void process_block_full (const ProcInfo &proc) noexcept;
 	void write_outputs () noexcept;
 	double get_envelope_val () const noexcept;
