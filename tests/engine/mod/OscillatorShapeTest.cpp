@@ -86,6 +86,38 @@ TEST (OscillatorShape, EveryShapeAtQuarterPhasesUnderSignAndPolarity)
 	}
 }
 
+TEST (OscillatorShape, StepSequencerHoldsEachStepUpToTheNextEdge)
+{
+	// Three steps: edges at thirds, which no binary fraction hits exactly.
+	OscStepSeq osc;
+	osc.set_nbr_steps (3);
+	const float steps[3] = { 0.25f, -0.5f, 0.75f };
+	for (int i = 0; i < 3; ++i)
+	{
+		osc.set_step (i, steps[i]);
+	}
+	const struct
+	{
+		double phase;
+		int step;
+	} cases[] = {
+		{ 0.0, 0 }, { 0.333, 0 }, { 1.0 / 3, 1 }, { 0.6666, 1 }, { 2.0 / 3, 2 }, { 0.9999999, 2 },
+	};
+	for (const auto &c : cases)
+	{
+		osc.set_phase (c.phase);
+		EXPECT_EQ (osc.get_val (), double (steps[c.step])) << c.phase;
+	}
+	// A phase distortion bends the edges but keeps every step in range.
+	osc.set_phase_dist (0.1);
+	for (int i = 0; i < 100; ++i)
+	{
+		osc.set_phase (i / 100.0);
+		const double v = osc.get_val ();
+		EXPECT_TRUE (v == double (steps[0]) || v == double (steps[1]) || v == double (steps[2])) << i;
+	}
+}
+
 TEST (OscillatorShape, SineApproximationStaysCloseToTheSine)
 {
 	OscSine osc;

@@ -347,7 +347,7 @@ void EventGenerator::update_step_4 (float coef_fast, float coef_slow) noexcept
 float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 {
 #if defined(__SSE2__) || defined(_M_X64)
-	const Step4 &st = _step_4;
+	const Step4 *st_ptr = &_step_4;
 	int detect_state = _detect_state;
 	float trigger = 0;
 	// Σ share[j] · in[j] + Σ share[k] · state[k], the states' shares added
@@ -372,6 +372,15 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 	int pos = 0;
 	for (; pos + 4 <= nbr_spl; pos += 4)
 	{
+#if defined(__GNUC__)
+		// The fourteen shares are read where they are used, by the
+		// multiplications. Taken into registers ahead of the loop, they do
+		// not fit: most went to the stack and back, a copy each block paid
+		// however short. The empty statement hides that the pointer stays
+		// the same.
+		__asm__("" : "+r"(st_ptr));
+#endif
+		const Step4 &st = *st_ptr;
 		// The offset keeps the followers out of denormals in silence.
 		const __m128 e = _mm_andnot_ps (sign, _mm_add_ps (_mm_loadu_ps (src_ptr + pos), guard));
 		const __m128 y_4 = apply (st._y_in_arr, st._y_state_arr, e, state);
@@ -399,6 +408,7 @@ float EventGenerator::detect_by_4 (const float src_ptr[], int nbr_spl) noexcept
 	float fast_1 = state_arr[0];
 	float slow_1 = state_arr[1];
 	float y_1 = state_arr[2];
+	const Step4 &st = _step_4;
 	for (; pos < nbr_spl; ++pos)
 	{
 		const float e = std::fabs (src_ptr[pos] + 1e-18f);

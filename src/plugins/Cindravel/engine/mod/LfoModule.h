@@ -68,6 +68,22 @@ public:
 		}
 	}
 	double get_val () const noexcept { return (_plain_phase_ptr != nullptr) ? get_osc_val () : get_held_val (); }
+	// tick, then get_val and get_phase, with one look at how the LFO moves.
+	void tick_and_read (int nbr_spl, double &val, double &phase) noexcept
+	{
+		if (PhaseGen *phase_ptr = _plain_phase_ptr)
+		{
+			phase_ptr->tick (nbr_spl);
+			val = get_osc_val ();
+			phase = phase_ptr->get_phase ();
+		}
+		else
+		{
+			tick (nbr_spl);
+			val = get_held_val ();
+			phase = _osc_ptr->get_phase ();
+		}
+	}
 	double get_phase () const noexcept
 	{
 		return (_plain_phase_ptr != nullptr) ? _plain_phase_ptr->get_phase () : _osc_ptr->get_phase ();

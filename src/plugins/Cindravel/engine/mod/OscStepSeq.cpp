@@ -1,7 +1,6 @@
 #include "engine/mod/OscStepSeq.h"
 
 #include <algorithm>
-#include <cmath>
 
 void OscStepSeq::set_nbr_steps (int nbr_steps) noexcept
 {
@@ -23,7 +22,9 @@ float OscStepSeq::get_step (int index) const noexcept
 
 double OscStepSeq::do_get_val () const noexcept
 {
-	const int pos = int (std::floor (_nbr_steps * get_warped_phase ()));
+	// Truncation, not floor: the two differ only below 0, where the clamp
+	// takes both to step 0.
+	const int pos = int (_nbr_steps * get_warped_phase ());
 	const int index = std::clamp (pos, 0, _nbr_steps - 1);
 	return apply_sign_polarity (_steps[std::size_t (index)]);
 }

@@ -175,37 +175,51 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 	_state = 1;
 }
 
-int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
+// Each path is a function of its own returning the block's result: the
+// choice saves no registers and ends in a jump, and each path saves only
+// the registers it uses. Out of line, so that callers do not take in the
+// choice.
+[[gnu::noinline]] int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 {
-	if (_lfo_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())
+	const bool quiet_flag = (proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ());
+	if (_lfo_only_flag && quiet_flag)
 	{
-		// Nothing to take and the envelopes at rest: of the whole block
-		// (process_block_full) only the LFO's step is left.
-		_env_adsr.drop_onset ();
-		_lfo.tick (proc.nbr_spl);
-		_out_val_ptr->write ((_lfo.get_val () + 1) * 0.5);
-		_out_phase_ptr->write (_lfo.get_phase ());
-		return 0;
+		return process_block_lfo (proc);
 	}
-	process_block_full (proc);
+	if (_envelope_only_flag && quiet_flag)
+	{
+		return process_block_envelope (proc);
+	}
+	return process_block_full (proc);
+}
+
+// Nothing to take and the envelopes at rest: of the whole block
+// (process_block_full) only the LFO's step is left.
+[[gnu::noinline]] int PluginModulator::process_block_lfo (const ProcInfo &proc) noexcept
+{
+	_env_adsr.drop_onset ();
+	double val = 0;
+	double phase = 0;
+	_lfo.tick_and_read (proc.nbr_spl, val, phase);
+	_out_val_ptr->write ((val + 1) * 0.5);
+	_out_phase_ptr->write (phase);
 	return 0;
 }
 
-// Out of line: the LFO-only path above then saves fewer registers.
-[[gnu::noinline]] void PluginModulator::process_block_full (const ProcInfo &proc) noexcept
+// Nothing to take, an envelope playing: of the whole block only the LFO
+// and the envelopes' sound are left.
+[[gnu::noinline]] int PluginModulator::process_block_envelope (const ProcInfo &proc) noexcept
 {
-	if (_envelope_only_flag && proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ())
-	{
-		// Nothing to take, an envelope playing: of the whole block only the
-		// LFO and the envelopes' sound are left.
-		_lfo.tick (proc.nbr_spl);
-		_env_adsr.process_calm (proc.nbr_spl);
-		_env_follower.process_calm (proc);
-		_out_val_ptr->write (get_envelope_val ());
-		_out_phase_ptr->write (_lfo.get_phase ());
-		return;
-	}
+	_lfo.tick (proc.nbr_spl);
+	_env_adsr.process_calm (proc.nbr_spl);
+	_env_follower.process_calm (proc);
+	_out_val_ptr->write (get_envelope_val ());
+	_out_phase_ptr->write (_lfo.get_phase ());
+	return 0;
+}
 
+[[gnu::noinline]] int PluginModulator::process_block_full (const ProcInfo &proc) noexcept
+{
 	for (int i = 0; i < proc.nbr_evt; ++i)
 	{
 		const ParamEvent &evt = *proc.evt_arr[i];
@@ -249,6 +263,7 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 	const bool envelope_flag = (_waveform == Desc::Waveform_ADSR || _waveform == Desc::Waveform_ENV_FOLLOWER);
 	_lfo_only_flag = ! (waiting_flag || envelope_flag);
 	_envelope_only_flag = ! waiting_flag && envelope_flag;
+	return 0;
 }
 
 // Output 0 while an envelope plays.

@@ -77,7 +77,9 @@ private:
 
 	static ParamStateSet &init_shared_set (ModulatorHostInterface &host);
 	void setup_params ();
-	void process_block_full (const ProcInfo &proc) noexcept;
+	int process_block_lfo (const ProcInfo &proc) noexcept;
+	int process_block_envelope (const ProcInfo &proc) noexcept;
+	int process_block_full (const ProcInfo &proc) noexcept;
 	void write_outputs () noexcept;
 	double get_envelope_val () const noexcept;
 	void update_params (bool force_flag) noexcept;
