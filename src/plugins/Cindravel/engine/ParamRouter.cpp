@@ -26,7 +26,6 @@ ParamRouter::ParamRouter (PluginModule &registry)
 , _mod_list (ParamIds::_mod_nbr_param_all, _mod_capacity)
 , _base_cache_arr (ParamIds::_id_table_size)
 , _macro_post_cache_arr (ParamIds::_id_table_size)
-, _mod_post_cache_arr (ParamIds::_id_table_size)
 {
 	// Nothing
 }
@@ -144,10 +143,14 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm =
-		    clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + val.get_macro () + mod, 0, 1);
+		    clamp_to_range (conv_base_to_nrm (cnx.base_cache, desc, val.get_val ()) + val.get_macro () + mod, 0, 1);
 		if (cnx.dst.owner == ParamIds::Owner::MOD)
 		{
-			post_nrm (_mod_post_cache_arr, _mod_list, cnx.dst_id, cnx.dst, desc, nrm);
+			if (! is_cached (cnx.post_cache, nrm))
+			{
+				convert_post (cnx.post_cache, cnx.dst, desc, nrm);
+			}
+			_mod_list.post (cnx.dst.index, cnx.post_cache.val);
 		}
 	}
 }
@@ -204,10 +207,10 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		}
 		else
 		{
-			nrm = conv_base_to_nrm (cnx.dst_id, desc, base) + val.get_macro () + mod;
+			nrm = conv_base_to_nrm (cnx.base_cache, desc, base) + val.get_macro () + mod;
 		}
 		nrm = clamp_to_range (nrm, 0, 1);
-		PostCache &cache = _mod_post_cache_arr[std::size_t (cnx.dst_id)];
+		PostCache &cache = cnx.post_cache;
 		if (! is_cached (cache, nrm))
 		{
 			convert_post (cache, cnx.dst, desc, nrm);
@@ -227,11 +230,9 @@ void ParamRouter::clear_event_lists () noexcept
 	_mod_list.clear ();
 }
 
-double ParamRouter::conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept
+double ParamRouter::conv_base_to_nrm (BaseCache &cache, const ParamDescInterface &desc, double nat) noexcept
 {
-	// A connection's destination is a registered id, inside the table.
 	// The bits are compared, so that -0 and every NaN convert as before.
-	BaseCache &cache = _base_cache_arr[std::size_t (id)];
 	if (! cache.valid_flag || std::memcmp (&cache.nat, &nat, sizeof (nat)) != 0)
 	{
 		cache.valid_flag = true;

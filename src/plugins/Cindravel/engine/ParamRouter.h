@@ -75,26 +75,6 @@ public:
 	const ParamEventList &use_modulator_list () const noexcept { return _mod_list; }
 
 private:
-	// A destination's base value, normalised: the stages convert it for
-	// every connection of every sub-block, and it seldom changes.
-	struct BaseCache
-	{
-		bool valid_flag = false;
-		double nat = 0;
-		double nrm = 0;
-	};
-
-	// The value a connection last posted to a destination, normalised as it
-	// went into the list, for the normalised sum it came from: an unchanged
-	// sum (the macros, a modulator holding still) skips both conversions.
-	// The destination's description is the same for every sum of the id.
-	struct PostCache
-	{
-		bool valid_flag = false;
-		double nrm = 0;
-		float val = 0;
-	};
-
 	// The list of the module that takes an owner's events; nullptr for the
 	// owners that take none.
 	ParamEventList *use_list (ParamIds::Owner owner) noexcept;
@@ -113,15 +93,18 @@ private:
 	// The cache's value for a new sum.
 	static void convert_post (PostCache &cache, const PostTarget &dst, const ParamDescInterface &desc,
 	                          double nrm) noexcept;
-	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept;
+	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept
+	{
+		return conv_base_to_nrm (_base_cache_arr[std::size_t (id)], desc, nat);
+	}
+	static double conv_base_to_nrm (BaseCache &cache, const ParamDescInterface &desc, double nat) noexcept;
 
 	PluginModule &_registry;
 	ParamEventList _dsp_list;
 	ParamEventList _evtgen_list;
 	ParamEventList _mod_list;
 	std::vector<BaseCache> _base_cache_arr;
-	// One per stage: a destination of both gets two sums per sub-block.
+	// The macros' stage; a modulation keeps its own in its entry.
 	std::vector<PostCache> _macro_post_cache_arr;
-	std::vector<PostCache> _mod_post_cache_arr;
 	ParamStateSet *_dsp_state_set_ptr = nullptr;
 };
