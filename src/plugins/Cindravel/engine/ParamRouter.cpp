@@ -24,8 +24,6 @@ ParamRouter::ParamRouter (PluginModule &registry)
 , _dsp_list (ParamIds::_dsp_nbr, _dsp_capacity)
 , _evtgen_list (ParamIds::_evtgen_nbr, _evtgen_capacity)
 , _mod_list (ParamIds::_mod_nbr_param_all, _mod_capacity)
-, _base_cache_arr (ParamIds::_id_table_size)
-, _macro_post_cache_arr (ParamIds::_id_table_size)
 {
 	// Nothing
 }
@@ -87,10 +85,9 @@ void ParamRouter::post_removed_destinations () noexcept
 
 // Inline: every connection that posts runs it at every sub-block, and
 // mostly finds its sum unchanged.
-inline void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id,
-                                   const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept
+inline void ParamRouter::post_nrm (PostCache &cache, ParamEventList &list, const PostTarget &dst,
+                                   const ParamDescInterface &desc, double nrm) noexcept
 {
-	PostCache &cache = cache_arr[std::size_t (dst_id)];
 	if (! is_cached (cache, nrm))
 	{
 		convert_post (cache, dst, desc, nrm);
@@ -118,10 +115,10 @@ void ParamRouter::apply_macros () noexcept
 			continue;
 		}
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const double nrm = clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + macro, 0, 1);
+		const double nrm = clamp_to_range (conv_base_to_nrm (cnx.base_cache, desc, val.get_val ()) + macro, 0, 1);
 		if (ParamEventList *list_ptr = use_list (cnx.dst.owner))
 		{
-			post_nrm (_macro_post_cache_arr, *list_ptr, cnx.dst_id, cnx.dst, desc, nrm);
+			post_nrm (cnx.post_cache, *list_ptr, cnx.dst, desc, nrm);
 		}
 	}
 }
@@ -146,11 +143,7 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 		    clamp_to_range (conv_base_to_nrm (cnx.base_cache, desc, val.get_val ()) + val.get_macro () + mod, 0, 1);
 		if (cnx.dst.owner == ParamIds::Owner::MOD)
 		{
-			if (! is_cached (cnx.post_cache, nrm))
-			{
-				convert_post (cnx.post_cache, cnx.dst, desc, nrm);
-			}
-			_mod_list.post (cnx.dst.index, cnx.post_cache.val);
+			post_nrm (cnx.post_cache, _mod_list, cnx.dst, desc, nrm);
 		}
 	}
 }

@@ -80,9 +80,9 @@ private:
 	ParamEventList *use_list (ParamIds::Owner owner) noexcept;
 	void post (ParamEventList &list, int id, int index, double nat) noexcept;
 	// As post (list, id, index, desc.conv_nrm_to_nat (nrm)) for the
-	// connection's destination, remembered in cache_arr[dst_id].
-	void post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id, const PostTarget &dst,
-	               const ParamDescInterface &desc, double nrm) noexcept;
+	// connection's destination, remembered in the poster's cache.
+	void post_nrm (PostCache &cache, ParamEventList &list, const PostTarget &dst, const ParamDescInterface &desc,
+	               double nrm) noexcept;
 	// Descriptions are immutable, so the same sum through the same one
 	// gives the same bits (the sum's bits are compared, as for the base).
 	static bool is_cached (const PostCache &cache, double nrm) noexcept
@@ -93,18 +93,11 @@ private:
 	// The cache's value for a new sum.
 	static void convert_post (PostCache &cache, const PostTarget &dst, const ParamDescInterface &desc,
 	                          double nrm) noexcept;
-	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept
-	{
-		return conv_base_to_nrm (_base_cache_arr[std::size_t (id)], desc, nat);
-	}
 	static double conv_base_to_nrm (BaseCache &cache, const ParamDescInterface &desc, double nat) noexcept;
 
 	PluginModule &_registry;
 	ParamEventList _dsp_list;
 	ParamEventList _evtgen_list;
 	ParamEventList _mod_list;
-	std::vector<BaseCache> _base_cache_arr;
-	// The macros' stage; a modulation keeps its own in its entry.
-	std::vector<PostCache> _macro_post_cache_arr;
 	ParamStateSet *_dsp_state_set_ptr = nullptr;
 };

@@ -82,7 +82,9 @@ struct MacroEntry
 	cr::Value *dst_ptr = nullptr;
 	const ParamDescInterface *desc_ptr = nullptr;
 	PostTarget dst;
-	bool post_flag = true; // as in ModulationEntry
+	bool post_flag = true;        // as in ModulationEntry
+	mutable BaseCache base_cache; // as in ModulationEntry
+	mutable PostCache post_cache;
 
 	// The curve's last answer: a macro mostly holds still, and the curve is
 	// a pure function of its position. A refreshed entry starts without.
