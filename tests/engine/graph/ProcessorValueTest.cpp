@@ -84,6 +84,26 @@ TEST (ValueNode, FinalAndBaseAccessorsShareOneValueAndSkipMissingOutputs)
 	v.clear_sums ();
 	EXPECT_EQ (v.get_mod (), 0);
 	EXPECT_EQ (base.get_macro (), 0);
+
+	// Outputs handed in later, or replaced, take the sums from then on;
+	// an emptied entry takes nothing.
+	cr::Output out_arr[4];
+	for (int k = 0; k < 3; ++k)
+	{
+		v.add_output (&out_arr[k]);
+	}
+	v.set_mod (0.2);
+	v.set_macro (0.6);
+	EXPECT_EQ (out_arr[1].read (), 0.2);
+	EXPECT_EQ (out_arr[2].read (), 0.6);
+	v.set_output (&out_arr[3], 1);
+	v.set_output (nullptr, 2);
+	v.set_mod (-0.5);
+	v.set_macro (0.9);
+	EXPECT_EQ (out_arr[3].read (), -0.5);
+	EXPECT_EQ (out_arr[1].read (), 0.2);
+	EXPECT_EQ (out_arr[2].read (), 0.6);
+	EXPECT_EQ (v.get_macro (), 0.9);
 }
 
 TEST (ValueNode, AudioRateValueFillsWholeBufferOnSetAndBlockOnProcess)

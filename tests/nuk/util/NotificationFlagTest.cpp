@@ -75,6 +75,51 @@ TEST_F (ObservableMulti, NotifiesInOrderOfAdditionPassingItself)
 	EXPECT_TRUE (_flag.get_state ());
 }
 
+// The flags hand themselves on as the subject by their own road: every road
+// (one observer or a walk, set or a plain notification, reached through the
+// flag or through its interface) must name the flag itself.
+TEST (CascadingFlags, EveryNotificationRoadPassesTheFlagItself)
+{
+	std::vector<Call> log;
+	RecordingObserver a{ "A", log };
+	RecordingObserver b{ "B", log };
+	NotificationFlagCascadeMulti multi_one;
+	NotificationFlagCascadeMulti multi_two;
+	NotificationFlagCascadeSingle single;
+	multi_one.add_observer (a);
+	multi_two.add_observer (a);
+	multi_two.add_observer (b);
+	single.add_observer (a);
+	const std::vector<std::pair<NotificationFlagInterface *, ObservableInterface *>> flag_arr{
+		{ &multi_one, &multi_one }, { &multi_two, &multi_two }, { &single, &single }
+	};
+	for (const auto &[flag_ptr, self_ptr] : flag_arr)
+	{
+		ObservableInterface &self = *self_ptr;
+		for (int road = 0; road < 3; ++road)
+		{
+			log.clear ();
+			if (road == 0)
+			{
+				flag_ptr->set ();
+			}
+			else if (road == 1)
+			{
+				self.notify_observers ();
+			}
+			else
+			{
+				flag_ptr->update (self);
+			}
+			ASSERT_FALSE (log.empty ());
+			for (const auto &c : log)
+			{
+				EXPECT_EQ (c.subject_ptr, &self) << "road " << road << ", observer " << c.name;
+			}
+		}
+	}
+}
+
 TEST_F (ObservableMulti, RegistersAnObserverOnlyOnce)
 {
 	_flag.add_observer (_a);

@@ -16,10 +16,11 @@ public:
 	~NotificationFlagCascadeMulti () override = default;
 
 	void update (ObservableInterface & /*subject*/) noexcept override { set (); }
+	void notify_observers () noexcept override { ObservableMultiMixin::notify_as (*this); }
 	void set () noexcept override
 	{
 		raise_state ();
-		ObservableMultiMixin::notify_observers ();
+		ObservableMultiMixin::notify_as (*this);
 	}
 };
 

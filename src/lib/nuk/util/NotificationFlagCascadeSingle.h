@@ -18,10 +18,11 @@ public:
 	~NotificationFlagCascadeSingle () override = default;
 
 	void update (ObservableInterface & /*subject*/) noexcept override { set (); }
+	void notify_observers () noexcept override { ObservableSingleMixin::notify_as (*this); }
 	void set () noexcept override
 	{
 		raise_state ();
-		ObservableSingleMixin::notify_observers ();
+		ObservableSingleMixin::notify_as (*this);
 	}
 };
 

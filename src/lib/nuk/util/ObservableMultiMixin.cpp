@@ -24,12 +24,12 @@ void ObservableMultiMixin::remove_observer (ObserverInterface &observer) noexcep
 	}
 }
 
-void ObservableMultiMixin::notify_each () noexcept
+void ObservableMultiMixin::notify_each (ObservableInterface &subject) noexcept
 {
 	const auto nbr_obs = _observer_arr.size ();
 	for (std::size_t pos = 0; pos < nbr_obs && pos < _observer_arr.size (); ++pos)
 	{
-		_observer_arr[pos]->update (*this);
+		_observer_arr[pos]->update (subject);
 	}
 }
 

@@ -22,20 +22,24 @@ public:
 	// Inline: most subjects have one observer (a parameter in one group),
 	// told twice per change, and that one needs no walk (nothing can have
 	// shrunk the array before its call).
-	void notify_observers () noexcept override
+	void notify_observers () noexcept override { notify_as (*this); }
+
+protected:
+	// subject: this object, as in ObservableSingleMixin::notify_as.
+	void notify_as (ObservableInterface &subject) noexcept
 	{
 		if (_observer_arr.size () == 1)
 		{
-			_observer_arr[0]->update (*this);
+			_observer_arr[0]->update (subject);
 		}
 		else
 		{
-			notify_each ();
+			notify_each (subject);
 		}
 	}
 
 private:
-	void notify_each () noexcept;
+	void notify_each (ObservableInterface &subject) noexcept;
 
 	std::vector<ObserverInterface *> _observer_arr;
 };

@@ -15,11 +15,17 @@ public:
 	void add_observer (ObserverInterface &observer) noexcept override;
 	void remove_observer (ObserverInterface &observer) noexcept override;
 	// Inline: one step of every flag cascade.
-	void notify_observers () noexcept override
+	void notify_observers () noexcept override { notify_as (*this); }
+
+protected:
+	// subject: this object. A final subclass hands itself in, its address
+	// as the shared base known without the virtual base's lookup that
+	// *this costs here.
+	void notify_as (ObservableInterface &subject) noexcept
 	{
 		if (_observer_ptr != nullptr)
 		{
-			_observer_ptr->update (*this);
+			_observer_ptr->update (subject);
 		}
 	}
 

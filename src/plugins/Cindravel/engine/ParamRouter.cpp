@@ -24,9 +24,6 @@ ParamRouter::ParamRouter (PluginModule &registry)
 , _dsp_list (ParamIds::_dsp_nbr, _dsp_capacity)
 , _evtgen_list (ParamIds::_evtgen_nbr, _evtgen_capacity)
 , _mod_list (ParamIds::_mod_nbr_param_all, _mod_capacity)
-, _base_cache_arr (ParamIds::_id_table_size)
-, _macro_post_cache_arr (ParamIds::_id_table_size)
-, _mod_post_cache_arr (ParamIds::_id_table_size)
 {
 	// Nothing
 }
@@ -88,10 +85,9 @@ void ParamRouter::post_removed_destinations () noexcept
 
 // Inline: every connection that posts runs it at every sub-block, and
 // mostly finds its sum unchanged.
-inline void ParamRouter::post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id,
-                                   const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept
+inline void ParamRouter::post_nrm (PostCache &cache, ParamEventList &list, const PostTarget &dst,
+                                   const ParamDescInterface &desc, double nrm) noexcept
 {
-	PostCache &cache = cache_arr[std::size_t (dst_id)];
 	if (! is_cached (cache, nrm))
 	{
 		convert_post (cache, dst, desc, nrm);
@@ -119,10 +115,10 @@ void ParamRouter::apply_macros () noexcept
 			continue;
 		}
 		const ParamDescInterface &desc = *cnx.desc_ptr;
-		const double nrm = clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + macro, 0, 1);
+		const double nrm = clamp_to_range (conv_base_to_nrm (cnx.base_cache, desc, val.get_val ()) + macro, 0, 1);
 		if (ParamEventList *list_ptr = use_list (cnx.dst.owner))
 		{
-			post_nrm (_macro_post_cache_arr, *list_ptr, cnx.dst_id, cnx.dst, desc, nrm);
+			post_nrm (cnx.post_cache, *list_ptr, cnx.dst, desc, nrm);
 		}
 	}
 }
@@ -144,10 +140,10 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 
 		const ParamDescInterface &desc = *cnx.desc_ptr;
 		const double nrm =
-		    clamp_to_range (conv_base_to_nrm (cnx.dst_id, desc, val.get_val ()) + val.get_macro () + mod, 0, 1);
+		    clamp_to_range (conv_base_to_nrm (cnx.base_cache, desc, val.get_val ()) + val.get_macro () + mod, 0, 1);
 		if (cnx.dst.owner == ParamIds::Owner::MOD)
 		{
-			post_nrm (_mod_post_cache_arr, _mod_list, cnx.dst_id, cnx.dst, desc, nrm);
+			post_nrm (cnx.post_cache, _mod_list, cnx.dst, desc, nrm);
 		}
 	}
 }
@@ -204,10 +200,10 @@ void ParamRouter::apply_modulations_to_dsp () noexcept
 		}
 		else
 		{
-			nrm = conv_base_to_nrm (cnx.dst_id, desc, base) + val.get_macro () + mod;
+			nrm = conv_base_to_nrm (cnx.base_cache, desc, base) + val.get_macro () + mod;
 		}
 		nrm = clamp_to_range (nrm, 0, 1);
-		PostCache &cache = _mod_post_cache_arr[std::size_t (cnx.dst_id)];
+		PostCache &cache = cnx.post_cache;
 		if (! is_cached (cache, nrm))
 		{
 			convert_post (cache, cnx.dst, desc, nrm);
@@ -227,11 +223,9 @@ void ParamRouter::clear_event_lists () noexcept
 	_mod_list.clear ();
 }
 
-double ParamRouter::conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept
+double ParamRouter::conv_base_to_nrm (BaseCache &cache, const ParamDescInterface &desc, double nat) noexcept
 {
-	// A connection's destination is a registered id, inside the table.
 	// The bits are compared, so that -0 and every NaN convert as before.
-	BaseCache &cache = _base_cache_arr[std::size_t (id)];
 	if (! cache.valid_flag || std::memcmp (&cache.nat, &nat, sizeof (nat)) != 0)
 	{
 		cache.valid_flag = true;

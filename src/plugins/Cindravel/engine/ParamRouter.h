@@ -75,34 +75,14 @@ public:
 	const ParamEventList &use_modulator_list () const noexcept { return _mod_list; }
 
 private:
-	// A destination's base value, normalised: the stages convert it for
-	// every connection of every sub-block, and it seldom changes.
-	struct BaseCache
-	{
-		bool valid_flag = false;
-		double nat = 0;
-		double nrm = 0;
-	};
-
-	// The value a connection last posted to a destination, normalised as it
-	// went into the list, for the normalised sum it came from: an unchanged
-	// sum (the macros, a modulator holding still) skips both conversions.
-	// The destination's description is the same for every sum of the id.
-	struct PostCache
-	{
-		bool valid_flag = false;
-		double nrm = 0;
-		float val = 0;
-	};
-
 	// The list of the module that takes an owner's events; nullptr for the
 	// owners that take none.
 	ParamEventList *use_list (ParamIds::Owner owner) noexcept;
 	void post (ParamEventList &list, int id, int index, double nat) noexcept;
 	// As post (list, id, index, desc.conv_nrm_to_nat (nrm)) for the
-	// connection's destination, remembered in cache_arr[dst_id].
-	void post_nrm (std::vector<PostCache> &cache_arr, ParamEventList &list, int dst_id, const PostTarget &dst,
-	               const ParamDescInterface &desc, double nrm) noexcept;
+	// connection's destination, remembered in the poster's cache.
+	void post_nrm (PostCache &cache, ParamEventList &list, const PostTarget &dst, const ParamDescInterface &desc,
+	               double nrm) noexcept;
 	// Descriptions are immutable, so the same sum through the same one
 	// gives the same bits (the sum's bits are compared, as for the base).
 	static bool is_cached (const PostCache &cache, double nrm) noexcept
@@ -113,15 +93,11 @@ private:
 	// The cache's value for a new sum.
 	static void convert_post (PostCache &cache, const PostTarget &dst, const ParamDescInterface &desc,
 	                          double nrm) noexcept;
-	double conv_base_to_nrm (int id, const ParamDescInterface &desc, double nat) noexcept;
+	static double conv_base_to_nrm (BaseCache &cache, const ParamDescInterface &desc, double nat) noexcept;
 
 	PluginModule &_registry;
 	ParamEventList _dsp_list;
 	ParamEventList _evtgen_list;
 	ParamEventList _mod_list;
-	std::vector<BaseCache> _base_cache_arr;
-	// One per stage: a destination of both gets two sums per sub-block.
-	std::vector<PostCache> _macro_post_cache_arr;
-	std::vector<PostCache> _mod_post_cache_arr;
 	ParamStateSet *_dsp_state_set_ptr = nullptr;
 };

@@ -455,6 +455,35 @@ void measure_rms (float *const dst_arr[], const float *const src_arr[], int nbr_
 			sum_67[c] = _mm_add_pd (sum_67[c], _mm_mul_pd (y_23, y_23));
 		}
 	}
+	// Two channels finish side by side, one per lane: the same additions in
+	// the same order, and a square root and division rounded as the scalar
+	// ones, so each level comes out as from the loop below.
+	if constexpr (NC == 2)
+	{
+		__m128d lead = _mm_unpacklo_pd (sum_01[0], sum_01[1]);
+		for (; pos < nbr_spl; ++pos)
+		{
+			const float x0 = src_arr[0][pos];
+			const float x1 = src_arr[1][pos];
+			if (COPY_FLAG)
+			{
+				dst_arr[0][pos] = x0;
+				dst_arr[1][pos] = x1;
+			}
+			const __m128d x = _mm_set_pd (double (x1), double (x0));
+			lead = _mm_add_pd (lead, _mm_mul_pd (x, x));
+		}
+		const auto pair_sum = [] (__m128d s0, __m128d s1) noexcept
+		{ return _mm_add_pd (_mm_unpacklo_pd (s0, s1), _mm_unpackhi_pd (s0, s1)); };
+		const __m128d s_01 = _mm_add_pd (lead, _mm_unpackhi_pd (sum_01[0], sum_01[1]));
+		const __m128d total =
+		    _mm_add_pd (_mm_add_pd (s_01, pair_sum (sum_23[0], sum_23[1])),
+		                _mm_add_pd (pair_sum (sum_45[0], sum_45[1]), pair_sum (sum_67[0], sum_67[1])));
+		const __m128d level = _mm_sqrt_pd (_mm_div_pd (total, _mm_set1_pd (double (nbr_spl))));
+		level_arr[0] = float (_mm_cvtsd_f64 (level));
+		level_arr[1] = float (_mm_cvtsd_f64 (_mm_unpackhi_pd (level, level)));
+		return;
+	}
 #endif
 	for (int c = 0; c < NC; ++c)
 	{

@@ -27,6 +27,26 @@ struct PostTarget
 	bool time_flag = false;
 };
 
+// A destination's base value, normalised: the stages convert it for every
+// connection of every sub-block, and it seldom changes.
+struct BaseCache
+{
+	bool valid_flag = false;
+	double nat = 0;
+	double nrm = 0;
+};
+
+// The value a connection last posted to a destination, normalised as it
+// went into the list, for the normalised sum it came from: an unchanged sum
+// (the macros, a modulator holding still) skips both conversions. The
+// destination's description is the same for every sum of the id.
+struct PostCache
+{
+	bool valid_flag = false;
+	double nrm = 0;
+	float val = 0;
+};
+
 // The engine's own copy of a connection: the values handed over with the
 // last change, and the registry entries its ids resolve to, looked up once
 // when the connection enters the engine so that the stages never search a
@@ -44,6 +64,11 @@ struct ModulationEntry
 	// Whether this connection posts its destination: only the last one that
 	// reaches it in a sub-block does (see PluginModule::plan_posts).
 	bool post_flag = true;
+	// The poster's conversions, kept with it rather than in a table by
+	// destination: pure functions of their keys, so a poster that takes
+	// over a destination only converts once more.
+	mutable BaseCache base_cache;
+	mutable PostCache post_cache;
 };
 
 struct MacroEntry
@@ -57,7 +82,9 @@ struct MacroEntry
 	cr::Value *dst_ptr = nullptr;
 	const ParamDescInterface *desc_ptr = nullptr;
 	PostTarget dst;
-	bool post_flag = true; // as in ModulationEntry
+	bool post_flag = true;        // as in ModulationEntry
+	mutable BaseCache base_cache; // as in ModulationEntry
+	mutable PostCache post_cache;
 
 	// The curve's last answer: a macro mostly holds still, and the curve is
 	// a pure function of its position. A refreshed entry starts without.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 Output::Output (int len)
-: _buf (new std::atomic<double>[std::max (len, 1)])
+: _rest ((len > 1) ? new std::atomic<double>[std::size_t (len - 1)] : nullptr)
 , _len (std::max (len, 1))
 {
 	fill (0.0);
@@ -18,8 +18,12 @@ const Output &Output::use_silent () noexcept
 void Output::fill (double val, int nbr_spl) noexcept
 {
 	const int n = std::min (nbr_spl, _len);
-	for (int pos = 0; pos < n; ++pos)
+	if (n >= 1)
 	{
-		_buf[pos].store (val, std::memory_order_relaxed);
+		_first.store (val, std::memory_order_relaxed);
+	}
+	for (int pos = 1; pos < n; ++pos)
+	{
+		_rest[pos - 1].store (val, std::memory_order_relaxed);
 	}
 }

@@ -28,8 +28,8 @@ public:
 	void set_owner (Processor *owner_ptr) noexcept { _owner = owner_ptr; }
 
 	// pos must be below get_length ().
-	double read (int pos = 0) const noexcept { return _buf[pos].load (std::memory_order_relaxed); }
-	void write (double val, int pos = 0) noexcept { _buf[pos].store (val, std::memory_order_relaxed); }
+	double read (int pos = 0) const noexcept { return use_cell (pos).load (std::memory_order_relaxed); }
+	void write (double val, int pos = 0) noexcept { use_cell (pos).store (val, std::memory_order_relaxed); }
 
 	// Writes val into the first nbr_spl samples (clipped to the length).
 	void fill (double val, int nbr_spl) noexcept;
@@ -38,7 +38,14 @@ public:
 private:
 	static_assert (std::atomic<double>::is_always_lock_free, "");
 
-	std::unique_ptr<std::atomic<double>[]> _buf;
+	// Control-rate nodes write and read sample 0 of their outputs at every
+	// sub-block: it lives in the object, reached without a pointer step;
+	// samples 1 and later are in _rest (none for a one-sample output).
+	const std::atomic<double> &use_cell (int pos) const noexcept { return (pos == 0) ? _first : _rest[pos - 1]; }
+	std::atomic<double> &use_cell (int pos) noexcept { return (pos == 0) ? _first : _rest[pos - 1]; }
+
+	std::atomic<double> _first{ 0 };
+	std::unique_ptr<std::atomic<double>[]> _rest;
 	int _len = 0;
 	Processor *_owner = nullptr;
 };

@@ -5,6 +5,31 @@ Value::Value (double val, bool ctrl_rate_flag)
 , _val (val)
 {
 	get_output (0)->fill (val);
+	find_sum_outputs ();
+}
+
+void Value::do_release_io ()
+{
+	Processor::do_release_io ();
+	find_sum_outputs ();
+}
+
+void Value::do_add_output (Output *output_ptr)
+{
+	Processor::do_add_output (output_ptr);
+	find_sum_outputs ();
+}
+
+void Value::do_set_output (Output *output_ptr, int index)
+{
+	Processor::do_set_output (output_ptr, index);
+	find_sum_outputs ();
+}
+
+void Value::find_sum_outputs () noexcept
+{
+	_mod_out_ptr = use_own_out (1);
+	_macro_out_ptr = use_own_out (2);
 }
 
 void Value::do_process () noexcept

@@ -42,8 +42,8 @@ protected:
 	virtual double do_get_mod () const noexcept { return load_mod (); }
 	virtual double do_get_macro () const noexcept { return load_macro (); }
 	virtual void do_set_val (double val) noexcept;
-	virtual void do_set_mod (double val) noexcept { store_sum<false> (_mod, 1, val); }
-	virtual void do_set_macro (double val) noexcept { store_sum<false> (_macro, 2, val); }
+	virtual void do_set_mod (double val) noexcept { store_sum (_mod, 1, val); }
+	virtual void do_set_macro (double val) noexcept { store_sum (_macro, 2, val); }
 
 	// What the hooks above do, callable without the dispatch by a final
 	// subclass that keeps them and the output count of Processor: the
@@ -52,31 +52,49 @@ protected:
 	double load_val () const noexcept { return _val.load (std::memory_order_relaxed); }
 	double load_mod () const noexcept { return _mod.load (std::memory_order_relaxed); }
 	double load_macro () const noexcept { return _macro.load (std::memory_order_relaxed); }
-	void store_mod (double val) noexcept { store_sum<true> (_mod, 1, val); }
-	void store_macro (double val) noexcept { store_sum<true> (_macro, 2, val); }
+	void store_mod (double val) noexcept { store_found (_mod, _mod_out_ptr, val); }
+	void store_macro (double val) noexcept { store_found (_macro, _macro_out_ptr, val); }
+
+	// The outputs change only through these: each finds the sums' outputs
+	// again, for the stores above.
+	void do_release_io () override;
+	void do_add_output (Output *output_ptr) override;
+	void do_set_output (Output *output_ptr, int index) override;
 
 private:
 	// Writes a sum and sample 0 of its output, when the node still has that
 	// output (its outputs may have been released or replaced by empty
-	// entries). DIRECT_FLAG: counts the outputs without the dispatch.
-	template <bool DIRECT_FLAG>
+	// entries).
 	void store_sum (std::atomic<double> &sum, int index, double val) noexcept
 	{
 		sum.store (val, std::memory_order_relaxed);
-		const int nbr_out = DIRECT_FLAG ? Processor::do_get_nbr_outputs () : get_nbr_outputs ();
-		if (index < nbr_out)
+		if (Output *out_ptr = use_out (index))
 		{
-			if (Output *out_ptr = get_output (index))
-			{
-				out_ptr->write (val);
-			}
+			out_ptr->write (val);
 		}
 	}
+	// As store_sum without the dispatch, with the output found when the
+	// outputs last changed (nullptr: none).
+	static void store_found (std::atomic<double> &sum, Output *out_ptr, double val) noexcept
+	{
+		sum.store (val, std::memory_order_relaxed);
+		if (out_ptr != nullptr)
+		{
+			out_ptr->write (val);
+		}
+	}
+	void find_sum_outputs () noexcept;
 	Output *use_out (int index) noexcept { return (index < get_nbr_outputs ()) ? get_output (index) : nullptr; }
+	Output *use_own_out (int index) noexcept
+	{
+		return (index < Processor::do_get_nbr_outputs ()) ? get_output (index) : nullptr;
+	}
 
 	std::atomic<double> _val{ 0 };
 	std::atomic<double> _mod{ 0 };
 	std::atomic<double> _macro{ 0 };
+	Output *_mod_out_ptr = nullptr;   // output 1
+	Output *_macro_out_ptr = nullptr; // output 2
 };
 
 namespace cr

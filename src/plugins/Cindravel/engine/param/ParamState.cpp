@@ -4,12 +4,6 @@
 
 #include <cstring>
 
-void ParamState::set_target (double val) noexcept
-{
-	_smoother.set_target (val);
-	notify ();
-}
-
 void ParamState::tick (int nbr_spl) noexcept
 {
 	if (_smoother.is_ramping ())

@@ -20,8 +20,13 @@ public:
 	ParamState &operator= (const ParamState &other) = delete;
 
 	// A new normalised target; with a smoothing time of 0 (always, in this
-	// engine) the next tick delivers it. Tells the observers.
-	void set_target (double val) noexcept;
+	// engine) the next tick delivers it. Tells the observers. Inline: the
+	// sets of every sub-block's events come through here.
+	void set_target (double val) noexcept
+	{
+		_smoother.set_target (val);
+		notify ();
+	}
 
 	// Advances the value; tells the observers when previous or current
 	// changed.
