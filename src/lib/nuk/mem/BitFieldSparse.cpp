@@ -1,11 +1,8 @@
 #include "nuk/mem/BitFieldSparse.h"
+#include "nuk/mem/LowestBit.h"
 
 #include <algorithm>
 #include <cassert>
-
-#if defined(_MSC_VER)
-#include <intrin.h>
-#endif
 
 namespace nuk::mem
 {
@@ -150,18 +147,6 @@ int BitFieldSparse::compute_nbr_levels (int nbr_elt) noexcept
 int BitFieldSparse::compute_nbr_words (int nbr_bits) noexcept
 {
 	return (nbr_bits + BIT_MASK) >> BIT_SHIFT;
-}
-
-// word must not be zero.
-int BitFieldSparse::find_lowest_bit (Word word) noexcept
-{
-#if defined(_MSC_VER)
-	unsigned long pos = 0;
-	_BitScanForward (&pos, static_cast<unsigned long> (word));
-	return static_cast<int> (pos);
-#else
-	return __builtin_ctz (word);
-#endif
 }
 
 // start < end at every level: the summary range of a non-empty range is

@@ -60,7 +60,6 @@ private:
 
 	static int compute_nbr_levels (int nbr_elt) noexcept;
 	static int compute_nbr_words (int nbr_bits) noexcept;
-	static int find_lowest_bit (Word word) noexcept;
 
 	int find_next_in_level (int level, int start, int end) const noexcept;
 	int scan_words (int level, int start, int end) const noexcept;

@@ -2,6 +2,7 @@
 
 #include "engine/param/ParamDescInterface.h"
 #include "engine/param/ParamDescSet.h"
+#include "nuk/mem/LowestBit.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ void ParamStateSet::tick_changing (int nbr_spl) noexcept
 		std::uint64_t bits = _changing[w];
 		while (bits != 0)
 		{
-			const int bit = lowest_bit (bits);
+			const int bit = nuk::mem::find_lowest_bit (bits);
 			const int index = (w << 6) + bit;
 			ParamState &state = *_state_arr[index];
 			state.tick (nbr_spl);
@@ -148,16 +149,4 @@ void ParamStateSet::mark_all_changing () noexcept
 	{
 		_changing.back () &= (std::uint64_t (1) << (nbr_param & 63)) - 1;
 	}
-}
-
-// Index of the lowest set bit of a non-zero word by de Bruijn
-// multiplication: portable and branch-free.
-int ParamStateSet::lowest_bit (std::uint64_t bits) noexcept
-{
-	static constexpr int debruijn_pos[64] = { 0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,
-		                                      62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12, 5,
-		                                      63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
-		                                      46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6 };
-	const std::uint64_t lowest = bits & (~bits + 1);
-	return debruijn_pos[(lowest * 0x03F79D71B4CB0A89ull) >> 58];
 }

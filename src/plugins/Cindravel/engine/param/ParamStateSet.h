@@ -100,7 +100,6 @@ private:
 		_changing[size_t (index) >> 6] &= ~(std::uint64_t (1) << (index & 63));
 	}
 	void mark_all_changing () noexcept;
-	static int lowest_bit (std::uint64_t bits) noexcept;
 
 	int _row = -1;
 	// Held by pointer: observers are wired to the states' change flags,
