@@ -21,10 +21,23 @@ work="$prefix/src"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-apt-get source -qq libpng1.6 libjpeg-turbo > /dev/null 2>&1 || {
-  echo "apt-get source failed: is there a deb-src entry for Debian's archive?" >&2
-  exit 1
+# A mirror can list a source version before its files arrive: then the
+# newest version whose files it has is taken, and named.
+fetch_source() {
+  local pkg=$1 newest="" ver
+  apt-get source -qq "$pkg" > /dev/null 2>&1 && return 0
+  while read -r ver; do
+    [ -n "$newest" ] || { newest=$ver; continue; }
+    if apt-get source -qq "$pkg=$ver" > /dev/null 2>&1; then
+      echo "$pkg $newest is listed but not fetchable; built $ver" >&2
+      return 0
+    fi
+  done < <(apt-cache showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -r -V -u)
+  echo "apt-get source $pkg failed: is there a deb-src entry for Debian's archive?" >&2
+  return 1
 }
+fetch_source libpng1.6
+fetch_source libjpeg-turbo
 
 toolchain="$root/cmake/toolchain-mingw64.cmake"
 jobs=$(nproc)
