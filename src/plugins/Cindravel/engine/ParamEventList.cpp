@@ -18,7 +18,14 @@ void ParamEventList::reserve (int capacity)
 	{
 		return;
 	}
-	_evt_arr.resize (capacity);
+	// Only sets at time 0 are posted, and nothing but post writes a slot:
+	// the fields they share are written here once.
+	ParamEvent set_evt;
+	set_evt.time = 0;
+	set_evt.type = ParamEvent::Type_SET_PARAM;
+	set_evt.clean = 0;
+	set_evt.clear = 0;
+	_evt_arr.resize (capacity, set_evt);
 	_ptr_arr.resize (capacity);
 	_capacity = capacity;
 	for (int pos = 0; pos < capacity; ++pos)

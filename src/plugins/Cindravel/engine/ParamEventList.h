@@ -29,7 +29,8 @@ public:
 	// Inline: every connection posts at every sub-block.
 	void post (int index, float val) noexcept
 	{
-		if (index < 0 || index >= _nbr_index)
+		// One unsigned comparison covers both ends of the range.
+		if (unsigned (index) >= unsigned (_nbr_index))
 		{
 			return;
 		}
@@ -38,11 +39,9 @@ public:
 			compact ();
 		}
 
+		// Every slot holds a plain set at time 0 from the start (see
+		// reserve): only the index and the value are new.
 		ParamEvent &evt = _evt_arr[std::size_t (_nbr_evt)];
-		evt.time = 0;
-		evt.type = ParamEvent::Type_SET_PARAM;
-		evt.clean = 0;
-		evt.clear = 0;
 		evt.index = index;
 		evt.val = val;
 		++_nbr_evt;
