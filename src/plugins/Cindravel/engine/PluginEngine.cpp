@@ -4,6 +4,7 @@
 #include "engine/module/ParamEvent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,35 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+
+namespace
+{
+
+// A shared-set index as the modulator and its parameter: the engine looks
+// them up for every modulator event of every sub-block, and a table spares
+// it the divisions.
+struct ModSlot
+{
+	std::uint8_t m;
+	std::uint8_t k;
+};
+static_assert (ParamIds::_nbr_mod <= 256 && ParamIds::_mod_nbr_param <= 256, "");
+
+constexpr std::array<ModSlot, ParamIds::_mod_nbr_param_all> make_mod_slots () noexcept
+{
+	std::array<ModSlot, ParamIds::_mod_nbr_param_all> slot_arr{};
+	for (int index = 0; index < ParamIds::_mod_nbr_param_all; ++index)
+	{
+		const int id = ParamIds::_mod_beg + index;
+		slot_arr[std::size_t (index)] = { std::uint8_t (ParamIds::mod_index_of (id)),
+			                              std::uint8_t (ParamIds::mod_entry_of (id)) };
+	}
+	return slot_arr;
+}
+
+constexpr std::array<ModSlot, ParamIds::_mod_nbr_param_all> mod_slot_arr = make_mod_slots ();
+
+} // namespace
 
 PluginEngine::PluginEngine ()
 : _router (*this)
@@ -265,6 +295,7 @@ void PluginEngine::process_modulation (const float *const chn_arr[], int nbr_chn
 // (requests) leave the modules to it.
 bool PluginEngine::apply_modulator_events (const ProcInfo &proc) noexcept
 {
+	// The list holds indexes of the shared set only.
 	int nbr_evt_arr[_nbr_modulators] = {};
 	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
 	{
@@ -273,23 +304,24 @@ bool PluginEngine::apply_modulator_events (const ProcInfo &proc) noexcept
 		{
 			return false;
 		}
-		++nbr_evt_arr[ParamIds::mod_index_of (ParamIds::_mod_beg + evt.index)];
+		++nbr_evt_arr[mod_slot_arr[std::size_t (evt.index)].m];
 	}
 	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
 	{
 		const ParamEvent &evt = *proc.evt_arr[evt_idx];
+		const ModSlot slot = mod_slot_arr[std::size_t (evt.index)];
 		// A connection posts its destination at every sub-block, mostly the
 		// value it holds already (a macro, a modulator holding still). Then
 		// setting it would only tell the modulator's group, which would read
 		// its parameters again, and again at the next sub-block (the notices
 		// below), to set what it holds: such a repeat is left out whole.
-		if (is_neutral_repeat (evt, nbr_evt_arr))
+		if (nbr_evt_arr[slot.m] == 1 && is_neutral_repeat (evt, slot.m, slot.k))
 		{
 			_repeat_flag_arr[std::size_t (evt.index)] = 1;
 			continue;
 		}
 		_mod_state_set.set_nrm (evt.index, evt.val);
-		if (ParamIds::mod_entry_of (ParamIds::_mod_beg + evt.index) == LfoModuleDesc::Param_WAVEFORM)
+		if (slot.k == LfoModuleDesc::Param_WAVEFORM)
 		{
 			_waveform_changed_flag = true;
 		}
@@ -298,15 +330,13 @@ bool PluginEngine::apply_modulator_events (const ProcInfo &proc) noexcept
 	return true;
 }
 
-// evt: a plain set of the shared set; nbr_evt_arr: the sub-block's events
-// per modulator. Only a modulator's one event of the sub-block is a
-// candidate, so that nothing else it reads this sub-block depends on it.
-bool PluginEngine::is_neutral_repeat (const ParamEvent &evt, const int nbr_evt_arr[]) const noexcept
+// evt: a plain set of parameter k of modulator m in the shared set, the
+// modulator's one event of the sub-block (so that nothing else it reads this
+// sub-block depends on it).
+bool PluginEngine::is_neutral_repeat (const ParamEvent &evt, int m, int k) const noexcept
 {
-	const int id = ParamIds::_mod_beg + evt.index;
-	const int m = ParamIds::mod_index_of (id);
-	return nbr_evt_arr[m] == 1 && _mod_state_set.use_state (evt.index).holds (double (evt.val)) &&
-	       _mod_list[std::size_t (m)]->accepts_repeat (ParamIds::mod_entry_of (id));
+	return _mod_state_set.use_state (evt.index).holds (double (evt.val)) &&
+	       _mod_list[std::size_t (m)]->accepts_repeat (k);
 }
 
 void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept

@@ -135,7 +135,7 @@ private:
 	static constexpr int _max_nbr_buf = 4;
 
 	bool apply_modulator_events (const ProcInfo &proc) noexcept;
-	bool is_neutral_repeat (const ParamEvent &evt, const int nbr_evt_arr[]) const noexcept;
+	bool is_neutral_repeat (const ParamEvent &evt, int m, int k) const noexcept;
 	void set_level (int dir, int chn, float val) noexcept;
 	void measure_input (HostBuffer &buf, int nbr_in, int nbr_copied, int nbr_spl, int pos) noexcept;
 	static float copy_and_measure (float dst_ptr[], const float src_ptr[], int nbr_spl, bool measure_flag) noexcept;
