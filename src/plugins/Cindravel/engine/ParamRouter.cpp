@@ -155,7 +155,14 @@ void ParamRouter::apply_modulations_to_modulators () noexcept
 // reads its events and flags.
 inline bool ParamRouter::tell_held_dsp_state (int index, float val, int nbr_earlier) noexcept
 {
-	if (_dsp_state_set_ptr == nullptr || ! _dsp_state_set_ptr->use_state (index).holds (double (val)))
+	if (_dsp_state_set_ptr == nullptr)
+	{
+		return false;
+	}
+	// index is a connection's resolved target, inside the set: the state is
+	// told directly, as ParamStateSet::notify would after checking it.
+	ParamState &state = _dsp_state_set_ptr->use_state (index);
+	if (! state.holds (double (val)))
 	{
 		return false;
 	}
@@ -166,7 +173,7 @@ inline bool ParamRouter::tell_held_dsp_state (int index, float val, int nbr_earl
 			return false;
 		}
 	}
-	_dsp_state_set_ptr->notify (index);
+	state.use_change_flag ().notify_observers ();
 	return true;
 }
 
