@@ -325,3 +325,39 @@ TEST_F (ParamRouterTest, NoConnectionsPostNothing)
 	EXPECT_EQ (_router.use_evtgen_list ().get_nbr_evt (), 0);
 	EXPECT_EQ (_router.use_modulator_list ().get_nbr_evt (), 0);
 }
+
+// A connection keeps its last conversions of the base value and of the macro
+// position, and compares only: what a new entry starts with must be a real
+// conversion. At zero a blank cache would pass for one; here zero is the
+// middle of the destinations' range and of the curve's span (a registry of
+// its own, with a range around zero).
+TEST_F (ParamRouterTest, NewConnectionsConvertABaseAndAMacroAtZero)
+{
+	LinearDesc bipolar_desc{ -1, 1 };
+	PluginModule reg;
+	reg.add_modulatable_param (4, { 4, 0, &bipolar_desc });
+	reg.add_modulatable_param (5, { 5, 0, &bipolar_desc });
+	cr::Value &macro = reg.add_param (607, { 607, 0, &bipolar_desc });
+	reg.add_macro_output (607, *macro.get_output (0));
+	cr::Output src;
+	src.write (0.5); // no modulation
+	reg.add_mod_source (15, src);
+	ParamRouter router (reg);
+
+	ModulationConnection mod_cnx{ 15, 4, 1.0 };
+	MacroConnection macro_cnx;
+	macro_cnx.src_id = 607;
+	macro_cnx.dst_id = 5;
+	macro_cnx.amount = 0.5;
+	macro_cnx.curve = { WavePath::Curve_LINEAR, -1, 1 };
+	ASSERT_TRUE (reg.add_modulation_connection (&mod_cnx));
+	ASSERT_TRUE (reg.add_macro_connection (&macro_cnx));
+
+	reg.process_values ();
+	router.apply_macros ();
+	router.apply_modulations_to_dsp ();
+	// Base 0 is 0.5 normalised; the macro at 0 is half way along the curve.
+	EXPECT_EQ (posted (router.use_dsp_list (), 4), std::vector<float>{ 0.5f });
+	EXPECT_EQ (posted (router.use_dsp_list (), 5), std::vector<float>{ 0.75f });
+	EXPECT_EQ (reg.find_value (5)->get_macro (), 0.25);
+}

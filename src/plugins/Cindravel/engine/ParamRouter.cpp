@@ -233,9 +233,8 @@ void ParamRouter::clear_event_lists () noexcept
 double ParamRouter::conv_base_to_nrm (BaseCache &cache, const ParamDescInterface &desc, double nat) noexcept
 {
 	// The bits are compared, so that -0 and every NaN convert as before.
-	if (! cache.valid_flag || std::memcmp (&cache.nat, &nat, sizeof (nat)) != 0)
+	if (std::memcmp (&cache.nat, &nat, sizeof (nat)) != 0)
 	{
-		cache.valid_flag = true;
 		cache.nat = nat;
 		cache.nrm = desc.conv_nat_to_nrm (nat);
 	}
@@ -264,7 +263,6 @@ void ParamRouter::convert_post (PostCache &cache, const PostTarget &dst, const P
 {
 	const double nat = desc.conv_nrm_to_nat (nrm);
 	const double x = clamp_to_range (nat, dst.nat_min, dst.nat_max);
-	cache.valid_flag = true;
 	cache.nrm = nrm;
 	cache.val = float (desc.conv_nat_to_nrm (x));
 }

@@ -87,7 +87,7 @@ private:
 	// gives the same bits (the sum's bits are compared, as for the base).
 	static bool is_cached (const PostCache &cache, double nrm) noexcept
 	{
-		return cache.valid_flag && std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) == 0;
+		return std::memcmp (&cache.nrm, &nrm, sizeof (nrm)) == 0;
 	}
 	bool tell_held_dsp_state (int index, float val, int nbr_earlier) noexcept;
 	// The cache's value for a new sum.

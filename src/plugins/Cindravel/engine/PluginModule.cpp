@@ -264,6 +264,7 @@ bool PluginModule::set_mod_entry (const ModulationConnection *cnx_ptr, int src_i
 		return false;
 	}
 	entry.dst = resolve_target (dst_id);
+	prime_base_cache (entry.base_cache, *entry.dst_ptr, *entry.desc_ptr);
 
 	// A record that now names another destination leaves the old one
 	// unmodulated.
@@ -298,6 +299,9 @@ bool PluginModule::set_macro_entry (const MacroConnection *cnx_ptr, int src_id, 
 		return false;
 	}
 	entry.dst = resolve_target (dst_id);
+	prime_base_cache (entry.base_cache, *entry.dst_ptr, *entry.desc_ptr);
+	entry.shape_x = entry.src_ptr->read (0);
+	entry.shape_y = entry.curve.shape (entry.shape_x);
 
 	const MacroEntry *old_ptr = _macro_set.find (cnx_ptr);
 	if (old_ptr != nullptr && old_ptr->dst_id != dst_id)
@@ -335,6 +339,12 @@ PostTarget PluginModule::resolve_target (int dst_id) const noexcept
 	const int categ = desc.get_categ ();
 	dst.time_flag = (categ == ParamDescInterface::Categ_TIME_S || categ == ParamDescInterface::Categ_TIME_BEATS);
 	return dst;
+}
+
+void PluginModule::prime_base_cache (BaseCache &cache, const cr::Value &val, const ParamDescInterface &desc) noexcept
+{
+	cache.nat = val.get_val ();
+	cache.nrm = desc.conv_nat_to_nrm (cache.nat);
 }
 
 void PluginModule::mark_for_repost (int id) noexcept

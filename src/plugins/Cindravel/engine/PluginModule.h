@@ -163,6 +163,9 @@ private:
 	bool set_macro_entry (const MacroConnection *cnx_ptr, int src_id, int dst_id, double amount,
 	                      const WavePath &curve) noexcept;
 	PostTarget resolve_target (int dst_id) const noexcept;
+	// The stages only compare a connection's base cache: it starts out
+	// holding a conversion, of the destination's value now.
+	static void prime_base_cache (BaseCache &cache, const cr::Value &val, const ParamDescInterface &desc) noexcept;
 	void mark_for_repost (int id) noexcept;
 	void update_post_flags () noexcept;
 

@@ -5,6 +5,7 @@
 #include "engine/desc/ParamIds.h"
 
 #include <cstring>
+#include <limits>
 
 class Output;
 class ParamDescInterface;
@@ -28,10 +29,11 @@ struct PostTarget
 };
 
 // A destination's base value, normalised: the stages convert it for every
-// connection of every sub-block, and it seldom changes.
+// connection of every sub-block, and it seldom changes. nrm is always the
+// description's conversion of nat: the registry fills both when it enters
+// the connection, so the stages only compare.
 struct BaseCache
 {
-	bool valid_flag = false;
 	double nat = 0;
 	double nrm = 0;
 };
@@ -39,11 +41,11 @@ struct BaseCache
 // The value a connection last posted to a destination, normalised as it
 // went into the list, for the normalised sum it came from: an unchanged sum
 // (the macros, a modulator holding still) skips both conversions. The
-// destination's description is the same for every sum of the id.
+// destination's description is the same for every sum of the id. The sums
+// are clamped to 0 ... 1, never a NaN: a new cache matches none.
 struct PostCache
 {
-	bool valid_flag = false;
-	double nrm = 0;
+	double nrm = std::numeric_limits<double>::quiet_NaN ();
 	float val = 0;
 };
 
@@ -87,18 +89,17 @@ struct MacroEntry
 	mutable PostCache post_cache;
 
 	// The curve's last answer: a macro mostly holds still, and the curve is
-	// a pure function of its position. A refreshed entry starts without.
+	// a pure function of its position. shape_y is always the curve's answer
+	// for shape_x (the registry fills both when it enters the connection).
 	double shape (double x) const noexcept
 	{
-		if (! shape_valid_flag || std::memcmp (&shape_x, &x, sizeof (x)) != 0)
+		if (std::memcmp (&shape_x, &x, sizeof (x)) != 0)
 		{
 			shape_x = x;
 			shape_y = curve.shape (x);
-			shape_valid_flag = true;
 		}
 		return shape_y;
 	}
-	mutable bool shape_valid_flag = false;
 	mutable double shape_x = 0;
 	mutable double shape_y = 0;
 };
