@@ -189,6 +189,9 @@ void PluginEngine::prepare (int nbr_in, int nbr_out, double sample_freq, int max
 	mod_proc.nbr_chn_out = 1;
 	mod_proc.flags = 0;
 	mod_proc.nbr_spl = 0;
+	_quiet_mod_proc = mod_proc;
+	_quiet_mod_proc.evt_arr = nullptr;
+	_quiet_mod_proc.nbr_evt = 0;
 
 	for (auto &level : _level_arr)
 	{
@@ -253,12 +256,10 @@ void PluginEngine::process_modulation (const float *const chn_arr[], int nbr_chn
 
 	if (applied_flag)
 	{
-		ProcInfo quiet_proc = mod_proc;
-		quiet_proc.evt_arr = nullptr;
-		quiet_proc.nbr_evt = 0;
+		_quiet_mod_proc.nbr_spl = nbr_spl;
 		for (auto &mod_uptr : _mod_list)
 		{
-			mod_uptr->process_block (quiet_proc);
+			mod_uptr->process_block (_quiet_mod_proc);
 		}
 		// The modulators and envelopes after each modulator's update told
 		// its groups of the events again, and it read them again at its

@@ -8,6 +8,7 @@
 #include "engine/mod/EventGenerator.h"
 #include "engine/mod/ModulatorHostInterface.h"
 #include "engine/mod/PluginModulator.h"
+#include "engine/module/ProcInfo.h"
 #include "engine/param/ParamStateSet.h"
 
 #include "nuk/mem/AlignedBlocks.h"
@@ -177,6 +178,9 @@ private:
 	int _in_copy_len = 0;
 	int _in_copy_nbr_chn = 0;
 	std::array<float *, 1> _mod_buf_ptr_arr{};
+	// The modulators' ProcInfo without the events, for a sub-block whose
+	// events were applied for them; set up by prepare.
+	ProcInfo _quiet_mod_proc;
 
 	// Last, so the modulators go first: the shared states and the event
 	// generator keep pointers into them.
