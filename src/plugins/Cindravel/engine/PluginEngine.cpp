@@ -215,16 +215,47 @@ void PluginEngine::apply_macros () noexcept
 void PluginEngine::process_modulation (const float *const chn_arr[], int nbr_chn, int nbr_spl, int pos) noexcept
 {
 	nbr_spl = std::max (0, std::min (nbr_spl, _max_block));
+	_in_copy_src = chn_arr;
+	_in_copy_pos = pos;
+	_in_copy_len = nbr_spl;
+	_in_copy_nbr_chn = copy_input (chn_arr, nbr_chn, nbr_spl, pos);
+	run_modulation (nbr_spl);
+}
+
+void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+{
+	nbr_spl = std::max (0, std::min (nbr_spl, _max_block));
+	// The modulation stage copied this slice already.
+	const int nbr_copied =
+	    (_in_copy_src == buf.chn_arr && _in_copy_pos == pos && _in_copy_len == nbr_spl) ? _in_copy_nbr_chn : 0;
+	_in_copy_src = nullptr;
+	run_dsp (buf, nbr_chn, nbr_spl, pos, nbr_copied);
+}
+
+// Stages 2 and 3 of one slice, as process_modulation and process_dsp run
+// them: the slice is known to be the same, so it is neither remembered nor
+// compared.
+void PluginEngine::run_stages (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+{
+	nbr_spl = std::max (0, std::min (nbr_spl, _max_block));
+	_in_copy_src = nullptr;
+	const int nbr_copied = copy_input (buf.chn_arr, nbr_chn, nbr_spl, pos);
+	run_modulation (nbr_spl);
+	run_dsp (buf, nbr_chn, nbr_spl, pos, nbr_copied);
+}
+
+int PluginEngine::copy_input (const float *const chn_arr[], int nbr_chn, int nbr_spl, int pos) noexcept
+{
 	const int nbr_copy = std::min (nbr_chn, _nbr_in);
 	for (int chn = 0; chn < nbr_copy; ++chn)
 	{
 		std::memcpy (_in_ptr_arr[chn], chn_arr[chn] + pos, sizeof (float) * nbr_spl);
 	}
-	_in_copy_src = chn_arr;
-	_in_copy_pos = pos;
-	_in_copy_len = nbr_spl;
-	_in_copy_nbr_chn = nbr_copy;
+	return nbr_copy;
+}
 
+void PluginEngine::run_modulation (int nbr_spl) noexcept
+{
 	_router.apply_modulations_to_modulators ();
 
 	ProcInfo &mod_proc = _router.use_modulator_list ().use_proc_info ();
@@ -340,17 +371,12 @@ bool PluginEngine::is_neutral_repeat (const ParamEvent &evt, int m, int k) const
 	       _mod_list[std::size_t (m)]->accepts_repeat (k);
 }
 
-void PluginEngine::process_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept
+void PluginEngine::run_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos, int nbr_copied) noexcept
 {
-	nbr_spl = std::max (0, std::min (nbr_spl, _max_block));
 	ProcInfo &dsp_proc = _router.use_dsp_list ().use_proc_info ();
 	dsp_proc.nbr_spl = nbr_spl;
 
 	const int nbr_in = std::min (nbr_chn, _nbr_in);
-	// The modulation stage copied this slice already.
-	const int nbr_copied =
-	    (_in_copy_src == buf.chn_arr && _in_copy_pos == pos && _in_copy_len == nbr_spl) ? _in_copy_nbr_chn : 0;
-	_in_copy_src = nullptr;
 	// Both channels of a stereo input as copied, measured in one pass
 	if (_nbr_in == 2 && nbr_copied == 2 && nbr_in == 2 && buf.nbr_chn >= 2 && ! buf.clear_flag && nbr_spl >= 1)
 	{

@@ -90,8 +90,7 @@ public:
 			process_values ();
 			sub_fnc (pos, len);
 			apply_macros ();
-			process_modulation (buf.chn_arr, nbr_chn, len, pos);
-			process_dsp (buf, nbr_chn, len, pos);
+			run_stages (buf, nbr_chn, len, pos);
 		}
 	}
 
@@ -135,6 +134,13 @@ protected:
 private:
 	static constexpr int _max_nbr_buf = 4;
 
+	void run_stages (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos) noexcept;
+	// Copies the prepared inputs of the slice; returns how many it copied.
+	int copy_input (const float *const chn_arr[], int nbr_chn, int nbr_spl, int pos) noexcept;
+	// The stages after the copy; nbr_spl within the prepared maximum,
+	// nbr_copied: the channels copy_input copied of this slice.
+	void run_modulation (int nbr_spl) noexcept;
+	void run_dsp (HostBuffer &buf, int nbr_chn, int nbr_spl, int pos, int nbr_copied) noexcept;
 	bool apply_modulator_events (const ProcInfo &proc) noexcept;
 	bool is_neutral_repeat (const ParamEvent &evt, int m, int k) const noexcept;
 	void set_level (int dir, int chn, float val) noexcept;
