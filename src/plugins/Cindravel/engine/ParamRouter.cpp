@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -14,7 +18,15 @@ namespace
 // bound, so a value that is not a number never reaches a module.
 double clamp_to_range (double x, double lo, double hi) noexcept
 {
+#if defined(__SSE2__) || defined(_M_X64)
+	// The same as below, without the branches the compiler makes of it for
+	// every sum of every sub-block: minsd a, b gives (a < b) ? a : b and
+	// maxsd a, b gives (a > b) ? a : b, zeros and NaNs included.
+	const __m128d below = _mm_min_sd (_mm_set_sd (hi), _mm_set_sd (x));
+	return _mm_cvtsd_f64 (_mm_max_sd (below, _mm_set_sd (lo)));
+#else
 	return std::max (lo, std::min (x, hi));
+#endif
 }
 
 } // namespace
