@@ -19,6 +19,7 @@ PluginModule::PluginModule ()
 	_repost_list.reserve (_id_table_size);
 	_mod_to_mod_list.reserve (_max_nbr_mod_cnx);
 	_mod_to_dsp_list.reserve (_max_nbr_mod_cnx);
+	_dst_list.reserve (_max_nbr_mod_cnx + _max_nbr_macro_cnx);
 }
 
 // The records are the host binding's: only the sets are emptied.
@@ -113,13 +114,24 @@ void PluginModule::process_values () noexcept
 	// every value's output 0 already holds its base value (set_val writes
 	// it), so clearing the sums is all that processing them would do.
 	const auto proc_fnc = [] (cr::Value &val) { val.clear_sums (); };
-	for (const auto &entry : _mod_set)
+	if (_post_plan_dirty_flag)
 	{
-		proc_fnc (*entry.dst_ptr);
+		for (const auto &entry : _mod_set)
+		{
+			proc_fnc (*entry.dst_ptr);
+		}
+		for (const auto &entry : _macro_set)
+		{
+			proc_fnc (*entry.dst_ptr);
+		}
 	}
-	for (const auto &entry : _macro_set)
+	else
 	{
-		proc_fnc (*entry.dst_ptr);
+		// The plan lists the same destinations, each once.
+		for (cr::Value *val_ptr : _dst_list)
+		{
+			proc_fnc (*val_ptr);
+		}
 	}
 	for (const int id : _repost_list)
 	{
@@ -372,19 +384,30 @@ void PluginModule::update_post_flags () noexcept
 		_last_macro_pos_arr[entry.dst_id] = pos++;
 	}
 
+	// Each destination has one poster: the posters' destinations are all
+	// the destinations, once each.
 	pos = 0;
 	_mod_to_mod_list.clear ();
 	_mod_to_dsp_list.clear ();
+	_dst_list.clear ();
 	for (auto &entry : _mod_set)
 	{
 		entry.post_flag = (_last_mod_pos_arr[entry.dst_id] == pos++);
 		ModulationList &list = (entry.dst.owner == ParamIds::Owner::DSP) ? _mod_to_dsp_list : _mod_to_mod_list;
 		list.push_back (&entry); // within the reserve
+		if (entry.post_flag)
+		{
+			_dst_list.push_back (entry.dst_ptr); // within the reserve
+		}
 	}
 	pos = 0;
 	for (auto &entry : _macro_set)
 	{
 		entry.post_flag = (_last_macro_pos_arr[entry.dst_id] == pos++ && _last_mod_pos_arr[entry.dst_id] < 0);
+		if (entry.post_flag)
+		{
+			_dst_list.push_back (entry.dst_ptr);
+		}
 	}
 
 	for (const auto &entry : _mod_set)

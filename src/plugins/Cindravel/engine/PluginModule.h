@@ -200,5 +200,8 @@ private:
 	// Reserved for the whole set: filling them never allocates.
 	ModulationList _mod_to_mod_list;
 	ModulationList _mod_to_dsp_list;
+	// The destinations of both sets, each once, for process_values; valid
+	// while the plan is.
+	std::vector<cr::Value *> _dst_list;
 	bool _post_plan_dirty_flag = true;
 };
