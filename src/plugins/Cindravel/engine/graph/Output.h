@@ -31,6 +31,10 @@ public:
 	double read (int pos = 0) const noexcept { return use_cell (pos).load (std::memory_order_relaxed); }
 	void write (double val, int pos = 0) noexcept { use_cell (pos).store (val, std::memory_order_relaxed); }
 
+	// Sample 0 itself, for a node that writes it at every sub-block: valid
+	// as long as the output.
+	std::atomic<double> &use_first_cell () noexcept { return _first; }
+
 	// Writes val into the first nbr_spl samples (clipped to the length).
 	void fill (double val, int nbr_spl) noexcept;
 	void fill (double val) noexcept { fill (val, _len); }

@@ -28,8 +28,10 @@ void Value::do_set_output (Output *output_ptr, int index)
 
 void Value::find_sum_outputs () noexcept
 {
-	_mod_out_ptr = use_own_out (1);
-	_macro_out_ptr = use_own_out (2);
+	Output *mod_out_ptr = use_own_out (1);
+	Output *macro_out_ptr = use_own_out (2);
+	_mod_cell_ptr = (mod_out_ptr != nullptr) ? &mod_out_ptr->use_first_cell () : &_no_out_cell;
+	_macro_cell_ptr = (macro_out_ptr != nullptr) ? &macro_out_ptr->use_first_cell () : &_no_out_cell;
 }
 
 void Value::do_process () noexcept

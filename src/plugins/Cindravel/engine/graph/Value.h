@@ -52,8 +52,8 @@ protected:
 	double load_val () const noexcept { return _val.load (std::memory_order_relaxed); }
 	double load_mod () const noexcept { return _mod.load (std::memory_order_relaxed); }
 	double load_macro () const noexcept { return _macro.load (std::memory_order_relaxed); }
-	void store_mod (double val) noexcept { store_found (_mod, _mod_out_ptr, val); }
-	void store_macro (double val) noexcept { store_found (_macro, _macro_out_ptr, val); }
+	void store_mod (double val) noexcept { store_found (_mod, *_mod_cell_ptr, val); }
+	void store_macro (double val) noexcept { store_found (_macro, *_macro_cell_ptr, val); }
 
 	// The outputs change only through these: each finds the sums' outputs
 	// again, for the stores above.
@@ -73,15 +73,12 @@ private:
 			out_ptr->write (val);
 		}
 	}
-	// As store_sum without the dispatch, with the output found when the
-	// outputs last changed (nullptr: none).
-	static void store_found (std::atomic<double> &sum, Output *out_ptr, double val) noexcept
+	// As store_sum without the dispatch, into sample 0 of the output found
+	// when the outputs last changed.
+	static void store_found (std::atomic<double> &sum, std::atomic<double> &cell, double val) noexcept
 	{
 		sum.store (val, std::memory_order_relaxed);
-		if (out_ptr != nullptr)
-		{
-			out_ptr->write (val);
-		}
+		cell.store (val, std::memory_order_relaxed);
 	}
 	void find_sum_outputs () noexcept;
 	Output *use_out (int index) noexcept { return (index < get_nbr_outputs ()) ? get_output (index) : nullptr; }
@@ -93,8 +90,12 @@ private:
 	std::atomic<double> _val{ 0 };
 	std::atomic<double> _mod{ 0 };
 	std::atomic<double> _macro{ 0 };
-	Output *_mod_out_ptr = nullptr;   // output 1
-	Output *_macro_out_ptr = nullptr; // output 2
+	// Sample 0 of output 1 and 2, or _no_out_cell for an output the node
+	// does not have (then nothing reads what goes there): the stores need
+	// no test.
+	std::atomic<double> _no_out_cell{ 0 };
+	std::atomic<double> *_mod_cell_ptr = &_no_out_cell;
+	std::atomic<double> *_macro_cell_ptr = &_no_out_cell;
 };
 
 namespace cr
