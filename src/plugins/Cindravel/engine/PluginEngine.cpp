@@ -480,36 +480,59 @@ void measure_rms (float *const dst_arr[], const float *const src_arr[], int nbr_
 {
 	int pos = 0;
 #if defined(__SSE2__) || defined(_M_X64)
+	// Frames pos ... pos + 7 of channel c (copied), squared: frames k and
+	// k + 1 in sq[k / 2].
+	const auto square_eight = [dst_arr, src_arr] (int c, int pos_c, __m128d sq[4]) noexcept
+	{
+		const __m128 x = _mm_loadu_ps (src_arr[c] + pos_c);
+		const __m128 y = _mm_loadu_ps (src_arr[c] + pos_c + 4);
+		if (COPY_FLAG)
+		{
+			_mm_storeu_ps (dst_arr[c] + pos_c, x);
+			_mm_storeu_ps (dst_arr[c] + pos_c + 4, y);
+		}
+		const __m128d x_01 = _mm_cvtps_pd (x);
+		const __m128d x_23 = _mm_cvtps_pd (_mm_movehl_ps (x, x));
+		const __m128d y_01 = _mm_cvtps_pd (y);
+		const __m128d y_23 = _mm_cvtps_pd (_mm_movehl_ps (y, y));
+		sq[0] = _mm_mul_pd (x_01, x_01);
+		sq[1] = _mm_mul_pd (x_23, x_23);
+		sq[2] = _mm_mul_pd (y_01, y_01);
+		sq[3] = _mm_mul_pd (y_23, y_23);
+	};
 	__m128d sum_01[NC];
 	__m128d sum_23[NC];
 	__m128d sum_45[NC];
 	__m128d sum_67[NC];
 	for (int c = 0; c < NC; ++c)
 	{
-		sum_01[c] = _mm_setzero_pd ();
-		sum_23[c] = _mm_setzero_pd ();
-		sum_45[c] = _mm_setzero_pd ();
-		sum_67[c] = _mm_setzero_pd ();
+		// The first eight squares start the sums: added to zero they would
+		// come out the same (a square is never -0), and the sums are set up
+		// at every sub-block.
+		__m128d sq[4] = { _mm_setzero_pd (), _mm_setzero_pd (), _mm_setzero_pd (), _mm_setzero_pd () };
+		if (nbr_spl >= 8)
+		{
+			square_eight (c, 0, sq);
+		}
+		sum_01[c] = sq[0];
+		sum_23[c] = sq[1];
+		sum_45[c] = sq[2];
+		sum_67[c] = sq[3];
+	}
+	if (nbr_spl >= 8)
+	{
+		pos = 8;
 	}
 	for (; pos + 8 <= nbr_spl; pos += 8)
 	{
 		for (int c = 0; c < NC; ++c)
 		{
-			const __m128 x = _mm_loadu_ps (src_arr[c] + pos);
-			const __m128 y = _mm_loadu_ps (src_arr[c] + pos + 4);
-			if (COPY_FLAG)
-			{
-				_mm_storeu_ps (dst_arr[c] + pos, x);
-				_mm_storeu_ps (dst_arr[c] + pos + 4, y);
-			}
-			const __m128d x_01 = _mm_cvtps_pd (x);
-			const __m128d x_23 = _mm_cvtps_pd (_mm_movehl_ps (x, x));
-			const __m128d y_01 = _mm_cvtps_pd (y);
-			const __m128d y_23 = _mm_cvtps_pd (_mm_movehl_ps (y, y));
-			sum_01[c] = _mm_add_pd (sum_01[c], _mm_mul_pd (x_01, x_01));
-			sum_23[c] = _mm_add_pd (sum_23[c], _mm_mul_pd (x_23, x_23));
-			sum_45[c] = _mm_add_pd (sum_45[c], _mm_mul_pd (y_01, y_01));
-			sum_67[c] = _mm_add_pd (sum_67[c], _mm_mul_pd (y_23, y_23));
+			__m128d sq[4];
+			square_eight (c, pos, sq);
+			sum_01[c] = _mm_add_pd (sum_01[c], sq[0]);
+			sum_23[c] = _mm_add_pd (sum_23[c], sq[1]);
+			sum_45[c] = _mm_add_pd (sum_45[c], sq[2]);
+			sum_67[c] = _mm_add_pd (sum_67[c], sq[3]);
 		}
 	}
 	// Two channels finish side by side, one per lane: the same additions in
