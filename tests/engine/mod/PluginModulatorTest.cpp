@@ -360,3 +360,22 @@ TEST (PluginModulator, EveryWaveformAndSettingStaysFiniteAndBounded)
 		}
 	}
 }
+
+// The engine leaves out a repeated value only if the modulator says that
+// telling it would change nothing; steps waiting behind an envelope would
+// be taken by any notice, however long they have waited.
+TEST (PluginModulator, RepeatIsRefusedWhileStepsWaitBehindAnEnvelope)
+{
+	ModTestHost host (1);
+	host.prepare (44100);
+	host.settle ();
+	host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_STEP_SEQ);
+	run (host, 256 * 4);
+	EXPECT_TRUE (host.mods[0]->accepts_repeat (Desc::Param_SMOOTH));
+
+	host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_ADSR);
+	host.post (0, Desc::Param_STEP_BEG + 3, 0.5);
+	run (host, 256 * 4);
+	EXPECT_EQ (host.mods[0]->use_lfo ().get_step_seq ().get_step (3), 0.f);
+	EXPECT_FALSE (host.mods[0]->accepts_repeat (Desc::Param_SMOOTH));
+}

@@ -91,17 +91,28 @@ bool PluginModulator::accepts_repeat (int k) const noexcept
 	}
 	// A group raised while the module flag is down is an update put off
 	// (the steps wait while an envelope plays): any notice would run it.
-	for (int g = 0; g < Group_NBR_ELT; ++g)
+	if (! _flag_module.get_state ())
 	{
-		if (_flag_group_arr[std::size_t (g)].get_state () && g != grp)
+		// Raising a group raises the module flag, and an update leaves at
+		// most the steps raised: only they can be waiting.
+		if (_flag_group_arr[Group_STEPS].get_state ())
 		{
 			return false;
 		}
 	}
-	if (_flag_group_arr[std::size_t (grp)].get_state () &&
-	    ! (_flag_aggregate.get_state () && _flag_module.get_state ()))
+	else
 	{
-		return false;
+		for (int g = 0; g < Group_NBR_ELT; ++g)
+		{
+			if (_flag_group_arr[std::size_t (g)].get_state () && g != grp)
+			{
+				return false;
+			}
+		}
+		if (_flag_group_arr[std::size_t (grp)].get_state () && ! _flag_aggregate.get_state ())
+		{
+			return false;
+		}
 	}
 
 	switch (grp)
