@@ -24,13 +24,17 @@ class ParamStateSet;
 // live in the shared modulator state set (ParamIds::mod_param_index);
 // construction enters the defaults and registers output 0 as monitor and
 // modulation source under ParamIds::mod_source_id (m) and output 1 as the
-// monitor under the id of the modulator's phase offset.
-class PluginModulator
+// monitor under the id of the modulator's phase offset. Final, so that the
+// engine's calls through its list go straight to the modulator.
+class PluginModulator final
 : public PluginInterface
 , public Processor
 {
 public:
 	PluginModulator (ModulatorHostInterface &host, int mod_index);
+
+	// PluginInterface::process_block, called without the table look-up.
+	int process_block (const ProcInfo &proc) noexcept { return do_process_block (proc); }
 
 	// Host transport position in frames; moves the LFO.
 	void set_position (std::uint32_t pos) noexcept;
