@@ -187,21 +187,11 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 }
 
 // Each path is a function of its own returning the block's result: the
-// choice saves no registers and ends in a jump, and each path saves only
-// the registers it uses. Out of line, so that callers do not take in the
-// choice.
-[[gnu::noinline]] int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
+// choice (process_block) saves no registers and ends in a call or a jump,
+// and each path saves only the registers it uses.
+int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 {
-	const bool quiet_flag = (proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ());
-	if (_lfo_only_flag && quiet_flag)
-	{
-		return process_block_lfo (proc);
-	}
-	if (_envelope_only_flag && quiet_flag)
-	{
-		return process_block_envelope (proc);
-	}
-	return process_block_full (proc);
+	return process_block (proc);
 }
 
 // Nothing to take and the envelopes at rest: of the whole block

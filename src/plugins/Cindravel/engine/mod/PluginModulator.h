@@ -6,6 +6,8 @@
 #include "engine/mod/EnvFollower.h"
 #include "engine/mod/LfoModule.h"
 #include "engine/module/PluginInterface.h"
+#include "engine/module/ProcInfo.h"
+#include "engine/param/ParamStateSet.h"
 
 #include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeSingle.h"
@@ -14,7 +16,6 @@
 #include <cstdint>
 
 class ModulatorHostInterface;
-class ParamStateSet;
 
 // Modulation source m (0...7): an LFO, an ADSR envelope and an envelope
 // follower, the waveform parameter choosing which one drives output 0
@@ -33,8 +34,21 @@ class PluginModulator final
 public:
 	PluginModulator (ModulatorHostInterface &host, int mod_index);
 
-	// PluginInterface::process_block, called without the table look-up.
-	int process_block (const ProcInfo &proc) noexcept { return do_process_block (proc); }
+	// PluginInterface::process_block, called without the table look-up and
+	// with the choice of the path in the caller's loop.
+	int process_block (const ProcInfo &proc) noexcept
+	{
+		const bool quiet_flag = (proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ());
+		if (_lfo_only_flag && quiet_flag)
+		{
+			return process_block_lfo (proc);
+		}
+		if (_envelope_only_flag && quiet_flag)
+		{
+			return process_block_envelope (proc);
+		}
+		return process_block_full (proc);
+	}
 
 	// Host transport position in frames; moves the LFO.
 	void set_position (std::uint32_t pos) noexcept;
