@@ -257,6 +257,25 @@ TEST (PluginModulator, EnvelopesRunOnlyWhileTheirWaveformPlays)
 	EXPECT_EQ (follower_val (), 0);
 }
 
+// An onset told while the ADSR envelope rests behind the other waveforms,
+// in blocks with nothing else to do, is not kept for when it plays.
+TEST (PluginModulator, OnsetToldInCalmBlocksWhileTheAdsrRestsIsNotKept)
+{
+	for (const int waveform : { int (Desc::Waveform_SINE), int (Desc::Waveform_ENV_FOLLOWER) })
+	{
+		ModTestHost host (1);
+		host.evtgen_flag = false;
+		host.prepare (44100);
+		host.post (0, Desc::Param_WAVEFORM, waveform);
+		run (host, 256 * 4);
+		adsr_listener (host, 0).on_trigger (1);
+		run (host, 256 * 2);
+		host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_ADSR);
+		run (host, 256 * 2);
+		EXPECT_EQ (adsr_stage (host, 0), AdsrGenerator::Stage_IDLE) << waveform;
+	}
+}
+
 TEST (PluginModulator, FollowerWaveformOffsetsTheEnvelopeByAHalf)
 {
 	ModTestHost host (1);

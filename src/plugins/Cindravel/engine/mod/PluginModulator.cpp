@@ -208,13 +208,24 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 }
 
 // Nothing to take, an envelope playing: of the whole block only the LFO
-// and the envelopes' sound are left.
+// and the envelope's sound are left. The other envelope rests: the ADSR
+// envelope only drops its onset, the follower does nothing.
 [[gnu::noinline]] int PluginModulator::process_block_envelope (const ProcInfo &proc) noexcept
 {
 	_lfo.tick (proc.nbr_spl);
-	_env_adsr.process_calm (proc.nbr_spl);
-	_env_follower.process_calm (proc);
-	_out_val_ptr->write (get_envelope_val ());
+	double val = 0;
+	if (_waveform == Desc::Waveform_ADSR)
+	{
+		_env_adsr.process_calm (proc.nbr_spl);
+		val = double (_env_adsr.get_val ()) * 0.5 + 0.5;
+	}
+	else
+	{
+		_env_adsr.drop_onset ();
+		_env_follower.process_calm (proc);
+		val = double (_env_follower.get_val ()) + 0.5;
+	}
+	_out_val_ptr->write (val);
 	_out_phase_ptr->write (_lfo.get_phase ());
 	return 0;
 }
