@@ -212,7 +212,7 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 // envelope only drops its onset, the follower does nothing.
 [[gnu::noinline]] int PluginModulator::process_block_envelope (const ProcInfo &proc) noexcept
 {
-	_lfo.tick (proc.nbr_spl);
+	const double phase = _lfo.tick_and_get_phase (proc.nbr_spl);
 	double val = 0;
 	if (_waveform == Desc::Waveform_ADSR)
 	{
@@ -226,7 +226,7 @@ int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 		val = double (_env_follower.get_val ()) + 0.5;
 	}
 	_out_val_ptr->write (val);
-	_out_phase_ptr->write (_lfo.get_phase ());
+	_out_phase_ptr->write (phase);
 	return 0;
 }
 
