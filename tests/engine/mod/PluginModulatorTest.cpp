@@ -257,6 +257,25 @@ TEST (PluginModulator, EnvelopesRunOnlyWhileTheirWaveformPlays)
 	EXPECT_EQ (follower_val (), 0);
 }
 
+// An onset told while the ADSR envelope rests behind the other waveforms,
+// in blocks with nothing else to do, is not kept for when it plays.
+TEST (PluginModulator, OnsetToldInCalmBlocksWhileTheAdsrRestsIsNotKept)
+{
+	for (const int waveform : { int (Desc::Waveform_SINE), int (Desc::Waveform_ENV_FOLLOWER) })
+	{
+		ModTestHost host (1);
+		host.evtgen_flag = false;
+		host.prepare (44100);
+		host.post (0, Desc::Param_WAVEFORM, waveform);
+		run (host, 256 * 4);
+		adsr_listener (host, 0).on_trigger (1);
+		run (host, 256 * 2);
+		host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_ADSR);
+		run (host, 256 * 2);
+		EXPECT_EQ (adsr_stage (host, 0), AdsrGenerator::Stage_IDLE) << waveform;
+	}
+}
+
 TEST (PluginModulator, FollowerWaveformOffsetsTheEnvelopeByAHalf)
 {
 	ModTestHost host (1);
@@ -359,4 +378,23 @@ TEST (PluginModulator, EveryWaveformAndSettingStaysFiniteAndBounded)
 			}
 		}
 	}
+}
+
+// The engine leaves out a repeated value only if the modulator says that
+// telling it would change nothing; steps waiting behind an envelope would
+// be taken by any notice, however long they have waited.
+TEST (PluginModulator, RepeatIsRefusedWhileStepsWaitBehindAnEnvelope)
+{
+	ModTestHost host (1);
+	host.prepare (44100);
+	host.settle ();
+	host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_STEP_SEQ);
+	run (host, 256 * 4);
+	EXPECT_TRUE (host.mods[0]->accepts_repeat (Desc::Param_SMOOTH));
+
+	host.post (0, Desc::Param_WAVEFORM, Desc::Waveform_ADSR);
+	host.post (0, Desc::Param_STEP_BEG + 3, 0.5);
+	run (host, 256 * 4);
+	EXPECT_EQ (host.mods[0]->use_lfo ().get_step_seq ().get_step (3), 0.f);
+	EXPECT_FALSE (host.mods[0]->accepts_repeat (Desc::Param_SMOOTH));
 }

@@ -84,6 +84,17 @@ public:
 			phase = _osc_ptr->get_phase ();
 		}
 	}
+	// tick, then get_phase, with one look at how the LFO moves.
+	double tick_and_get_phase (int nbr_spl) noexcept
+	{
+		if (PhaseGen *phase_ptr = _plain_phase_ptr)
+		{
+			phase_ptr->tick (nbr_spl);
+			return phase_ptr->get_phase ();
+		}
+		tick (nbr_spl);
+		return _osc_ptr->get_phase ();
+	}
 	double get_phase () const noexcept
 	{
 		return (_plain_phase_ptr != nullptr) ? _plain_phase_ptr->get_phase () : _osc_ptr->get_phase ();

@@ -91,17 +91,28 @@ bool PluginModulator::accepts_repeat (int k) const noexcept
 	}
 	// A group raised while the module flag is down is an update put off
 	// (the steps wait while an envelope plays): any notice would run it.
-	for (int g = 0; g < Group_NBR_ELT; ++g)
+	if (! _flag_module.get_state ())
 	{
-		if (_flag_group_arr[std::size_t (g)].get_state () && g != grp)
+		// Raising a group raises the module flag, and an update leaves at
+		// most the steps raised: only they can be waiting.
+		if (_flag_group_arr[Group_STEPS].get_state ())
 		{
 			return false;
 		}
 	}
-	if (_flag_group_arr[std::size_t (grp)].get_state () &&
-	    ! (_flag_aggregate.get_state () && _flag_module.get_state ()))
+	else
 	{
-		return false;
+		for (int g = 0; g < Group_NBR_ELT; ++g)
+		{
+			if (_flag_group_arr[std::size_t (g)].get_state () && g != grp)
+			{
+				return false;
+			}
+		}
+		if (_flag_group_arr[std::size_t (grp)].get_state () && ! _flag_aggregate.get_state ())
+		{
+			return false;
+		}
 	}
 
 	switch (grp)
@@ -176,21 +187,11 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 }
 
 // Each path is a function of its own returning the block's result: the
-// choice saves no registers and ends in a jump, and each path saves only
-// the registers it uses. Out of line, so that callers do not take in the
-// choice.
-[[gnu::noinline]] int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
+// choice (process_block) saves no registers and ends in a call or a jump,
+// and each path saves only the registers it uses.
+int PluginModulator::do_process_block (const ProcInfo &proc) noexcept
 {
-	const bool quiet_flag = (proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ());
-	if (_lfo_only_flag && quiet_flag)
-	{
-		return process_block_lfo (proc);
-	}
-	if (_envelope_only_flag && quiet_flag)
-	{
-		return process_block_envelope (proc);
-	}
-	return process_block_full (proc);
+	return process_block (proc);
 }
 
 // Nothing to take and the envelopes at rest: of the whole block
@@ -207,14 +208,25 @@ void PluginModulator::do_reset (double sample_freq, int max_block_size, int &lat
 }
 
 // Nothing to take, an envelope playing: of the whole block only the LFO
-// and the envelopes' sound are left.
+// and the envelope's sound are left. The other envelope rests: the ADSR
+// envelope only drops its onset, the follower does nothing.
 [[gnu::noinline]] int PluginModulator::process_block_envelope (const ProcInfo &proc) noexcept
 {
-	_lfo.tick (proc.nbr_spl);
-	_env_adsr.process_calm (proc.nbr_spl);
-	_env_follower.process_calm (proc);
-	_out_val_ptr->write (get_envelope_val ());
-	_out_phase_ptr->write (_lfo.get_phase ());
+	const double phase = _lfo.tick_and_get_phase (proc.nbr_spl);
+	double val = 0;
+	if (_waveform == Desc::Waveform_ADSR)
+	{
+		_env_adsr.process_calm (proc.nbr_spl);
+		val = double (_env_adsr.get_val ()) * 0.5 + 0.5;
+	}
+	else
+	{
+		_env_adsr.drop_onset ();
+		_env_follower.process_calm (proc);
+		val = double (_env_follower.get_val ()) + 0.5;
+	}
+	_out_val_ptr->write (val);
+	_out_phase_ptr->write (phase);
 	return 0;
 }
 

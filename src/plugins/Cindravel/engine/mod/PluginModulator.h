@@ -6,6 +6,8 @@
 #include "engine/mod/EnvFollower.h"
 #include "engine/mod/LfoModule.h"
 #include "engine/module/PluginInterface.h"
+#include "engine/module/ProcInfo.h"
+#include "engine/param/ParamStateSet.h"
 
 #include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeSingle.h"
@@ -14,7 +16,6 @@
 #include <cstdint>
 
 class ModulatorHostInterface;
-class ParamStateSet;
 
 // Modulation source m (0...7): an LFO, an ADSR envelope and an envelope
 // follower, the waveform parameter choosing which one drives output 0
@@ -24,13 +25,30 @@ class ParamStateSet;
 // live in the shared modulator state set (ParamIds::mod_param_index);
 // construction enters the defaults and registers output 0 as monitor and
 // modulation source under ParamIds::mod_source_id (m) and output 1 as the
-// monitor under the id of the modulator's phase offset.
-class PluginModulator
+// monitor under the id of the modulator's phase offset. Final, so that the
+// engine's calls through its list go straight to the modulator.
+class PluginModulator final
 : public PluginInterface
 , public Processor
 {
 public:
 	PluginModulator (ModulatorHostInterface &host, int mod_index);
+
+	// PluginInterface::process_block, called without the table look-up and
+	// with the choice of the path in the caller's loop.
+	int process_block (const ProcInfo &proc) noexcept
+	{
+		const bool quiet_flag = (proc.nbr_evt == 0 && ! _flag_module.get_state () && _state_set_ptr->is_settled ());
+		if (_lfo_only_flag && quiet_flag)
+		{
+			return process_block_lfo (proc);
+		}
+		if (_envelope_only_flag && quiet_flag)
+		{
+			return process_block_envelope (proc);
+		}
+		return process_block_full (proc);
+	}
 
 	// Host transport position in frames; moves the LFO.
 	void set_position (std::uint32_t pos) noexcept;
