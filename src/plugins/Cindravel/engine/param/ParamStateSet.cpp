@@ -77,7 +77,7 @@ void ParamStateSet::notify (int index) noexcept
 {
 	if (is_valid (index))
 	{
-		_state_arr[index]->use_change_flag ().notify_observers ();
+		_state_arr[index]->notify ();
 	}
 }
 
@@ -126,7 +126,7 @@ void ParamStateSet::apply_clean_request () noexcept
 	{
 		if (state_uptr->is_changing ())
 		{
-			state_uptr->use_change_flag ().notify_observers ();
+			state_uptr->notify ();
 		}
 		state_uptr->jump_to_target ();
 	}
