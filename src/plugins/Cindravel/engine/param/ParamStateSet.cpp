@@ -19,6 +19,7 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 	{
 		_state_arr.push_back (std::make_unique<ParamState> ());
 	}
+	_nbr_param = int (_state_arr.size ());
 
 	// Pending deliveries of states still in the set are kept; no bit is left
 	// beyond the last state.
