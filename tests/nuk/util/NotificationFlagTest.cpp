@@ -120,6 +120,81 @@ TEST (CascadingFlags, EveryNotificationRoadPassesTheFlagItself)
 	}
 }
 
+// Flags of the final classes are raised along the chain without asking
+// each link; rewiring any link must still be heard, and an observer of
+// another kind is told by the flag right below it.
+TEST (CascadingFlags, ChainFollowsItsWiring)
+{
+	std::vector<Call> log;
+	RecordingObserver rec{ "R", log };
+	NotificationFlagCascadeMulti param;
+	NotificationFlagCascadeSingle group;
+	NotificationFlagCascadeSingle aggregate;
+	NotificationFlag module;
+	param.add_observer (group);
+	group.add_observer (aggregate);
+	aggregate.add_observer (module);
+	const auto expect_raised = [&] (bool p, bool g, bool a, bool m, const char *step)
+	{
+		EXPECT_EQ (param.get_state (), p) << step;
+		EXPECT_EQ (group.get_state (), g) << step;
+		EXPECT_EQ (aggregate.get_state (), a) << step;
+		EXPECT_EQ (module.get_state (), m) << step;
+		param.clear ();
+		group.clear ();
+		aggregate.clear ();
+		module.clear ();
+	};
+
+	param.set ();
+	expect_raised (true, true, true, true, "whole chain");
+	group.notify_observers ();
+	expect_raised (false, false, true, true, "from the group, not raising it");
+
+	aggregate.add_observer (rec); // replaces the module
+	param.set ();
+	expect_raised (true, true, true, false, "module replaced");
+	ASSERT_EQ (names (log), (Names{ "R" }));
+	const ObservableInterface &aggregate_itf = aggregate;
+	EXPECT_EQ (log.back ().subject_ptr, &aggregate_itf);
+
+	aggregate.remove_observer (module); // a stranger now: nothing changes
+	aggregate.remove_observer (rec);
+	param.set ();
+	expect_raised (true, true, true, false, "aggregate unwired");
+	EXPECT_EQ (log.size (), 1u);
+
+	aggregate.add_observer (module);
+	group.add_observer (module); // skips the aggregate
+	param.set ();
+	expect_raised (true, true, false, true, "group rewired");
+
+	param.add_observer (rec); // two observers
+	param.set ();
+	expect_raised (true, true, false, true, "second observer");
+	ASSERT_EQ (names (log), (Names{ "R", "R" }));
+	const ObservableInterface &param_itf = param;
+	EXPECT_EQ (log.back ().subject_ptr, &param_itf);
+
+	param.remove_observer (group); // the recorder alone
+	param.set ();
+	expect_raised (true, false, false, false, "group unwired");
+	EXPECT_EQ (log.size (), 3u);
+
+	param.remove_observer (rec);
+	param.add_observer (module); // the end flag alone
+	param.set ();
+	expect_raised (true, false, false, true, "end flag alone");
+
+	param.remove_observer (module);
+	param.set ();
+	expect_raised (true, false, false, false, "no observer");
+	param.add_observer (group);
+	param.remove_observer (group);
+	param.set ();
+	expect_raised (true, false, false, false, "group gone again");
+}
+
 TEST_F (ObservableMulti, RegistersAnObserverOnlyOnce)
 {
 	_flag.add_observer (_a);

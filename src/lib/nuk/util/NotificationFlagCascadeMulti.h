@@ -1,13 +1,16 @@
 #pragma once
 
+#include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeMixin.h"
+#include "nuk/util/NotificationFlagCascadeSingle.h"
 #include "nuk/util/ObservableMultiMixin.h"
 
 namespace nuk::util
 {
 
 // A cascading flag with any number of observers (a parameter under its groups).
-// Final and inline for the same reason as NotificationFlagCascadeSingle.
+// Final and inline for the same reason as NotificationFlagCascadeSingle; a
+// sole observer of a final flag class is told without a virtual call.
 class NotificationFlagCascadeMulti final
 : public NotificationFlagCascadeMixin
 , public ObservableMultiMixin
@@ -15,13 +18,52 @@ class NotificationFlagCascadeMulti final
 public:
 	~NotificationFlagCascadeMulti () override = default;
 
+	void add_observer (ObserverInterface &observer) override
+	{
+		ObservableMultiMixin::add_observer (observer);
+		find_sole ();
+	}
+	void remove_observer (ObserverInterface &observer) noexcept override
+	{
+		ObservableMultiMixin::remove_observer (observer);
+		find_sole ();
+	}
+
 	void update (ObservableInterface & /*subject*/) noexcept override { set (); }
-	void notify_observers () noexcept override { ObservableMultiMixin::notify_as (*this); }
+	void notify_observers () noexcept override { pass_on (); }
 	void set () noexcept override
 	{
 		raise_state ();
-		ObservableMultiMixin::notify_as (*this);
+		pass_on ();
 	}
+
+private:
+	void pass_on () noexcept
+	{
+		if (_sole_cascade_ptr != nullptr)
+		{
+			_sole_cascade_ptr->set ();
+		}
+		else if (_sole_end_ptr != nullptr)
+		{
+			_sole_end_ptr->set ();
+		}
+		else
+		{
+			ObservableMultiMixin::notify_as (*this);
+		}
+	}
+
+	void find_sole () noexcept
+	{
+		ObserverInterface *observer_ptr = use_sole_observer ();
+		_sole_cascade_ptr = dynamic_cast<NotificationFlagCascadeSingle *> (observer_ptr);
+		_sole_end_ptr = dynamic_cast<NotificationFlag *> (observer_ptr);
+	}
+
+	// The only observer, when there is one of a final flag class; else null.
+	NotificationFlagCascadeSingle *_sole_cascade_ptr = nullptr;
+	NotificationFlag *_sole_end_ptr = nullptr;
 };
 
 } // namespace nuk::util

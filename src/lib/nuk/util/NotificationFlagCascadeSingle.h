@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeMixin.h"
 #include "nuk/util/ObservableSingleMixin.h"
 
@@ -7,9 +8,9 @@ namespace nuk::util
 {
 
 // A cascading flag with at most one observer (a group under its module flag).
-// Final, with the cascade written out inline: a parameter change runs
-// through a few of these, every sub-block, and the mixins' way costs three
-// indirect calls per step.
+// A parameter change runs through a few of these, every sub-block. When the
+// observer is one of the final flags its type is known from the wiring, so
+// a chain of them is raised in a loop, not by a virtual call per step.
 class NotificationFlagCascadeSingle final
 : public NotificationFlagCascadeMixin
 , public ObservableSingleMixin
@@ -17,13 +18,40 @@ class NotificationFlagCascadeSingle final
 public:
 	~NotificationFlagCascadeSingle () override = default;
 
+	void add_observer (ObserverInterface &observer) noexcept override
+	{
+		ObservableSingleMixin::add_observer (observer);
+		find_next ();
+	}
+	void remove_observer (ObserverInterface &observer) noexcept override
+	{
+		ObservableSingleMixin::remove_observer (observer);
+		find_next ();
+	}
+
 	void update (ObservableInterface & /*subject*/) noexcept override { set (); }
-	void notify_observers () noexcept override { ObservableSingleMixin::notify_as (*this); }
+	void notify_observers () noexcept override { pass_on (); }
 	void set () noexcept override
 	{
 		raise_state ();
-		ObservableSingleMixin::notify_as (*this);
+		pass_on ();
 	}
+
+private:
+	// What update () on each flag of the chain would do, in the same order.
+	// Out of line, so that the many places that set a parameter stay small.
+	void pass_on () noexcept;
+
+	void find_next () noexcept
+	{
+		ObserverInterface *observer_ptr = use_observer ();
+		_next_cascade_ptr = dynamic_cast<NotificationFlagCascadeSingle *> (observer_ptr);
+		_next_end_ptr = dynamic_cast<NotificationFlag *> (observer_ptr);
+	}
+
+	// The observer, when it is of this class or the end flag; else null.
+	NotificationFlagCascadeSingle *_next_cascade_ptr = nullptr;
+	NotificationFlag *_next_end_ptr = nullptr;
 };
 
 } // namespace nuk::util

@@ -25,6 +25,12 @@ public:
 	void notify_observers () noexcept override { notify_as (*this); }
 
 protected:
+	// The one observer, or null when there are none or several.
+	ObserverInterface *use_sole_observer () const noexcept
+	{
+		return (_observer_arr.size () == 1) ? _observer_arr[0] : nullptr;
+	}
+
 	// subject: this object, as in ObservableSingleMixin::notify_as.
 	void notify_as (ObservableInterface &subject) noexcept
 	{

@@ -18,6 +18,8 @@ public:
 	void notify_observers () noexcept override { notify_as (*this); }
 
 protected:
+	ObserverInterface *use_observer () const noexcept { return _observer_ptr; }
+
 	// subject: this object. A final subclass hands itself in, its address
 	// as the shared base known without the virtual base's lookup that
 	// *this costs here.

@@ -69,9 +69,11 @@ public:
 
 	nuk::util::ObservableInterface &use_change_flag () noexcept { return _change_flag; }
 
-private:
+	// Tells the observers, as use_change_flag ().notify_observers () does,
+	// without its virtual call.
 	void notify () noexcept { _change_flag.notify_observers (); }
 
+private:
 	double _prev = 0;
 	double _cur = 0;
 	nuk::dsp::InertiaLin _smoother;

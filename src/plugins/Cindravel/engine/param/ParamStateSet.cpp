@@ -19,6 +19,7 @@ void ParamStateSet::init (int row, const ParamDescSet &desc_set)
 	{
 		_state_arr.push_back (std::make_unique<ParamState> ());
 	}
+	_nbr_param = int (_state_arr.size ());
 
 	// Pending deliveries of states still in the set are kept; no bit is left
 	// beyond the last state.
@@ -77,7 +78,7 @@ void ParamStateSet::notify (int index) noexcept
 {
 	if (is_valid (index))
 	{
-		_state_arr[index]->use_change_flag ().notify_observers ();
+		_state_arr[index]->notify ();
 	}
 }
 
@@ -126,7 +127,7 @@ void ParamStateSet::apply_clean_request () noexcept
 	{
 		if (state_uptr->is_changing ())
 		{
-			state_uptr->use_change_flag ().notify_observers ();
+			state_uptr->notify ();
 		}
 		state_uptr->jump_to_target ();
 	}

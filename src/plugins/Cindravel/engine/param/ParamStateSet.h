@@ -30,7 +30,7 @@ public:
 	// one shared set.
 	void init (int row, const ParamDescSet &desc_set);
 	int get_row () const noexcept { return _row; }
-	int get_nbr_param () const noexcept { return int (_state_arr.size ()); }
+	int get_nbr_param () const noexcept { return _nbr_param; }
 
 	// Indexes outside the set are ignored. Inline: the modules set every
 	// event of every sub-block through it.
@@ -87,7 +87,9 @@ public:
 	void set_time (int index, double t) noexcept;
 
 private:
-	bool is_valid (int index) const noexcept { return index >= 0 && index < int (_state_arr.size ()); }
+	// One unsigned compare against a count kept beside the array covers
+	// both ends.
+	bool is_valid (int index) const noexcept { return unsigned (index) < unsigned (_nbr_param); }
 	void tick_changing (int nbr_spl) noexcept;
 
 	void mark_changing (int index) noexcept
@@ -105,6 +107,7 @@ private:
 	// Held by pointer: observers are wired to the states' change flags,
 	// which must not move when a later init grows the set.
 	std::vector<std::unique_ptr<ParamState>> _state_arr;
+	int _nbr_param = 0; // _state_arr.size ()
 	// One bit per state, the states still to be delivered. A plain word
 	// array: the modulators' shared set has some 600 states and is ticked
 	// many times per sub-block, so a scan of ten words beats a sparse
