@@ -248,9 +248,13 @@ void CindraveDsp::do_clean_quick () noexcept
 
 int CindraveDsp::do_process_block (const ProcInfo &proc) noexcept
 {
-	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
+	// Read once: the sets below may write anywhere, as far as the compiler
+	// knows, and would have the list reloaded at every event.
+	const ParamEvent *const *const evt_arr = proc.evt_arr;
+	const int nbr_evt = proc.nbr_evt;
+	for (int evt_idx = 0; evt_idx < nbr_evt; ++evt_idx)
 	{
-		const ParamEvent &evt = *proc.evt_arr[evt_idx];
+		const ParamEvent &evt = *evt_arr[evt_idx];
 		if (evt.type == ParamEvent::Type_SET_PARAM && evt.index >= 0 && evt.index < CindraveDesc::Param_NBR_ELT)
 		{
 			_state_set.set_nrm (evt.index, evt.val);
