@@ -124,6 +124,9 @@ struct GroupRun
 	const float *const *src_arr[2][NBR_GRP];
 	// Per channel, the guards of the even and of the odd frames
 	__m128 guard_arr[2][2];
+	// The last group's own values when it runs from a copy, or nullptr:
+	// the lanes it sums take their histories back
+	GroupVal *keep_ptr;
 };
 
 // Four filters, one per lane, each lane computing exactly what the scalar
@@ -425,6 +428,17 @@ CINDRAVEL_WIDE_TARGET void run_bank_wide (const GroupRun<NBR_GRP> &run, float *c
 	{
 		w[g].store_hist (*val_ptr_arr[g]);
 	}
+	if (run.keep_ptr != nullptr)
+	{
+		// Stores only the lanes below nbr_last, in both halves.
+		const __m128 m = _mm_load_ps (reinterpret_cast<const float *> (below_mask_arr[nbr_last]));
+		const __m256i m_2 = _mm256_castps_si256 (join (m, m));
+		GroupVal &keep = *run.keep_ptr;
+		_mm256_maskstore_ps (keep[BiquadBank::Field_X1][0], m_2, w[g_x].x1);
+		_mm256_maskstore_ps (keep[BiquadBank::Field_X2][0], m_2, w[g_x].x2);
+		_mm256_maskstore_ps (keep[BiquadBank::Field_Y1][0], m_2, w[g_x].y1);
+		_mm256_maskstore_ps (keep[BiquadBank::Field_Y2][0], m_2, w[g_x].y2);
+	}
 }
 
 #endif // CINDRAVEL_WIDE_LANES
@@ -565,10 +579,12 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 	// its free lane; the lanes it does not sum keep their histories.
 	GroupVal &last_val = *val_ptr_arr[g_x];
 	alignas (32) GroupVal last_copy;
+	run.keep_ptr = nullptr;
 	if (! last_whole_flag)
 	{
 		std::memcpy (&last_copy, &last_val, sizeof (last_copy));
 		val_ptr_arr[g_x] = &last_copy;
+		run.keep_ptr = &last_val;
 	}
 
 	// The extra filter's guard goes to the first frame of every pair of its
@@ -701,7 +717,9 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 		const __m128 m = load_mask (below_mask_arr[nbr_last]);
 		for (int c = 0; c < NBR_CHN; ++c)
 		{
-			for (int field = Field_X1; field < Field_NBR_ELT; ++field)
+			// The summed lanes take their histories back, unless the wide
+			// loops have done it already.
+			for (int field = Field_X1; field < Field_NBR_ELT && ! done_flag; ++field)
 			{
 				float *const p = last_val[field][c];
 				_mm_storeu_ps (p, sel (m, _mm_load_ps (last_copy[field][c]), _mm_loadu_ps (p)));
