@@ -114,6 +114,21 @@ namespace
 
 using GroupVal = float[BiquadBank::Field_NBR_ELT][2][4];
 
+// What the frame loops of a run of NBR_GRP groups read, set up together so
+// that it goes to them as one argument.
+template <int NBR_GRP>
+struct GroupRun
+{
+	GroupVal *val_ptr_arr[NBR_GRP];
+	// Per channel and group, the sources of its four lanes
+	const float *const *src_arr[2][NBR_GRP];
+	// Per channel, the guards of the even and of the odd frames
+	__m128 guard_arr[2][2];
+	// The last group's own values when it runs from a copy, or nullptr:
+	// the lanes it sums take their histories back
+	GroupVal *keep_ptr;
+};
+
 // Four filters, one per lane, each lane computing exactly what the scalar
 // loop computes, in the same order.
 struct Lanes4
@@ -323,11 +338,15 @@ CINDRAVEL_WIDE_TARGET inline __m256 add_bands (__m256 sum, const __m256 b[4], in
 // The frame loops of BiquadBank::process_grp for two channels, with the
 // loads and stores of the groups' lanes.
 template <int NBR_GRP, bool EXTRA_FLAG>
-CINDRAVEL_WIDE_TARGET void
-run_bank_wide (GroupVal *const val_ptr_arr[NBR_GRP], const float *const *const (&src_arr)[2][NBR_GRP],
-               const __m128 (&guard_arr)[2][2], float *const dst_ptr_arr[], float *const extra_dst_arr[],
-               int extra_lane, int nbr_last, int nbr_spl, bool add_flag) noexcept
+CINDRAVEL_WIDE_TARGET void run_bank_wide (const GroupRun<NBR_GRP> &run, float *const dst_ptr_arr[],
+                                          float *const extra_dst_arr[], int nbr_last, int nbr_spl,
+                                          bool add_flag) noexcept
 {
+	GroupVal *const *const val_ptr_arr = run.val_ptr_arr;
+	const auto &src_arr = run.src_arr;
+	const auto &guard_arr = run.guard_arr;
+	// The extra filter takes the first lane left out of the sum.
+	const int extra_lane = nbr_last;
 	constexpr int g_x = NBR_GRP - 1;
 	Lanes8 w[NBR_GRP];
 	for (int g = 0; g < NBR_GRP; ++g)
@@ -408,6 +427,17 @@ run_bank_wide (GroupVal *const val_ptr_arr[NBR_GRP], const float *const *const (
 	for (int g = 0; g < NBR_GRP; ++g)
 	{
 		w[g].store_hist (*val_ptr_arr[g]);
+	}
+	if (run.keep_ptr != nullptr)
+	{
+		// Stores only the lanes below nbr_last, in both halves.
+		const __m128 m = _mm_load_ps (reinterpret_cast<const float *> (below_mask_arr[nbr_last]));
+		const __m256i m_2 = _mm256_castps_si256 (join (m, m));
+		GroupVal &keep = *run.keep_ptr;
+		_mm256_maskstore_ps (keep[BiquadBank::Field_X1][0], m_2, w[g_x].x1);
+		_mm256_maskstore_ps (keep[BiquadBank::Field_X2][0], m_2, w[g_x].x2);
+		_mm256_maskstore_ps (keep[BiquadBank::Field_Y1][0], m_2, w[g_x].y1);
+		_mm256_maskstore_ps (keep[BiquadBank::Field_Y2][0], m_2, w[g_x].y2);
 	}
 }
 
@@ -520,7 +550,8 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 	// With the extra filter, has_free_lane made sure that nbr_last < 4.
 	const int extra_lane = nbr_last;
 	const bool last_whole_flag = (nbr_last == 4);
-	GroupVal *val_ptr_arr[NBR_GRP];
+	GroupRun<NBR_GRP> run;
+	GroupVal *(&val_ptr_arr)[NBR_GRP] = run.val_ptr_arr;
 	for (int g = 0; g < NBR_GRP; ++g)
 	{
 		val_ptr_arr[g] = &_grp_arr[grp_beg + g]._val;
@@ -529,7 +560,7 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 	// Every lane of a group reads a valid source; the extra filter's takes
 	// the place of its lane's.
 	const float *extra_src_arr[2][4];
-	const float *const *grp_src_arr[2][NBR_GRP];
+	const float *const *(&grp_src_arr)[2][NBR_GRP] = run.src_arr;
 	for (int c = 0; c < NBR_CHN; ++c)
 	{
 		for (int g = 0; g < NBR_GRP; ++g)
@@ -548,17 +579,19 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 	// its free lane; the lanes it does not sum keep their histories.
 	GroupVal &last_val = *val_ptr_arr[g_x];
 	alignas (32) GroupVal last_copy;
+	run.keep_ptr = nullptr;
 	if (! last_whole_flag)
 	{
 		std::memcpy (&last_copy, &last_val, sizeof (last_copy));
 		val_ptr_arr[g_x] = &last_copy;
+		run.keep_ptr = &last_val;
 	}
 
 	// The extra filter's guard goes to the first frame of every pair of its
 	// ring, so to the frames whose parity matches its newest slot, but for
 	// the block's last frame, which has no partner; every other lane adds
 	// -0.
-	__m128 guard_arr[2][2];
+	__m128 (&guard_arr)[2][2] = run.guard_arr;
 	for (int c = 0; c < NBR_CHN; ++c)
 	{
 		alignas (16) float g_even[4] = { -0.f, -0.f, -0.f, -0.f };
@@ -591,9 +624,8 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 	{
 		if (WideLanes::is_on ())
 		{
-			run_bank_wide<NBR_GRP, EXTRA_FLAG> (val_ptr_arr, grp_src_arr, guard_arr, dst_ptr_arr,
-			                                    EXTRA_FLAG ? extra_ptr->dst_ptr_arr : nullptr, extra_lane, nbr_last,
-			                                    nbr_spl, add_flag);
+			run_bank_wide<NBR_GRP, EXTRA_FLAG> (run, dst_ptr_arr, EXTRA_FLAG ? extra_ptr->dst_ptr_arr : nullptr,
+			                                    nbr_last, nbr_spl, add_flag);
 			done_flag = true;
 		}
 	}
@@ -685,7 +717,9 @@ void BiquadBank::process_grp (int grp_beg, const float *const src_arr[2][_max_la
 		const __m128 m = load_mask (below_mask_arr[nbr_last]);
 		for (int c = 0; c < NBR_CHN; ++c)
 		{
-			for (int field = Field_X1; field < Field_NBR_ELT; ++field)
+			// The summed lanes take their histories back, unless the wide
+			// loops have done it already.
+			for (int field = Field_X1; field < Field_NBR_ELT && ! done_flag; ++field)
 			{
 				float *const p = last_val[field][c];
 				_mm_storeu_ps (p, sel (m, _mm_load_ps (last_copy[field][c]), _mm_loadu_ps (p)));

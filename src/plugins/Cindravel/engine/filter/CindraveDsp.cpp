@@ -248,9 +248,13 @@ void CindraveDsp::do_clean_quick () noexcept
 
 int CindraveDsp::do_process_block (const ProcInfo &proc) noexcept
 {
-	for (int evt_idx = 0; evt_idx < proc.nbr_evt; ++evt_idx)
+	// Read once: the sets below may write anywhere, as far as the compiler
+	// knows, and would have the list reloaded at every event.
+	const ParamEvent *const *const evt_arr = proc.evt_arr;
+	const int nbr_evt = proc.nbr_evt;
+	for (int evt_idx = 0; evt_idx < nbr_evt; ++evt_idx)
 	{
-		const ParamEvent &evt = *proc.evt_arr[evt_idx];
+		const ParamEvent &evt = *evt_arr[evt_idx];
 		if (evt.type == ParamEvent::Type_SET_PARAM && evt.index >= 0 && evt.index < CindraveDesc::Param_NBR_ELT)
 		{
 			_state_set.set_nrm (evt.index, evt.val);
@@ -381,13 +385,13 @@ int CindraveDsp::do_process_chunks (float *const dst_ptr_arr[], const float *con
 	{
 		// Without a second input the chain reads the silent work buffer 1.
 		const float *const src1_ptr = _stereo_in_flag ? src_ptr_arr[1] : w1_ptr;
-		run_chunk_loop (out_ptr_arr, src_ptr_arr[0], src1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, false);
+		run_chunk_loop (out_ptr_arr, src_ptr_arr[0], src1_ptr, nbr_spl, false);
 	}
 	else
 	{
 		float *const work_ptr_arr[2] = { w0_ptr, w1_ptr };
 		copy_gain (work_ptr_arr, src_ptr_arr, nbr_chn_in, nbr_spl, g_in);
-		run_chunk_loop (out_ptr_arr, w0_ptr, w1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, false);
+		run_chunk_loop (out_ptr_arr, w0_ptr, w1_ptr, nbr_spl, false);
 	}
 
 	scale_flush_tiny (out_ptr_arr, nbr_chn_out, nbr_spl, _ramp_out.get_end ());
@@ -407,7 +411,7 @@ int CindraveDsp::do_process_chunks_no_input (float *const dst_ptr_arr[], const f
 	// Without a second input the tap stage reads the silent work buffer 1.
 	const float *src1_ptr = _stereo_in_flag ? src_ptr_arr[1] : _work_ptr_arr[1];
 	float *const out_ptr_arr[2] = { dst_ptr_arr[0], _stereo_out_flag ? dst_ptr_arr[1] : nullptr };
-	run_chunk_loop (out_ptr_arr, src_ptr_arr[0], src1_ptr, _stereo_in_flag, _stereo_out_flag, nbr_spl, true);
+	run_chunk_loop (out_ptr_arr, src_ptr_arr[0], src1_ptr, nbr_spl, true);
 
 	flush_tiny (dst_ptr_arr[0], nbr_spl);
 	if (_stereo_out_flag)
@@ -664,7 +668,7 @@ void CindraveDsp::set_band_freqs (int nbr_bands) noexcept
 }
 
 void CindraveDsp::run_chunk_loop (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr,
-                                  bool stereo_in_flag, bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept
+                                  int nbr_spl, bool add_flag) noexcept
 {
 	for (int pos = 0; pos < nbr_spl; pos += _ctrl_len)
 	{
@@ -676,16 +680,18 @@ void CindraveDsp::run_chunk_loop (float *const out_ptr_arr[2], const float *src0
 			_ctrl_counter -= _ctrl_len;
 		}
 		float *const out_pos_ptr_arr[2] = { out_ptr_arr[0] + pos,
-			                                stereo_out_flag ? out_ptr_arr[1] + pos : use_scratch (Scratch_T1) };
-		process_chunk (out_pos_ptr_arr, src0_ptr + pos, src1_ptr + pos, stereo_in_flag, stereo_out_flag, len, add_flag);
+			                                _stereo_out_flag ? out_ptr_arr[1] + pos : use_scratch (Scratch_T1) };
+		process_chunk (out_pos_ptr_arr, src0_ptr + pos, src1_ptr + pos, len, add_flag);
 	}
 }
 
 // One chunk of the chain. In add mode every layout renders into the T pair
 // first and adds that into the outputs.
-void CindraveDsp::process_chunk (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr,
-                                 bool stereo_in_flag, bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept
+void CindraveDsp::process_chunk (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr, int nbr_spl,
+                                 bool add_flag) noexcept
 {
+	const bool stereo_in_flag = _stereo_in_flag;
+	const bool stereo_out_flag = _stereo_out_flag;
 	float *const t_arr[2] = { use_scratch (Scratch_T0), use_scratch (Scratch_T1) };
 	float *const f_arr[2] = { use_scratch (Scratch_F0), use_scratch (Scratch_F1) };
 	float *const m_ptr = use_scratch (Scratch_M);

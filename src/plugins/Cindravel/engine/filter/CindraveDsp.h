@@ -140,10 +140,10 @@ private:
 	int compute_band_limit () const noexcept;
 	int compute_nbr_bands_wanted () const noexcept;
 	void set_band_freqs (int nbr_bands) noexcept;
-	void run_chunk_loop (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr, bool stereo_in_flag,
-	                     bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept;
-	void process_chunk (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr, bool stereo_in_flag,
-	                    bool stereo_out_flag, int nbr_spl, bool add_flag) noexcept;
+	void run_chunk_loop (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr, int nbr_spl,
+	                     bool add_flag) noexcept;
+	void process_chunk (float *const out_ptr_arr[2], const float *src0_ptr, const float *src1_ptr, int nbr_spl,
+	                    bool add_flag) noexcept;
 	// Moves the Tone crossfade over nbr_spl frames: the gain of every frame
 	// in gain_arr, returned, or nullptr and the one gain when it stands.
 	const float *advance_mix (float gain_arr[], int nbr_spl, float &gain) noexcept;

@@ -630,96 +630,103 @@ inline void add_noise (float *const dst_ptr_arr[2], const float *const src_ptr_a
 
 void FilterTapStage::write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept
 {
+	// One chunk: process_any never passes more.
+	assert (nbr_spl >= 0 && nbr_spl <= _max_chunk_len);
 	constexpr float noise_amp = 1e-18f;
-	constexpr int chunk_len = 64;
 	const int nbr_chn = get_nbr_chn ();
 	uint32_t state = _noise_state;
-	int pos_w = _write_pos;
-	// The noise of a chunk first, then plain sums per channel that the
-	// compiler vectorises; the ring wraps at most once inside a chunk.
-	alignas (16) float noise_arr[chunk_len];
-	for (int pos = 0; pos < nbr_spl; pos += chunk_len)
+	const int pos_w = _write_pos;
+	// The noise of the chunk first, then plain sums per channel; the ring
+	// wraps at most once inside a chunk.
+	alignas (16) float noise_arr[_max_chunk_len];
+	// Tiny white noise keeps the band filters out of subnormal numbers.
+	// Four generators, each four steps ahead of the last one, give the
+	// same sequence without waiting on one multiplication per frame.
+	int k = 0;
+	if (nbr_spl >= 4)
 	{
-		const int len = std::min (chunk_len, nbr_spl - pos);
-		// Tiny white noise keeps the band filters out of subnormal numbers.
-		// Four generators, each four steps ahead of the last one, give the
-		// same sequence without waiting on one multiplication per frame.
-		int k = 0;
-		if (len >= 4)
-		{
 #if defined(__SSE2__) || defined(_M_X64)
-			// The four generators in the lanes of a register, and four more
-			// in a second one: each multiplication waits on the one eight
-			// frames before it, not four.
-			__m128i a_x4 = noise_steps_after<0> (state);
-			__m128i b_x4 = noise_steps_after<4> (state);
-			__m128i last_x4 = a_x4;
-			for (; k + 8 <= len; k += 8)
-			{
-				_mm_store_ps (noise_arr + k, noise_val_x4 (a_x4, noise_amp));
-				_mm_store_ps (noise_arr + k + 4, noise_val_x4 (b_x4, noise_amp));
-				last_x4 = b_x4;
-				a_x4 = noise_step_x4 (a_x4, noise_step_8_coefs);
-				b_x4 = noise_step_x4 (b_x4, noise_step_8_coefs);
-			}
-			if (k + 4 <= len)
-			{
-				_mm_store_ps (noise_arr + k, noise_val_x4 (a_x4, noise_amp));
-				last_x4 = a_x4;
-				k += 4;
-			}
-			state = uint32_t (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (last_x4, _MM_SHUFFLE (3, 3, 3, 3))));
+		// The four generators in the lanes of a register, and four more
+		// in a second one: each multiplication waits on the one eight
+		// frames before it, not four.
+		__m128i a_x4 = noise_steps_after<0> (state);
+		__m128i b_x4 = noise_steps_after<4> (state);
+		__m128i last_x4 = a_x4;
+		for (; k + 8 <= nbr_spl; k += 8)
+		{
+			_mm_store_ps (noise_arr + k, noise_val_x4 (a_x4, noise_amp));
+			_mm_store_ps (noise_arr + k + 4, noise_val_x4 (b_x4, noise_amp));
+			last_x4 = b_x4;
+			a_x4 = noise_step_x4 (a_x4, noise_step_8_coefs);
+			b_x4 = noise_step_x4 (b_x4, noise_step_8_coefs);
+		}
+		if (k + 4 <= nbr_spl)
+		{
+			_mm_store_ps (noise_arr + k, noise_val_x4 (a_x4, noise_amp));
+			last_x4 = a_x4;
+			k += 4;
+		}
+		state = uint32_t (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (last_x4, _MM_SHUFFLE (3, 3, 3, 3))));
 #else
-			uint32_t s0 = noise_step (state);
-			uint32_t s1 = noise_step (s0);
-			uint32_t s2 = noise_step (s1);
-			uint32_t s3 = noise_step (s2);
-			for (; k + 4 <= len; k += 4)
-			{
-				noise_arr[k] = noise_val (s0, noise_amp);
-				noise_arr[k + 1] = noise_val (s1, noise_amp);
-				noise_arr[k + 2] = noise_val (s2, noise_amp);
-				noise_arr[k + 3] = noise_val (s3, noise_amp);
-				state = s3;
-				s0 = noise_step_4 (s0);
-				s1 = noise_step_4 (s1);
-				s2 = noise_step_4 (s2);
-				s3 = noise_step_4 (s3);
-			}
+		uint32_t s0 = noise_step (state);
+		uint32_t s1 = noise_step (s0);
+		uint32_t s2 = noise_step (s1);
+		uint32_t s3 = noise_step (s2);
+		for (; k + 4 <= nbr_spl; k += 4)
+		{
+			noise_arr[k] = noise_val (s0, noise_amp);
+			noise_arr[k + 1] = noise_val (s1, noise_amp);
+			noise_arr[k + 2] = noise_val (s2, noise_amp);
+			noise_arr[k + 3] = noise_val (s3, noise_amp);
+			state = s3;
+			s0 = noise_step_4 (s0);
+			s1 = noise_step_4 (s1);
+			s2 = noise_step_4 (s2);
+			s3 = noise_step_4 (s3);
+		}
 #endif
-		}
-		for (; k < len; ++k)
-		{
-			state = noise_step (state);
-			noise_arr[k] = noise_val (state, noise_amp);
-		}
-		const int len_1 = std::min (len, _line_len - pos_w);
-		// The frames written at the start of the line, again after its end.
-		const int guard_beg = (len_1 < len) ? 0 : pos_w;
-		const int guard_end = std::min ((len_1 < len) ? len - len_1 : pos_w + len, int (_line_guard));
-		float *const line_ptr_arr[2] = { _line_arr[0].data (), _line_arr[1].data () };
-		{
-			float *const dst_arr[2] = { line_ptr_arr[0] + pos_w, line_ptr_arr[1] + pos_w };
-			const float *const s_arr[2] = { src_ptr_arr[0] + pos, src_ptr_arr[nbr_chn - 1] + pos };
-			add_noise (dst_arr, s_arr, noise_arr, nbr_chn, len_1);
-			if (len_1 < len)
-			{
-				const float *const s2_arr[2] = { s_arr[0] + len_1, s_arr[1] + len_1 };
-				add_noise (line_ptr_arr, s2_arr, noise_arr + len_1, nbr_chn, len - len_1);
-			}
-		}
-		for (int chn = 0; chn < nbr_chn; ++chn)
-		{
-			float *const line_ptr = line_ptr_arr[chn];
-			for (int k = guard_beg; k < guard_end; ++k)
-			{
-				line_ptr[_line_len + k] = line_ptr[k];
-			}
-		}
-		pos_w = (pos_w + len) & _line_mask;
+	}
+	for (; k < nbr_spl; ++k)
+	{
+		state = noise_step (state);
+		noise_arr[k] = noise_val (state, noise_amp);
 	}
 	_noise_state = state;
-	_write_pos = (_write_pos + nbr_spl) & _line_mask;
+
+	float *const line_ptr_arr[2] = { _line_arr[0].data (), _line_arr[1].data () };
+	const float *const s_arr[2] = { src_ptr_arr[0], src_ptr_arr[nbr_chn - 1] };
+	const int len_1 = _line_len - pos_w;
+	if (nbr_spl <= len_1)
+	{
+		float *const dst_arr[2] = { line_ptr_arr[0] + pos_w, line_ptr_arr[1] + pos_w };
+		add_noise (dst_arr, s_arr, noise_arr, nbr_chn, nbr_spl);
+		// The frames written at the start of the line, again after its end.
+		if (pos_w < _line_guard)
+		{
+			copy_guard (line_ptr_arr, nbr_chn, pos_w, std::min (pos_w + nbr_spl, int (_line_guard)));
+		}
+	}
+	else
+	{
+		float *const dst_arr[2] = { line_ptr_arr[0] + pos_w, line_ptr_arr[1] + pos_w };
+		add_noise (dst_arr, s_arr, noise_arr, nbr_chn, len_1);
+		const float *const s2_arr[2] = { s_arr[0] + len_1, s_arr[1] + len_1 };
+		add_noise (line_ptr_arr, s2_arr, noise_arr + len_1, nbr_chn, nbr_spl - len_1);
+		copy_guard (line_ptr_arr, nbr_chn, 0, nbr_spl - len_1);
+	}
+	_write_pos = (pos_w + nbr_spl) & _line_mask;
+}
+
+void FilterTapStage::copy_guard (float *const line_ptr_arr[2], int nbr_chn, int beg, int end) const noexcept
+{
+	for (int chn = 0; chn < nbr_chn; ++chn)
+	{
+		float *const line_ptr = line_ptr_arr[chn];
+		for (int k = beg; k < end; ++k)
+		{
+			line_ptr[_line_len + k] = line_ptr[k];
+		}
+	}
 }
 
 void FilterTapStage::mix_fading_band (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int band,

@@ -97,6 +97,8 @@ private:
 	void resize_delay_lines ();
 	void update_delays () noexcept;
 	void write_delay_lines (const float *const src_ptr_arr[2], int nbr_spl) noexcept;
+	// Frames beg … end - 1 of each line again after its end.
+	void copy_guard (float *const line_ptr_arr[2], int nbr_chn, int beg, int end) const noexcept;
 	void mix_fading_band (float *const dst_ptr_arr[2], const float *const src_ptr_arr[2], int band, int nbr_spl,
 	                      float step) noexcept;
 	int get_nbr_chn () const noexcept { return _stereo_flag ? 2 : 1; }

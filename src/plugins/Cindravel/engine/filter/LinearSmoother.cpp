@@ -6,6 +6,7 @@ void LinearSmoother::set_sample_freq (float fs) noexcept
 {
 	_step *= double (_sample_freq) / double (fs);
 	_sample_freq = fs;
+	_len_spl = double (_time) * double (_sample_freq);
 }
 
 void LinearSmoother::set_target (float x) noexcept
@@ -14,7 +15,7 @@ void LinearSmoother::set_target (float x) noexcept
 	if (_time != 0)
 	{
 		_start = float (_current);
-		_step = (double (x) - _current) / (double (_time) * double (_sample_freq));
+		_step = (double (x) - _current) / _len_spl;
 	}
 	else
 	{

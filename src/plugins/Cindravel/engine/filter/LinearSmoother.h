@@ -5,7 +5,11 @@
 class LinearSmoother
 {
 public:
-	void set_time (float t) noexcept { _time = t; }
+	void set_time (float t) noexcept
+	{
+		_time = t;
+		_len_spl = double (_time) * double (_sample_freq);
+	}
 	// Keeps the glide's remaining duration in seconds, not in frames.
 	void set_sample_freq (float fs) noexcept;
 	void set_target (float x) noexcept;
@@ -24,4 +28,6 @@ private:
 	float _target = 0;
 	double _current = 0;
 	double _step = 0;
+	// _time × _sample_freq, for the step of every new target
+	double _len_spl = double (0.1f) * double (44100.f);
 };

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 // The gains of a linear ramp made as a running sum, g += step once per
 // frame, written as floats: the sum rounds at every frame, and the ramps'
 // callers rely on where those roundings lead (the ramp's end is found by
@@ -46,6 +50,51 @@ inline bool inside_same_binade (T a, T b) noexcept
 	       (bb & mant_mask) != 0;
 }
 
+// gain_arr[k] = float (g + k · r). Written out in vectors: the compiler's
+// own loop peels frames for alignment at every call, which costs more than
+// the frames of a small block.
+inline void fill_multiples (float gain_arr[], float g, float r, int nbr_spl) noexcept
+{
+	int pos = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+	const __m128 g_x4 = _mm_set1_ps (g);
+	const __m128 r_x4 = _mm_set1_ps (r);
+	__m128 k_x4 = _mm_setr_ps (0, 1, 2, 3);
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		_mm_storeu_ps (gain_arr + pos, _mm_add_ps (g_x4, _mm_mul_ps (k_x4, r_x4)));
+		k_x4 = _mm_add_ps (k_x4, _mm_set1_ps (4));
+	}
+#endif
+	for (; pos < nbr_spl; ++pos)
+	{
+		gain_arr[pos] = g + float (pos) * r;
+	}
+}
+
+inline void fill_multiples (float gain_arr[], double g, double r, int nbr_spl) noexcept
+{
+	int pos = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+	const __m128d g_x2 = _mm_set1_pd (g);
+	const __m128d r_x2 = _mm_set1_pd (r);
+	__m128d k_lo = _mm_setr_pd (0, 1);
+	__m128d k_hi = _mm_setr_pd (2, 3);
+	for (; pos + 4 <= nbr_spl; pos += 4)
+	{
+		const __m128 lo = _mm_cvtpd_ps (_mm_add_pd (g_x2, _mm_mul_pd (k_lo, r_x2)));
+		const __m128 hi = _mm_cvtpd_ps (_mm_add_pd (g_x2, _mm_mul_pd (k_hi, r_x2)));
+		_mm_storeu_ps (gain_arr + pos, _mm_movelh_ps (lo, hi));
+		k_lo = _mm_add_pd (k_lo, _mm_set1_pd (4));
+		k_hi = _mm_add_pd (k_hi, _mm_set1_pd (4));
+	}
+#endif
+	for (; pos < nbr_spl; ++pos)
+	{
+		gain_arr[pos] = float (g + double (pos) * r);
+	}
+}
+
 } // namespace ramp_fill_detail
 
 // gain_arr[k] = float (g after k additions of step), k = 0 … nbr_spl - 1;
@@ -60,10 +109,7 @@ inline T fill_ramp (float gain_arr[], T g, T step, int nbr_spl) noexcept
 	const T g_end = g + T (nbr_spl) * r;
 	if (nbr_spl >= 2 && inside_same_binade (g, g1) && inside_same_binade (g, g_end) && g2 - g1 == r)
 	{
-		for (int pos = 0; pos < nbr_spl; ++pos)
-		{
-			gain_arr[pos] = float (g + T (pos) * r);
-		}
+		ramp_fill_detail::fill_multiples (gain_arr, g, r, nbr_spl);
 		return g_end;
 	}
 	for (int pos = 0; pos < nbr_spl; ++pos)
