@@ -3,6 +3,7 @@
 #include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeMixin.h"
 #include "nuk/util/NotificationFlagCascadeSingle.h"
+#include "nuk/util/NotificationFlagLink.h"
 #include "nuk/util/ObservableMultiMixin.h"
 
 namespace nuk::util
@@ -40,13 +41,13 @@ public:
 private:
 	void pass_on () noexcept
 	{
-		if (_sole_cascade_ptr != nullptr)
+		if (_sole.cascade_ptr != nullptr)
 		{
-			_sole_cascade_ptr->set ();
+			_sole.cascade_ptr->set ();
 		}
-		else if (_sole_end_ptr != nullptr)
+		else if (_sole.end_ptr != nullptr)
 		{
-			_sole_end_ptr->set ();
+			_sole.end_ptr->set ();
 		}
 		else
 		{
@@ -54,16 +55,10 @@ private:
 		}
 	}
 
-	void find_sole () noexcept
-	{
-		ObserverInterface *observer_ptr = use_sole_observer ();
-		_sole_cascade_ptr = dynamic_cast<NotificationFlagCascadeSingle *> (observer_ptr);
-		_sole_end_ptr = dynamic_cast<NotificationFlag *> (observer_ptr);
-	}
+	void find_sole () noexcept { _sole.find (use_sole_observer ()); }
 
-	// The only observer, when there is one of a final flag class; else null.
-	NotificationFlagCascadeSingle *_sole_cascade_ptr = nullptr;
-	NotificationFlag *_sole_end_ptr = nullptr;
+	// The only observer, when there is one of a final flag class.
+	NotificationFlagLink _sole;
 };
 
 } // namespace nuk::util

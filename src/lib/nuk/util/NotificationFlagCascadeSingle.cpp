@@ -6,14 +6,14 @@ namespace nuk::util
 void NotificationFlagCascadeSingle::pass_on () noexcept
 {
 	NotificationFlagCascadeSingle *flag_ptr = this;
-	while (flag_ptr->_next_cascade_ptr != nullptr)
+	while (flag_ptr->_next.cascade_ptr != nullptr)
 	{
-		flag_ptr = flag_ptr->_next_cascade_ptr;
+		flag_ptr = flag_ptr->_next.cascade_ptr;
 		flag_ptr->raise_state ();
 	}
-	if (flag_ptr->_next_end_ptr != nullptr)
+	if (flag_ptr->_next.end_ptr != nullptr)
 	{
-		flag_ptr->_next_end_ptr->set ();
+		flag_ptr->_next.end_ptr->set ();
 	}
 	else
 	{

@@ -2,6 +2,7 @@
 
 #include "nuk/util/NotificationFlag.h"
 #include "nuk/util/NotificationFlagCascadeMixin.h"
+#include "nuk/util/NotificationFlagLink.h"
 #include "nuk/util/ObservableSingleMixin.h"
 
 namespace nuk::util
@@ -42,16 +43,10 @@ private:
 	// Out of line, so that the many places that set a parameter stay small.
 	void pass_on () noexcept;
 
-	void find_next () noexcept
-	{
-		ObserverInterface *observer_ptr = use_observer ();
-		_next_cascade_ptr = dynamic_cast<NotificationFlagCascadeSingle *> (observer_ptr);
-		_next_end_ptr = dynamic_cast<NotificationFlag *> (observer_ptr);
-	}
+	void find_next () noexcept { _next.find (use_observer ()); }
 
-	// The observer, when it is of this class or the end flag; else null.
-	NotificationFlagCascadeSingle *_next_cascade_ptr = nullptr;
-	NotificationFlag *_next_end_ptr = nullptr;
+	// The observer, when it is of this class or the end flag.
+	NotificationFlagLink _next;
 };
 
 } // namespace nuk::util
