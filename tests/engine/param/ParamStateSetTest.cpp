@@ -292,6 +292,9 @@ TEST_F (ParamStateSetFixture, StateHoldsOnlyTheDeliveredBitsWhileNothingMoves)
 
 	// With a smoothing time, a set is never a plain repeat.
 	_set.set_sample_freq (1000);
+	EXPECT_TRUE (_set.use_state (0).holds (0.25));
+	_set.set_time (0, 1.0);
+	EXPECT_FALSE (_set.use_state (0).holds (0.25));
 	_set.set_time (2, 1.0);
 	_set.set_nrm (2, 1);
 	_set.tick (100);
@@ -299,6 +302,33 @@ TEST_F (ParamStateSetFixture, StateHoldsOnlyTheDeliveredBitsWhileNothingMoves)
 	_set.tick (1000);
 	EXPECT_EQ (_set.use_state (2).get_current (), 1);
 	EXPECT_FALSE (_set.use_state (2).holds (1));
+
+	// The smoothing time dropped in the middle of a move: the state holds
+	// again once the move ends, whichever way it ends.
+	const struct
+	{
+		const char *what;
+		int index;
+		void (*end) (ParamStateSet &set, int index);
+	} end_arr[] = {
+		{ "by the ticks", 3, [] (ParamStateSet &set, int) { set.tick (1000); } },
+		{ "by a new set", 4, [] (ParamStateSet &set, int index) { set.set_nrm (index, 1); } },
+		{ "by a jump", 5, [] (ParamStateSet &set, int index) { set.use_state (index).jump_to_target (); } },
+	};
+	for (const auto &e : end_arr)
+	{
+		ParamState &state = _set.use_state (e.index);
+		_set.set_time (e.index, 1.0);
+		_set.set_nrm (e.index, 1);
+		_set.tick (100);
+		_set.set_time (e.index, 0);
+		EXPECT_FALSE (state.holds (1)) << e.what; // still moving
+		e.end (_set, e.index);
+		_set.tick (16);
+		_set.tick (16);
+		EXPECT_TRUE (state.holds (1)) << e.what;
+		EXPECT_FALSE (state.holds (0.5)) << e.what;
+	}
 }
 
 namespace

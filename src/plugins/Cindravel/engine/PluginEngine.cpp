@@ -288,9 +288,19 @@ void PluginEngine::run_modulation (int nbr_spl) noexcept
 	if (applied_flag)
 	{
 		_quiet_mod_proc.nbr_spl = nbr_spl;
-		for (auto &mod_uptr : _mod_list)
+		if (_mod_state_set.is_settled ())
 		{
-			mod_uptr->process_block (_quiet_mod_proc);
+			for (auto &mod_uptr : _mod_list)
+			{
+				mod_uptr->process_block_settled (_quiet_mod_proc);
+			}
+		}
+		else
+		{
+			for (auto &mod_uptr : _mod_list)
+			{
+				mod_uptr->process_block (_quiet_mod_proc);
+			}
 		}
 		// The modulators and envelopes after each modulator's update told
 		// its groups of the events again, and it read them again at its

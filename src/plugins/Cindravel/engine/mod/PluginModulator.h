@@ -50,6 +50,26 @@ public:
 		return process_block_full (proc);
 	}
 
+	// process_block for a block without events while the shared set is
+	// settled, which it then stays through the modulators' blocks (none of
+	// them sets a state, and their ticks find nothing): the engine asks the
+	// set once for all eight.
+	int process_block_settled (const ProcInfo &proc) noexcept
+	{
+		if (! _flag_module.get_state ())
+		{
+			if (_lfo_only_flag)
+			{
+				return process_block_lfo (proc);
+			}
+			if (_envelope_only_flag)
+			{
+				return process_block_envelope (proc);
+			}
+		}
+		return process_block_full (proc);
+	}
+
 	// Host transport position in frames; moves the LFO.
 	void set_position (std::uint32_t pos) noexcept;
 

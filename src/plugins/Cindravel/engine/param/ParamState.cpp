@@ -10,6 +10,7 @@ void ParamState::tick (int nbr_spl) noexcept
 	{
 		_prev = _smoother.get_val ();
 		_smoother.tick (nbr_spl);
+		update_still_flag ();
 		_cur = _smoother.get_val ();
 		notify ();
 	}
@@ -28,6 +29,7 @@ void ParamState::tick (int nbr_spl) noexcept
 void ParamState::jump_to_target () noexcept
 {
 	_smoother.jump_to_target ();
+	update_still_flag ();
 	_prev = _smoother.get_target ();
 	_cur = _prev;
 	notify ();

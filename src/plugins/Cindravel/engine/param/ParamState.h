@@ -25,6 +25,8 @@ public:
 	void set_target (double val) noexcept
 	{
 		_smoother.set_target (val);
+		// Without a smoothing time the smoother stands at val at once.
+		_still_flag = (_smoother.get_inertia_time () <= 0);
 		notify ();
 	}
 
@@ -43,8 +45,7 @@ public:
 	bool holds (double val) const noexcept
 	{
 		const auto same = [val] (double x) { return std::memcmp (&x, &val, sizeof (val)) == 0; };
-		return same (_smoother.get_target ()) && same (_cur) && same (_prev) && _smoother.get_inertia_time () <= 0 &&
-		       ! _smoother.is_ramping () && same (_smoother.get_val ()) && same (_smoother.get_start ());
+		return _still_flag && same (_smoother.get_target ()) && same (_cur) && same (_prev);
 	}
 
 	bool is_changing () const noexcept { return _cur != _prev; }
@@ -64,8 +65,16 @@ public:
 	// mostly finding them where they were: the last conversion is kept.
 	double conv_nrm_to_nat (double nrm) const noexcept;
 
-	void set_sample_freq (double sample_freq) noexcept { _smoother.set_sample_freq (sample_freq); }
-	void set_time (double t) noexcept { _smoother.set_inertia_time (t); }
+	void set_sample_freq (double sample_freq) noexcept
+	{
+		_smoother.set_sample_freq (sample_freq);
+		update_still_flag ();
+	}
+	void set_time (double t) noexcept
+	{
+		_smoother.set_inertia_time (t);
+		update_still_flag ();
+	}
 
 	nuk::util::ObservableInterface &use_change_flag () noexcept { return _change_flag; }
 
@@ -74,9 +83,21 @@ public:
 	void notify () noexcept { _change_flag.notify_observers (); }
 
 private:
+	void update_still_flag () noexcept
+	{
+		const double target = _smoother.get_target ();
+		const auto same = [target] (double x) { return std::memcmp (&x, &target, sizeof (target)) == 0; };
+		_still_flag = _smoother.get_inertia_time () <= 0 && ! _smoother.is_ramping () && same (_smoother.get_val ()) &&
+		              same (_smoother.get_start ());
+	}
+
 	double _prev = 0;
 	double _cur = 0;
 	nuk::dsp::InertiaLin _smoother;
+	// No smoothing time, nothing moving, value and start the target's bits:
+	// holds then only compares the target and the last tick's values. Kept
+	// at every change of the smoother, as connections ask far more often.
+	bool _still_flag = true;
 	nuk::util::NotificationFlagCascadeMulti _change_flag;
 	const ParamDescInterface *_desc_ptr = nullptr;
 
