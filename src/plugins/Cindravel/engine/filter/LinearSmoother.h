@@ -29,5 +29,5 @@ private:
 	double _current = 0;
 	double _step = 0;
 	// _time × _sample_freq, for the step of every new target
-	double _len_spl = double (0.1f) * double (44100.f);
+	double _len_spl = double (_time) * double (_sample_freq);
 };
