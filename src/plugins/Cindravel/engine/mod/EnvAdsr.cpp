@@ -43,6 +43,7 @@ EnvAdsr::EnvAdsr (ModulatorHostInterface &host, int mod_index)
 		_state_set_ptr->add_observer (base + d.k, _flag_group);
 	}
 	_flag_group.add_observer (_flag_module);
+	set_change_only ();
 	_evt_gen_ptr->set_listener (mod_index, *this);
 }
 
@@ -139,24 +140,21 @@ void EnvAdsr::take_trigger () noexcept
 	if (_trigger_pending_flag)
 	{
 		_trigger_pending_flag = false;
-		if (_last_trigger > 0)
+		const float trigger = get_last_trigger ();
+		if (trigger > 0)
 		{
 			_adsr.start_attack ();
 		}
-		else if (_last_trigger < -0.5f)
+		else if (trigger < -0.5f)
 		{
 			_adsr.release ();
 		}
 	}
 }
 
-void EnvAdsr::do_on_trigger (float val) noexcept
+void EnvAdsr::do_on_trigger (float /*val*/) noexcept
 {
-	if (val != _last_trigger)
-	{
-		_last_trigger = val;
-		_trigger_pending_flag = true;
-	}
+	_trigger_pending_flag = true;
 }
 
 void EnvAdsr::update_params () noexcept

@@ -69,7 +69,7 @@ protected:
 	void do_clean_quick () noexcept override { _clean_req_flag = true; }
 	int do_process_block (const ProcInfo &proc) noexcept override;
 
-	// EventGenerator::Listener
+	// EventGenerator::Listener: told only of a change.
 	void do_on_trigger (float val) noexcept override;
 
 private:
@@ -91,6 +91,6 @@ private:
 	AdsrGenerator _adsr;
 	float _velo_sens = 0;
 	float _gain = 1;
-	float _last_trigger = 0;
+	// A trigger other than the last came (get_last_trigger), not yet taken.
 	bool _trigger_pending_flag = false;
 };

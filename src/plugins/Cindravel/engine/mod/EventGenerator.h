@@ -27,10 +27,33 @@ public:
 	{
 	public:
 		virtual ~Listener () = default;
-		void on_trigger (float val) noexcept { do_on_trigger (val); }
+		// Inline: every listener is told at every block, and a listener that
+		// waits for a change then mostly hears the value it holds, which
+		// needs no call.
+		void on_trigger (float val) noexcept
+		{
+			if (! _change_only_flag)
+			{
+				do_on_trigger (val);
+			}
+			else if (val != _last_trigger)
+			{
+				_last_trigger = val;
+				do_on_trigger (val);
+			}
+		}
 
 	protected:
+		// From then on, do_on_trigger comes only with a value other than the
+		// last one told (0 before the first).
+		void set_change_only () noexcept { _change_only_flag = true; }
+		float get_last_trigger () const noexcept { return _last_trigger; }
+
 		virtual void do_on_trigger (float val) noexcept = 0;
+
+	private:
+		float _last_trigger = 0;
+		bool _change_only_flag = false;
 	};
 
 	enum DetectState : int
