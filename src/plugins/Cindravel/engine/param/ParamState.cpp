@@ -4,26 +4,29 @@
 
 #include <cstring>
 
-void ParamState::tick (int nbr_spl) noexcept
+bool ParamState::tick (int nbr_spl) noexcept
 {
 	if (_smoother.is_ramping ())
 	{
-		_prev = _smoother.get_val ();
+		const double prev = _smoother.get_val ();
+		_prev = prev;
 		_smoother.tick (nbr_spl);
 		update_still_flag ();
-		_cur = _smoother.get_val ();
+		const double cur = _smoother.get_val ();
+		_cur = cur;
+		notify ();
+		return cur != prev;
+	}
+	const double target = _smoother.get_target ();
+	double prev = _prev;
+	_cur = target;
+	if (prev != target)
+	{
+		prev = target;
+		_prev = prev;
 		notify ();
 	}
-	else
-	{
-		const double target = _smoother.get_target ();
-		_cur = target;
-		if (_prev != target)
-		{
-			_prev = target;
-			notify ();
-		}
-	}
+	return target != prev;
 }
 
 void ParamState::jump_to_target () noexcept

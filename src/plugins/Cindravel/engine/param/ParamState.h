@@ -31,8 +31,8 @@ public:
 	}
 
 	// Advances the value; tells the observers when previous or current
-	// changed.
-	void tick (int nbr_spl) noexcept;
+	// changed. Returns is_changing (), known before the observers run.
+	bool tick (int nbr_spl) noexcept;
 
 	// Ends any movement at the target and tells the observers, also when
 	// nothing changed.

@@ -55,9 +55,7 @@ void ParamStateSet::tick_changing (int nbr_spl) noexcept
 		{
 			const int bit = nuk::mem::find_lowest_bit (bits);
 			const int index = (w << 6) + bit;
-			ParamState &state = *_state_arr[index];
-			state.tick (nbr_spl);
-			if (state.is_changing ())
+			if (_state_arr[index]->tick (nbr_spl))
 			{
 				_any_changing_flag = true;
 			}
