@@ -3,6 +3,7 @@
 #include "engine/mod/FollowerCoefs.h"
 
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <xmmintrin.h>
@@ -114,7 +115,8 @@ float RmsFollower::process (const float src_ptr[], int nbr_spl) noexcept
 		{
 			step (src_ptr[pos]);
 		}
-		if (std::fpclassify (val) == FP_SUBNORMAL)
+		// Subnormal: neither zero nor as large as the smallest normal.
+		if (std::fabs (val) < std::numeric_limits<float>::min () && val != 0)
 		{
 			val = 0;
 		}
