@@ -217,6 +217,7 @@ void LfoModule::build_osc (int waveform) noexcept
 		_in_place_flag = false;
 		break;
 	}
+	_chaos_phase_ptr = _osc_ptr->use_chaos_phase_gen ();
 }
 
 void LfoModule::destroy_in_place_osc () noexcept

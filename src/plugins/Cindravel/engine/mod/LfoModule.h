@@ -11,6 +11,7 @@
 #include "engine/mod/OscTri.h"
 #include "engine/mod/OscVariSlope.h"
 #include "engine/mod/PhaseGen.h"
+#include "engine/mod/PhaseGenChaos.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -103,8 +104,13 @@ public:
 	void sync_to_position (std::uint32_t pos) noexcept;
 	bool is_using_variation (int index) const noexcept;
 	// Whether set_period with the period held would change nothing (see
-	// OscInterface).
-	bool is_period_repeat_neutral () const noexcept { return _osc_ptr->is_period_repeat_neutral (); }
+	// OscInterface). Asked at most posts of a period or a gain: the chaotic
+	// phase, where there is one, answers without a call.
+	bool is_period_repeat_neutral () const noexcept
+	{
+		return (_chaos_phase_ptr != nullptr) ? _chaos_phase_ptr->is_period_repeat_neutral ()
+		                                     : _osc_ptr->is_period_repeat_neutral ();
+	}
 	OscStepSeq &get_step_seq () noexcept { return *_step_seq; }
 	const OscStepSeq &get_step_seq () const noexcept { return *_step_seq; }
 
@@ -149,6 +155,8 @@ private:
 	int _waveform = -1;
 	std::unique_ptr<OscStepSeq> _step_seq;
 	OscInterface *_osc_ptr = nullptr;
+	// The oscillator's chaotic phase generator (use_chaos_phase_gen), or none.
+	const PhaseGenChaos *_chaos_phase_ptr = nullptr;
 	// The oscillator's own phase generator while it alone moves the LFO
 	// (no hold, no smoothing), or none.
 	PhaseGen *_plain_phase_ptr = nullptr;

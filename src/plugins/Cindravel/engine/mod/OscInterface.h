@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class PhaseGen;
+class PhaseGenChaos;
 
 // A control-rate LFO shape. It advances by whole blocks (tick) and reports
 // one value per block in -1...1 (0...1 when unipolar) and its phase in
@@ -38,6 +39,10 @@ public:
 	// exactly this oscillator's tick and get_phase; or none. Any setting may
 	// change the answer.
 	PhaseGen *use_plain_phase_gen () noexcept { return do_use_plain_phase_gen (); }
+	// The chaotic phase generator whose is_period_repeat_neutral is this
+	// oscillator's whatever the settings, for the oscillator's whole life;
+	// or none.
+	const PhaseGenChaos *use_chaos_phase_gen () const noexcept { return do_use_chaos_phase_gen (); }
 
 protected:
 	virtual void do_set_sample_freq (double fs) noexcept = 0;
@@ -58,4 +63,5 @@ protected:
 	// Shapes whose period setting only derives their steps from it.
 	virtual bool do_is_period_repeat_neutral () const noexcept { return true; }
 	virtual PhaseGen *do_use_plain_phase_gen () noexcept { return nullptr; }
+	virtual const PhaseGenChaos *do_use_chaos_phase_gen () const noexcept { return nullptr; }
 };

@@ -31,6 +31,7 @@ protected:
 	void do_clear_buffers () noexcept override;
 	void do_sync_to_position (std::uint32_t pos) noexcept override;
 	bool do_is_period_repeat_neutral () const noexcept override { return _phase_gen.is_period_repeat_neutral (); }
+	const PhaseGenChaos *do_use_chaos_phase_gen () const noexcept override { return &_phase_gen; }
 	PhaseGen *do_use_plain_phase_gen () noexcept override
 	{
 		return (_phase_gen.get_density () <= 0) ? &_phase_gen.use_phase_gen () : nullptr;
