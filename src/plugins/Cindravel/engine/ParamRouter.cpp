@@ -185,7 +185,7 @@ inline bool ParamRouter::tell_held_dsp_state (int index, float val, int nbr_earl
 			return false;
 		}
 	}
-	state.use_change_flag ().notify_observers ();
+	state.notify ();
 	return true;
 }
 
