@@ -2,6 +2,7 @@
 
 #include "engine/param/ParamDescInterface.h"
 
+#include <cmath>
 #include <cstring>
 
 bool ParamState::tick (int nbr_spl) noexcept
@@ -18,15 +19,14 @@ bool ParamState::tick (int nbr_spl) noexcept
 		return cur != prev;
 	}
 	const double target = _smoother.get_target ();
-	double prev = _prev;
 	_cur = target;
-	if (prev != target)
+	if (_prev != target)
 	{
-		prev = target;
-		_prev = prev;
+		_prev = target;
 		notify ();
 	}
-	return target != prev;
+	// Previous and current are both the target now: only a NaN differs.
+	return std::isnan (target);
 }
 
 void ParamState::jump_to_target () noexcept
