@@ -1,11 +1,20 @@
 #include "engine/ParamRouter.h"
 #include "engine/PluginModule.h"
 #include "engine/graph/Value.h"
+#include "engine/param/MapLog.h"
+#include "engine/param/MapPiecewiseLinLog.h"
 #include "engine/param/ParamDescInterface.h"
 #include "engine/param/ParamStateSet.h"
+#include "engine/param/Simple.h"
+#include "engine/param/TplLin.h"
+#include "engine/param/TplMapped.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <typeinfo>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -27,6 +36,126 @@ double clamp_to_range (double x, double lo, double hi) noexcept
 #else
 	return std::max (lo, std::min (x, hi));
 #endif
+}
+
+// The round trip's shortcut. u is the unit roundoff; glibc's exp and log
+// are taken within 1 ulp (2u relative). A map qualifies when the bound
+// derived below for |g (f (x)) - x|, doubled, stays below
+// _shortcut_margin / 1024; the sum then needs to be that margin inside a
+// float rounding interval. Both ends stay out: near 0 a float's steps are
+// finer than any margin and g (f (0)) need not be 0; near both, the
+// clamps could bite (f is monotonic and within the bound of g's inverse,
+// so inside the edges f (x) is strictly inside the range).
+constexpr double _unit_roundoff = std::numeric_limits<double>::epsilon () / 2;
+constexpr double _shortcut_margin = 0x1p-34;
+constexpr double _shortcut_edge = 0x1p-10;
+
+// min + x * span and (y - min) / span: the product and the sum round (2u
+// on x, plus u (|x span| + |y|) on y, so u (1 + |min| / |span|) on x after
+// the division), the difference and the division again (2u on x).
+double bound_lin (double val_min, double val_max) noexcept
+{
+	const double span = val_max - val_min;
+	if (! (std::fabs (span) > 0) || ! std::isfinite (span))
+	{
+		return std::numeric_limits<double>::infinity ();
+	}
+	return _unit_roundoff * (5 + 2 * std::fabs (val_min) / std::fabs (span));
+}
+
+// exp (x a + b) and (log (v) - b) / a, with T = |a| + |b| >= |x a + b|:
+// the exponent is off by 2u T, exp adds 2u relative (2u absolute after
+// log), log 2u |t|, the subtraction u (|log| + |b|) <= 2u T, and the
+// product with the rounded inverse 2u on x. Absolute errors in the
+// exponent divide by |a| on x.
+double bound_log (double val_min, double val_max) noexcept
+{
+	if (! (val_min > 0) || ! (val_max > 0))
+	{
+		return std::numeric_limits<double>::infinity ();
+	}
+	// As MapLog::config computes them.
+	const double b = std::log (val_min);
+	const double a = std::log (val_max) - b;
+	if (! (std::fabs (a) > 0) || ! std::isfinite (a))
+	{
+		return std::numeric_limits<double>::infinity ();
+	}
+	const double t = std::fabs (a) + std::fabs (b);
+	return _unit_roundoff * (2 + (6 * t + 2) / std::fabs (a));
+}
+
+// Straight segments (s x + c, then (y - c) / s): within a segment as for
+// bound_lin, u (4 + V / s) with V the larger end value. f picks a segment
+// by position, g by value, so near a joint they may pick neighbours: the
+// line's value there misses the joint's by D = u (2 s + 8 V) (rounded
+// slope and intercept) and y's own error e = u (s + V), and those
+// distances divide by both slopes on x. The value test may only move to
+// a neighbour: each segment's rise must dwarf those errors. Flat or
+// non-monotonic tables and logarithmic segments do not qualify.
+double bound_pwl (const MapPiecewiseLinLog &map, double val_min, double val_max) noexcept
+{
+	constexpr double inf = std::numeric_limits<double>::infinity ();
+	const int nbr_seg = map.get_nbr_seg ();
+	if (nbr_seg == 0)
+	{
+		return bound_lin (val_min, val_max);
+	}
+	const bool rise_flag = (map.use_seg (nbr_seg - 1).val_end >= map.use_seg (0).val_beg);
+	double bound = 0;
+	double err_max = 0;
+	double rise_min = inf;
+	double joint_prev = 0; // D + e of the previous segment
+	double slope_prev = 0;
+	for (int index = 0; index < nbr_seg; ++index)
+	{
+		const MapPiecewiseLinLog::Segment &seg = map.use_seg (index);
+		const double rise = seg.val_end - seg.val_beg;
+		if (seg.log_flag || ! std::isfinite (seg.slope) || ! std::isfinite (seg.intercept) || ! (seg.slope != 0) ||
+		    (seg.slope > 0) != rise_flag || ! ((rise > 0) == rise_flag && rise != 0))
+		{
+			return inf;
+		}
+		const double s = std::fabs (seg.slope);
+		const double v = std::max (std::fabs (seg.val_beg), std::fabs (seg.val_end));
+		const double within = _unit_roundoff * (4 + v / s);
+		const double joint = _unit_roundoff * (3 * s + 9 * v);
+		bound = std::max (bound, within);
+		if (index > 0)
+		{
+			bound = std::max (bound, 2 * (joint_prev + joint) * (1 / slope_prev + 1 / s) + 2 * within);
+		}
+		err_max = std::max (err_max, joint);
+		rise_min = std::min (rise_min, std::fabs (rise));
+		joint_prev = joint;
+		slope_prev = s;
+	}
+	return (rise_min > 1024 * err_max) ? bound : inf;
+}
+
+// The maps whose formulas the bounds above follow, by exact type: a
+// derived class could convert otherwise. Integers and enumerations snap,
+// and the cubic map's float cube root rounds to float steps: none of
+// them qualifies.
+double bound_round_trip (const ParamDescInterface &desc) noexcept
+{
+	const std::type_info &type = typeid (desc);
+	const double val_min = desc.get_nat_min ();
+	const double val_max = desc.get_nat_max ();
+	if (type == typeid (TplLin) || type == typeid (Simple))
+	{
+		return bound_lin (val_min, val_max);
+	}
+	if (type == typeid (TplMapped<MapLog>))
+	{
+		return bound_log (val_min, val_max);
+	}
+	if (type == typeid (TplMapped<MapPiecewiseLinLog>))
+	{
+		const auto &mapped = static_cast<const TplMapped<MapPiecewiseLinLog> &> (desc);
+		return bound_pwl (mapped.use_mapper (), val_min, val_max);
+	}
+	return std::numeric_limits<double>::infinity ();
 }
 
 } // namespace
@@ -273,10 +402,60 @@ ParamEventList *ParamRouter::use_list (ParamIds::Owner owner) noexcept
 void ParamRouter::convert_post (PostCache &cache, const PostTarget &dst, const ParamDescInterface &desc,
                                 double nrm) noexcept
 {
+	cache.nrm = nrm;
+	cache.val = conv_round_trip (dst, desc, nrm);
+}
+
+void ParamRouter::find_shortcut (PostTarget &dst, const ParamDescInterface &desc) noexcept
+{
+	dst.shortcut_min = 1;
+	dst.shortcut_max = 0;
+	// The clamp in the round trip is the description's own range.
+	if (desc.is_discrete () || dst.nat_min != desc.get_nat_min () || dst.nat_max != desc.get_nat_max ())
+	{
+		return;
+	}
+	if (2 * bound_round_trip (desc) <= _shortcut_margin / 1024)
+	{
+		dst.shortcut_min = _shortcut_edge;
+		dst.shortcut_max = 1 - _shortcut_edge;
+	}
+}
+
+// r = float (nrm) rounds every double within half a float step of it to
+// r, and the round trip moves nrm by less than the margin: a sum at least
+// the margin inside r's rounding interval comes back to r. The interval's
+// narrower half is half the step of the float below r (the step doubles
+// above a power of two), and a tie sits on its edge, never inside.
+bool ParamRouter::takes_shortcut (const PostTarget &dst, double nrm) noexcept
+{
+	const float r = float (nrm);
+	// In the range r is a positive normal float, and so is the one below.
+	std::uint32_t r_bits = 0;
+	std::memcpy (&r_bits, &r, sizeof (r_bits));
+	const std::uint64_t exp_below = (r_bits - 1) >> 23;
+	// 2 ^ (exp_below - 127 - 24) as a double.
+	const std::uint64_t half_bits = (exp_below + (1023 - 127 - 24)) << 52;
+	double half_step = 0;
+	std::memcpy (&half_step, &half_bits, sizeof (half_step));
+	const bool inside_flag = (nrm >= dst.shortcut_min) & (nrm <= dst.shortcut_max);
+	return inside_flag & (std::fabs (nrm - double (r)) <= half_step - _shortcut_margin);
+}
+
+float ParamRouter::conv_round_trip (const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept
+{
+	if (takes_shortcut (dst, nrm))
+	{
+		return float (nrm);
+	}
+	return conv_round_trip_full (dst, desc, nrm);
+}
+
+float ParamRouter::conv_round_trip_full (const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept
+{
 	const double nat = desc.conv_nrm_to_nat (nrm);
 	const double x = clamp_to_range (nat, dst.nat_min, dst.nat_max);
-	cache.nrm = nrm;
-	cache.val = float (desc.conv_nat_to_nrm (x));
+	return float (desc.conv_nat_to_nrm (x));
 }
 
 void ParamRouter::post (ParamEventList &list, int id, int index, double nat) noexcept

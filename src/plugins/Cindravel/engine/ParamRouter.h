@@ -63,6 +63,22 @@ public:
 
 	void clear_event_lists () noexcept;
 
+	// A connection's post goes to desc's native value, clamped to the
+	// target's range, and back: float (g (clamp (f (nrm)))). For a
+	// continuous map whose round trip error is bounded far below a float's
+	// half step, that is float (nrm) wherever nrm is not near a float
+	// rounding boundary and the clamp does not bite. find_shortcut sets the
+	// range of sums where that holds for dst (taken from desc: its
+	// nat_min and nat_max must be desc's own), or leaves it empty; once per
+	// connection, when the registry enters it.
+	static void find_shortcut (PostTarget &dst, const ParamDescInterface &desc) noexcept;
+	// True when conv_round_trip may give float (nrm) without converting.
+	static bool takes_shortcut (const PostTarget &dst, double nrm) noexcept;
+	// The posted value: float (nrm) where takes_shortcut says so, otherwise
+	// the full round trip; the same bits either way.
+	static float conv_round_trip (const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept;
+	static float conv_round_trip_full (const PostTarget &dst, const ParamDescInterface &desc, double nrm) noexcept;
+
 	// The filter's states, for sets that would only tell them again
 	// (nullptr: every set is posted). Before processing starts.
 	void set_dsp_state_set (ParamStateSet *state_set_ptr) noexcept { _dsp_state_set_ptr = state_set_ptr; }

@@ -1,4 +1,5 @@
 #include "engine/PluginModule.h"
+#include "engine/ParamRouter.h"
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
 
@@ -350,6 +351,7 @@ PostTarget PluginModule::resolve_target (int dst_id) const noexcept
 	dst.nat_max = desc.get_nat_max ();
 	const int categ = desc.get_categ ();
 	dst.time_flag = (categ == ParamDescInterface::Categ_TIME_S || categ == ParamDescInterface::Categ_TIME_BEATS);
+	ParamRouter::find_shortcut (dst, desc);
 	return dst;
 }
 

@@ -26,6 +26,12 @@ struct PostTarget
 	double nat_max = 0;
 	// A time (seconds or beats): modulation moves it in native units.
 	bool time_flag = false;
+	// The normalised sums whose round trip through the description may be
+	// skipped when the sum is not near a float rounding boundary
+	// (ParamRouter::find_shortcut); empty for the descriptions that do not
+	// allow it.
+	double shortcut_min = 1;
+	double shortcut_max = 0;
 };
 
 // A destination's base value, normalised: the stages convert it for every
