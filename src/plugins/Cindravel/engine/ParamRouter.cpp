@@ -41,18 +41,20 @@ double clamp_to_range (double x, double lo, double hi) noexcept
 // The round trip's shortcut. u is the unit roundoff; glibc's exp and log
 // are taken within 1 ulp (2u relative). A map qualifies when the bound
 // derived below for |g (f (x)) - x|, doubled, stays below
-// _shortcut_margin / 1024; the sum then needs to be that margin inside a
+// _shortcut_margin / 1024 (the engine's maps: 70u at most, the margin
+// over 7000 times that); the sum then needs to be that margin inside a
 // float rounding interval. Both ends stay out: near 0 a float's steps are
-// finer than any margin and g (f (0)) need not be 0; near both, the
+// finer than the margin and g (f (0)) need not be 0; near both, the
 // clamps could bite (f is monotonic and within the bound of g's inverse,
 // so inside the edges f (x) is strictly inside the range).
 constexpr double _unit_roundoff = std::numeric_limits<double>::epsilon () / 2;
 constexpr double _shortcut_margin = 0x1p-34;
 constexpr double _shortcut_edge = 0x1p-10;
 
-// min + x * span and (y - min) / span: the product and the sum round (2u
-// on x, plus u (|x span| + |y|) on y, so u (1 + |min| / |span|) on x after
-// the division), the difference and the division again (2u on x).
+// min + x * span and (y - min) / span, with the same rounded span: the
+// product, the difference and the division each move x by u; the sum
+// rounds y by u |y| <= u (|span| + |min|), u (1 + |min| / |span|) on x.
+// Taken with room: u (5 + 2 |min| / |span|).
 double bound_lin (double val_min, double val_max) noexcept
 {
 	const double span = val_max - val_min;
@@ -105,8 +107,10 @@ double bound_pwl (const MapPiecewiseLinLog &map, double val_min, double val_max)
 	double bound = 0;
 	double err_max = 0;
 	double rise_min = inf;
-	double joint_prev = 0; // D + e of the previous segment
+	// D + e, the slope and the error within, of the previous segment.
+	double joint_prev = 0;
 	double slope_prev = 0;
+	double within_prev = 0;
 	for (int index = 0; index < nbr_seg; ++index)
 	{
 		const MapPiecewiseLinLog::Segment &seg = map.use_seg (index);
@@ -123,12 +127,13 @@ double bound_pwl (const MapPiecewiseLinLog &map, double val_min, double val_max)
 		bound = std::max (bound, within);
 		if (index > 0)
 		{
-			bound = std::max (bound, 2 * (joint_prev + joint) * (1 / slope_prev + 1 / s) + 2 * within);
+			bound = std::max (bound, 2 * (joint_prev + joint) * (1 / slope_prev + 1 / s) + within_prev + within);
 		}
 		err_max = std::max (err_max, joint);
 		rise_min = std::min (rise_min, std::fabs (rise));
 		joint_prev = joint;
 		slope_prev = s;
+		within_prev = within;
 	}
 	return (rise_min > 1024 * err_max) ? bound : inf;
 }
