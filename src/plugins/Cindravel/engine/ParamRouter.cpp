@@ -38,8 +38,9 @@ double clamp_to_range (double x, double lo, double hi) noexcept
 #endif
 }
 
-// The round trip's shortcut. u is the unit roundoff; glibc's exp and log
-// are taken within 1 ulp (2u relative). A map qualifies when the bound
+// The round trip's shortcut. u is the unit roundoff; the C library's exp
+// and log are taken within 1 ulp (2u relative; the margin leaves room for
+// libraries thousands of times worse). A map qualifies when the bound
 // derived below for |g (f (x)) - x|, doubled, stays below
 // _shortcut_margin / 1024 (the engine's maps: 70u at most, the margin
 // over 7000 times that); the sum then needs to be that margin inside a
