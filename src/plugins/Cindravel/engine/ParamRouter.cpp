@@ -88,14 +88,15 @@ double bound_log (double val_min, double val_max) noexcept
 	return _unit_roundoff * (2 + (6 * t + 2) / std::fabs (a));
 }
 
-// Straight segments (s x + c, then (y - c) / s): within a segment as for
-// bound_lin, u (4 + V / s) with V the larger end value. f picks a segment
-// by position, g by value, so near a joint they may pick neighbours: the
-// line's value there misses the joint's by D = u (2 s + 8 V) (rounded
-// slope and intercept) and y's own error e = u (s + V), and those
-// distances divide by both slopes on x. The value test may only move to
-// a neighbour: each segment's rise must dwarf those errors. Flat or
-// non-monotonic tables and logarithmic segments do not qualify.
+// Straight segments (s x + c, then (y - c) times the rounded 1 / s): within
+// a segment as for bound_lin, the inverse's rounding included, u (4 + V / s)
+// with V the larger end value. f picks a segment by position, g by value,
+// so near a joint they may pick neighbours: the line's value there misses
+// the joint's by D = u (2 s + 8 V) (rounded slope and intercept) and y's
+// own error e = u (s + V), and those distances divide by both slopes on x.
+// The value test may only move to a neighbour: each segment's rise must
+// dwarf those errors. Flat or non-monotonic tables and logarithmic
+// segments do not qualify.
 double bound_pwl (const MapPiecewiseLinLog &map, double val_min, double val_max) noexcept
 {
 	constexpr double inf = std::numeric_limits<double>::infinity ();
