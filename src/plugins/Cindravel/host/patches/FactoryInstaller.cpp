@@ -220,7 +220,7 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 		return false;
 	}
 
-	const FileLock lock (get_install_lock_file (), _lock_timeout_ms);
+	const FileLock lock (get_install_lock_file ().getFullPathName ().toStdString (), _lock_timeout_ms);
 	if (! lock.is_locked ())
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING, "not installed: " + lock.get_error ());
@@ -268,7 +268,7 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 
 bool FactoryInstaller::install_factory_patches ()
 {
-	const FileLock lock (get_install_lock_file (), _lock_timeout_ms);
+	const FileLock lock (get_install_lock_file ().getFullPathName ().toStdString (), _lock_timeout_ms);
 	if (! lock.is_locked ())
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING, "not installed: " + lock.get_error ());

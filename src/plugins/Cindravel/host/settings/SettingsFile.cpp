@@ -158,7 +158,7 @@ bool SettingsFile::write_settings (const juce::var &settings, juce::String *err_
 	{
 		return false;
 	}
-	const FileLock lock (get_lock_file (), _lock_timeout_ms);
+	const FileLock lock (get_lock_file ().getFullPathName ().toStdString (), _lock_timeout_ms);
 	if (! lock.is_locked ())
 	{
 		set_error (err_ptr, lock.get_error ());
@@ -180,7 +180,7 @@ bool SettingsFile::modify_key (const juce::Identifier &key, const std::function<
 	{
 		return false;
 	}
-	const FileLock lock (get_lock_file (), _lock_timeout_ms);
+	const FileLock lock (get_lock_file ().getFullPathName ().toStdString (), _lock_timeout_ms);
 	if (! lock.is_locked ())
 	{
 		set_error (err_ptr, lock.get_error ());
@@ -206,7 +206,7 @@ bool SettingsFile::can_store (juce::String *err_ptr)
 	{
 		return false;
 	}
-	const FileLock lock (get_lock_file (), _lock_timeout_ms);
+	const FileLock lock (get_lock_file ().getFullPathName ().toStdString (), _lock_timeout_ms);
 	if (! lock.is_locked ())
 	{
 		set_error (err_ptr, lock.get_error ());
