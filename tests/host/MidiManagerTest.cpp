@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -125,6 +129,88 @@ TEST_F (MidiManagerFixture, ClearingTheOnlyDestinationKeepsTheControllerWithNone
 	EXPECT_EQ (int (midi_learn[0]["source"]), 5);
 	ASSERT_TRUE (midi_learn[0]["destinations"].isArray ());
 	EXPECT_EQ (midi_learn[0]["destinations"].size (), 0);
+}
+
+// A learn completes on the audio thread and reaches the table through the
+// host worker. A clear made before the worker entered it keeps the id clear,
+// in whichever order the worker takes the two; a learn after the clear
+// stands.
+TEST_F (MidiManagerFixture, AClearBeforeTheWorkerEntersTheLearnStays)
+{
+	// A worker that only keeps what it is given, for the test to hand over.
+	class HeldRequests : public HostWorker::Handler
+	{
+	public:
+		void handle_request (const HostWorker::Request &req) override
+		{
+			const std::lock_guard<std::mutex> guard (_mutex);
+			_req_list.push_back (req);
+		}
+		void notify_host_of_value (int, double) override {}
+		std::vector<HostWorker::Request> take ()
+		{
+			const std::lock_guard<std::mutex> guard (_mutex);
+			return std::exchange (_req_list, {});
+		}
+
+	private:
+		std::mutex _mutex;
+		std::vector<HostWorker::Request> _req_list;
+	};
+
+	TestDsp dsp;
+	HeldRequests held;
+	HostWorker worker (held);
+	juce::MidiKeyboardState keyboard;
+	MidiManager mgr (dsp, keyboard, dsp, worker);
+	const auto has_in_file = [this]
+	{
+		const juce::var midi_learn = read_midi_learn ();
+		for (int i = 0; i < midi_learn.size (); ++i)
+		{
+			const juce::var &dest = midi_learn[i]["destinations"];
+			for (int j = 0; j < dest.size (); ++j)
+			{
+				if (dest[j]["destination"].toString () == juce::String (dry_id))
+				{
+					return true;
+				}
+			}
+		}
+		return false;
+	};
+
+	for (const bool clear_first : { false, true })
+	{
+		mgr.arm_learn (dry_id, 0.0, 2.0);
+		mgr.handle_cc (10, 127);
+		ASSERT_TRUE (mgr.has_assignment (dry_id));
+		mgr.clear_assignment (dry_id);
+		EXPECT_FALSE (mgr.has_assignment (dry_id));
+		ASSERT_TRUE (worker.flush (10000));
+		std::vector<HostWorker::Request> req_list = held.take ();
+		ASSERT_EQ (req_list.size (), 2u);
+		if (clear_first)
+		{
+			std::swap (req_list[0], req_list[1]);
+		}
+		for (const HostWorker::Request &req : req_list)
+		{
+			mgr.handle_worker_request (req);
+		}
+		EXPECT_FALSE (mgr.has_assignment (dry_id)) << "clear first: " << clear_first;
+		EXPECT_FALSE (has_in_file ()) << "clear first: " << clear_first;
+	}
+
+	mgr.arm_learn (dry_id, 0.0, 2.0);
+	mgr.handle_cc (11, 64);
+	ASSERT_TRUE (worker.flush (10000));
+	for (const HostWorker::Request &req : held.take ())
+	{
+		mgr.handle_worker_request (req);
+	}
+	EXPECT_TRUE (mgr.has_assignment (dry_id));
+	EXPECT_TRUE (has_in_file ());
 }
 
 TEST_F (MidiManagerFixture, UnregisteredIdsAreIgnored)

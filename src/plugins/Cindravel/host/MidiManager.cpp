@@ -6,6 +6,7 @@
 #include "engine/desc/ParamIds.h"
 #include "nuk/ndbg/LogMgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 MidiManager::PatchLoadedCallback::PatchLoadedCallback (std::weak_ptr<int> alive, Listener &listener, juce::String path)
@@ -82,6 +83,9 @@ void MidiManager::clear_assignment (int id)
 	{
 		return;
 	}
+	// Every learn completed so far goes with the clear, also one that the
+	// worker has yet to enter.
+	const std::uint64_t gen = _pending_state.load () >> 1;
 	drop_pending_learn (id);
 	modify_table (
 	    [id] (Table &table)
@@ -94,6 +98,7 @@ void MidiManager::clear_assignment (int id)
 	HostWorker::Request req;
 	req.kind = HostWorker::Request::Kind::CLEAR;
 	req.param_id = id;
+	req.tag = gen;
 	_worker.post (req);
 }
 
@@ -331,9 +336,15 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 	}
 	case Kind::LEARN:
 	{
+		// A clear made after the learn completed may have come first.
+		const auto cleared_it = _worker_cleared_gen_map.find (req.param_id);
+		if (cleared_it != _worker_cleared_gen_map.end () && req.tag <= cleared_it->second)
+		{
+			break;
+		}
 		const Range range{ req.min_val, req.max_val };
 		modify_table ([&req, range] (Table &table) { table[req.controller][req.param_id] = range; });
-		_worker_learn_seq_map[req.param_id] = req.seq;
+		_worker_learn_gen_map[req.param_id] = req.tag;
 		// The table holds it now: the audio thread's slot is done with,
 		// unless a newer learn took it meanwhile.
 		std::uint64_t state = (req.tag << 1) | 1;
@@ -346,23 +357,23 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 	}
 	case Kind::CLEAR:
 	{
-		// The clear took the id out of the table already; a learn of it made
-		// before the clear but entered here after it would bring it back.
-		const auto it = _worker_learn_seq_map.find (req.param_id);
-		if (it != _worker_learn_seq_map.end ())
+		// The clear took the id out of the table already; a learn of it
+		// completed before the clear but entered here since has brought it
+		// back, and one still to come must stay out.
+		std::uint64_t &cleared_gen = _worker_cleared_gen_map[req.param_id];
+		cleared_gen = std::max (cleared_gen, req.tag);
+		const auto it = _worker_learn_gen_map.find (req.param_id);
+		if (it != _worker_learn_gen_map.end () && it->second <= req.tag)
 		{
-			if (it->second < req.seq)
-			{
-				modify_table (
-				    [&req] (Table &table)
+			modify_table (
+			    [&req] (Table &table)
+			    {
+				    for (auto &node : table)
 				    {
-					    for (auto &node : table)
-					    {
-						    node.second.erase (req.param_id);
-					    }
-				    });
-			}
-			_worker_learn_seq_map.erase (it);
+					    node.second.erase (req.param_id);
+				    }
+			    });
+			_worker_learn_gen_map.erase (it);
 		}
 		if (! MidiLearnSettings::save_clear (req.param_id, &err))
 		{

@@ -155,9 +155,11 @@ private:
 	std::atomic<double> _pending_min{ 0.0 };
 	std::atomic<double> _pending_max{ 0.0 };
 
-	// The host worker's own: the request number of the last learn it entered
-	// for each id.
-	std::map<int, std::uint64_t> _worker_learn_seq_map;
+	// The host worker's own, by id: the generation of the last learn it
+	// entered, and the latest generation a clear covered (learns up to it
+	// are void).
+	std::map<int, std::uint64_t> _worker_learn_gen_map;
+	std::map<int, std::uint64_t> _worker_cleared_gen_map;
 
 	// The keyboard state takes a lock: the audio thread only goes through it
 	// when a note was injected from elsewhere since its last block.
