@@ -13,6 +13,7 @@
 #include "gui/controls/GuiSlider.h"
 #include "gui/displays/Oscilloscope.h"
 #include "gui/frame/CindraveGui.h"
+#include "gui/frame/VersionCheck.h"
 #include "gui/macro/MacroSection.h"
 #include "gui/macro/MacrosSection.h"
 #include "gui/modulation/ModulationMeter.h"
@@ -31,6 +32,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -274,6 +277,7 @@ public:
 		Platform::set_fetcher (
 		    [this] (const juce::URL &, int) -> std::unique_ptr<juce::InputStream>
 		    {
+			    ++_nbr_asks;
 			    _release.wait (10000);
 			    if (_answer == "(error)")
 			    {
@@ -288,10 +292,12 @@ public:
 		Platform::set_fetcher ([] (const juce::URL &, int) -> std::unique_ptr<juce::InputStream> { return nullptr; });
 	}
 	void release () { _release.signal (); }
+	int get_nbr_asks () const { return _nbr_asks.load (); }
 
 private:
 	std::string _answer;
 	juce::WaitableEvent _release{ true };
+	std::atomic<int> _nbr_asks{ 0 };
 };
 
 // Runs messages until the frame has the version check's answer.
@@ -337,16 +343,37 @@ TEST (FrameVersionCheck, TheUpdateButtonAppearsOnlyForANewerVersion)
 	}
 }
 
-// Closing the editor before the answer came drops the answer.
+// Closing the editor before the answer came drops the answer: the check
+// asked, the answer was posted after the close, and nothing took it.
 TEST (FrameVersionCheck, AnAnswerAfterTheEditorClosedIsDropped)
 {
 	juce::SharedResourcePointer<GuiShared> shared;
 	HeldAnswer held ("1.0.1\n");
+	for (const bool close_first : { false, true })
+	{
+		int nbr_answers = 0;
+		auto check_uptr =
+		    std::make_unique<VersionCheck> ([&nbr_answers] (std::unique_ptr<UpdateMemory>) { ++nbr_answers; });
+		held.release ();
+		if (close_first)
+		{
+			// Waits for the check's thread, which has posted its answer then.
+			check_uptr.reset ();
+		}
+		for (int i = 0; i < 1000 && nbr_answers == 0 && (check_uptr != nullptr || i == 0); ++i)
+		{
+			pump_messages ();
+			juce::Thread::sleep (5);
+		}
+		EXPECT_EQ (nbr_answers, close_first ? 0 : 1) << "closed first: " << close_first;
+	}
+
+	// The editor's own check, closed with the window before its answer.
+	const int nbr_asks = held.get_nbr_asks ();
 	RecordingDsp dsp;
 	{
 		TestWindow window (dsp);
-		held.release ();
 	}
 	pump_messages ();
-	SUCCEED ();
+	EXPECT_EQ (held.get_nbr_asks (), nbr_asks + 1);
 }

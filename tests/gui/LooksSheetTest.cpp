@@ -20,8 +20,10 @@ namespace
 {
 
 // Controls drawn by every look in the states a user sees, side by side on
-// the editor's graphite, for review by eye (gui_looks.png and, at twice the
-// size, gui_looks_2x.png in the build folder).
+// the editor's graphite (gui_looks.png and, at twice the size,
+// gui_looks_2x.png in the build folder, for review by eye). Each control
+// draws something, and a control under the pointer or selected looks
+// different from the same control at rest.
 class LooksSheetTest : public LookFixture
 {
 protected:
@@ -61,6 +63,9 @@ protected:
 	void put (juce::Component &comp, int x, int y, State state, const juce::String &caption)
 	{
 		const juce::Point<int> centre (comp.getWidth () / 2, comp.getHeight () / 2);
+		const juce::Image at_rest = snapshot (comp);
+		EXPECT_GT (count_pixels (at_rest, [] (juce::Colour c) { return c.getAlpha () > 0; }), 0)
+		    << caption << " draws nothing";
 		if (state == State::HOVER)
 		{
 			hover (comp, centre);
@@ -68,6 +73,10 @@ protected:
 		else if (state == State::SELECTED)
 		{
 			frame ().select_slider (&comp);
+		}
+		if (state != State::REST)
+		{
+			EXPECT_GT (count_differences (snapshot (comp), at_rest), 0) << caption << " looks as it does at rest";
 		}
 		for (size_t i = 0; i < _canvas_list.size (); ++i)
 		{
@@ -232,7 +241,6 @@ TEST_F (LooksSheetTest, EveryLookDrawsItsControls)
 	put (range, 700, 360, State::REST, "curve range");
 
 	write_sheets ();
-	EXPECT_TRUE (_canvas_list[0].isValid ());
 
 	for (auto &slider_uptr : _slider_list)
 	{
