@@ -1,3 +1,4 @@
+#include "BrowserFixture.h"
 #include "GuiFixture.h"
 #include "gui/GuiTestIds.h"
 
@@ -5,6 +6,7 @@
 #include "gui/controls/GuiButton.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/frame/CindraveGui.h"
+#include "host/patches/ProgramLoader.h"
 
 #include "engine/desc/CindraveDesc.h"
 #include "engine/desc/LfoModuleDesc.h"
@@ -127,4 +129,29 @@ TEST_F (GuiInterfaceTest, TheAudioThreadLeavesItsNoticesInTheMailbox)
 	EXPECT_THAT (_listener._call_list, testing::ElementsAre (std::make_pair (_waveform, 2.0)));
 	_window_uptr->deliver_pending ();
 	EXPECT_EQ (_listener._call_list.size (), 1u);
+}
+
+// A load away from the message thread (a MIDI program change's, on the host
+// worker) posts nothing value by value: the editor reads every value at its
+// next tick, and a value left in the mailbox before the load is not shown
+// over the loaded one.
+TEST_F (GuiInterfaceTest, ALoadAwayFromTheMessageThreadReachesTheEditorAsOneRefresh)
+{
+	juce::TemporaryFile temp (".cvp");
+	const juce::File file = temp.getFile ();
+	ASSERT_TRUE (file.replaceWithText (BrowserFixture::make_patch_text ("a", "i", 1234)));
+	// A learned controller moved the cutoff just before, on the audio thread
+	// (this one, for the while: a finished thread's id may come again).
+	_dsp_uptr->mark_audio_thread ();
+	_dsp_uptr->midi_value_changed (_cutoff, 555);
+	std::thread ([&] { ASSERT_TRUE (ProgramLoader::load_patch_file (file, *_dsp_uptr)); }).join ();
+	std::thread ([this] () { _dsp_uptr->mark_audio_thread (); }).join ();
+
+	pump_messages ();
+	EXPECT_TRUE (_listener._call_list.empty ());
+	EXPECT_NE (_cutoff_knob.getValue (), 1234);
+	_window_uptr->deliver_pending ();
+	EXPECT_EQ (_cutoff_knob.getValue (), 1234);
+	EXPECT_EQ (engine_value (_cutoff), 1234);
+	EXPECT_TRUE (_listener._call_list.empty ());
 }

@@ -4,12 +4,17 @@
 #include "host/PluginProcessor.h"
 
 #include "engine/graph/Value.h"
+#include "engine/param/ParamDescInterface.h"
 
 #include "nuk/sys/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -234,6 +239,90 @@ TEST_F (PluginProcessorFixture, FailedProgramLoadKeepsTheCurrentProgram)
 		EXPECT_EQ (state_of (proc)["patch_name"].toString (), "good") << index;
 		EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), 200, 0.01) << index;
 	}
+}
+
+// A host may save its state on one thread while another selects programs:
+// every state it gets holds one patch whole, the old one or the new one,
+// its name and its values together.
+TEST_F (PluginProcessorFixture, AStateReadDuringAProgramChangeHoldsOnePatchWhole)
+{
+	// Two patches apart in every value and in their connections.
+	{
+		PluginProcessor proc;
+		for (const auto &[name, nrm] : { std::pair{ "A", 0.25 }, std::pair{ "B", 0.75 } })
+		{
+			juce::var doc = juce::JSON::parse (make_patch (_base, 0, name[0] == 'A'));
+			juce::DynamicObject &settings = *doc["settings"].getDynamicObject ();
+			for (const auto &node : proc.use_value_map ())
+			{
+				if (const ParamDescInterface *desc_ptr = proc.use_engine ().find_desc (node.first))
+				{
+					settings.setProperty (juce::String (node.first), desc_ptr->conv_nrm_to_nat (nrm));
+				}
+			}
+			TempRoots::put (_roots.root ().getChildFile ("User/f").getChildFile (juce::String (name) + ".cvp"),
+			                juce::JSON::toString (doc));
+		}
+	}
+	PluginProcessor proc;
+	ASSERT_EQ (proc.getNumPrograms (), 2);
+	std::map<juce::String, juce::var> whole_map;
+	for (const int index : { 0, 1 })
+	{
+		fake_time += 1000;
+		proc.setCurrentProgram (index);
+		whole_map[proc.getProgramName (index)] = state_of (proc);
+	}
+	// What a patch sets: the values that differ between the two, and the
+	// connections.
+	std::vector<juce::Identifier> differ_list;
+	const juce::var &settings_a = whole_map["A"]["settings"];
+	const juce::var &settings_b = whole_map["B"]["settings"];
+	for (const auto &prop : settings_a.getDynamicObject ()->getProperties ())
+	{
+		if (! prop.value.isArray () && settings_b[prop.name] != prop.value)
+		{
+			differ_list.push_back (prop.name);
+		}
+	}
+	ASSERT_GT (differ_list.size (), 500u);
+	ASSERT_NE (juce::JSON::toString (settings_a["modulations"]), juce::JSON::toString (settings_b["modulations"]));
+
+	std::atomic<bool> done_flag{ false };
+	std::thread host_thread (
+	    [&]
+	    {
+		    for (int k = 0; k < 200; ++k)
+		    {
+			    proc.setCurrentProgram (k % 2);
+		    }
+		    done_flag = true;
+	    });
+	int nbr_reads = 0;
+	int nbr_mixed = 0;
+	while (! done_flag.load ())
+	{
+		const juce::var state = state_of (proc);
+		const juce::String name = state["patch_name"].toString ();
+		++nbr_reads;
+		const auto it = whole_map.find (name);
+		if (it == whole_map.end ())
+		{
+			ADD_FAILURE () << "a state named " << name;
+			break;
+		}
+		const juce::var &settings = it->second["settings"];
+		bool whole_flag =
+		    juce::JSON::toString (state["settings"]["modulations"]) == juce::JSON::toString (settings["modulations"]);
+		for (const juce::Identifier &id : differ_list)
+		{
+			whole_flag = whole_flag && state["settings"][id] == settings[id];
+		}
+		nbr_mixed += whole_flag ? 0 : 1;
+	}
+	host_thread.join ();
+	EXPECT_EQ (nbr_mixed, 0) << "of " << nbr_reads << " state reads";
+	EXPECT_GT (nbr_reads, 0);
 }
 
 TEST_F (PluginProcessorFixture, WithoutAnyPatchTheOneProgramIsDefault)

@@ -13,6 +13,14 @@
 #include <cmath>
 #include <cstdint>
 
+namespace
+{
+
+// The instance whose LoadScope is open on this thread, if any.
+thread_local DspInterface *tl_loading_ptr = nullptr;
+
+} // namespace
+
 DspInterface::ValueChangedCallback::ValueChangedCallback (DspInterface &dsp, int id, double val)
 : _alive (dsp._alive_sptr)
 , _dsp (dsp)
@@ -174,12 +182,6 @@ void DspInterface::handle_request (const HostWorker::Request &req)
 	{
 		_midi_manager_uptr->handle_worker_request (req);
 	}
-}
-
-void DspInterface::patch_loaded (const juce::String &path)
-{
-	juce::ignoreUnused (path);
-	refresh_editor ();
 }
 
 void DspInterface::set_host_tempo (double bpm) noexcept
@@ -351,7 +353,7 @@ void DspInterface::show (int id, double val)
 			gui_ptr->set_value (id, val);
 		}
 	}
-	else
+	else if (! is_loading_here ())
 	{
 		(new ValueChangedCallback (*this, id, val))->post ();
 	}
@@ -374,7 +376,7 @@ void DspInterface::mark (int id, double val)
 			gui_ptr->notify_control_changed (id, val);
 		}
 	}
-	else
+	else if (! is_loading_here ())
 	{
 		(new GuiInterface::NotifyControlChangedCallback (*this, id, val))->post ();
 	}
@@ -592,8 +594,64 @@ juce::var DspInterface::build_patch (const juce::String &author, const juce::Str
 
 void DspInterface::load_patch (const juce::var &doc)
 {
+	const LoadScope scope (*this);
 	PatchDocument::apply_patch (*this, doc, false);
-	refresh_editor ();
+}
+
+// A read that met no load, from start to end, holds one sound; one that met
+// a load gives the sound from before it. Loads never wait for a read.
+juce::var DspInterface::build_whole_patch ()
+{
+	for (;;)
+	{
+		const std::uint64_t gen = _load_gen.load ();
+		if (_nbr_loads.load () == 0)
+		{
+			juce::var doc = PatchDocument::build_patch_json (*this);
+			if (_load_gen.load () == gen)
+			{
+				return doc;
+			}
+			continue;
+		}
+		const std::lock_guard<std::mutex> guard (_before_load_mutex);
+		if (_nbr_loads.load () > 0)
+		{
+			return _before_load.clone ();
+		}
+	}
+}
+
+DspInterface::LoadScope::LoadScope (DspInterface &dsp)
+: _dsp (dsp)
+, _outer_ptr (tl_loading_ptr)
+{
+	{
+		const std::lock_guard<std::mutex> guard (dsp._before_load_mutex);
+		if (dsp._nbr_loads.load () == 0)
+		{
+			dsp._before_load = PatchDocument::build_patch_json (dsp);
+		}
+		dsp._nbr_loads.fetch_add (1);
+	}
+	dsp._load_gen.fetch_add (1);
+	tl_loading_ptr = &dsp;
+}
+
+DspInterface::LoadScope::~LoadScope ()
+{
+	tl_loading_ptr = _outer_ptr;
+	_dsp._load_gen.fetch_add (1);
+	_dsp._nbr_loads.fetch_sub (1);
+	if (_outer_ptr != &_dsp)
+	{
+		_dsp.run_guarded ("Showing a loaded sound", [this] { _dsp.refresh_editor (); });
+	}
+}
+
+bool DspInterface::is_loading_here () const noexcept
+{
+	return tl_loading_ptr == this;
 }
 
 juce::String DspInterface::get_patch_info (const juce::String &key)

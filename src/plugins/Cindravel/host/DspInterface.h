@@ -18,10 +18,12 @@
 #include <concurrentqueue/concurrentqueue.h>
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -91,7 +93,6 @@ public:
 	// MIDI manager listener. On the audio thread, a moved value reaches the
 	// engine at once and the host hears of it from the worker.
 	void midi_value_changed (int id, double val) override;
-	void patch_loaded (const juce::String &path) override;
 
 	// Tells the host that id took the value (from the host worker), without
 	// setting it again. The default goes through notify_host.
@@ -243,9 +244,32 @@ public:
 	EditorMailbox &use_editor_mailbox () noexcept { return _editor_mailbox; }
 	bool is_editor_open () const noexcept { return _editor_mailbox.is_open (); }
 
+	// A load of a whole sound (a patch file, a program, the host state) that
+	// the calling thread makes while the object lives; scopes may nest. Until
+	// the outermost one ends, a state read gives the sound as it was before
+	// the load began, never part of each. From a thread other than the
+	// message thread the open editor hears of the load once, at its end,
+	// rather than value by value.
+	class LoadScope
+	{
+	public:
+		explicit LoadScope (DspInterface &dsp);
+		~LoadScope ();
+		LoadScope (const LoadScope &other) = delete;
+		LoadScope &operator= (const LoadScope &other) = delete;
+
+	private:
+		DspInterface &_dsp;
+		DspInterface *_outer_ptr;
+	};
+
 	// Patches (format in PatchDocument.h).
 	juce::var build_patch (const juce::String &author, const juce::String &info);
 	void load_patch (const juce::var &doc);
+
+	// The document of the current sound, whole (see LoadScope). Any thread
+	// but the audio thread.
+	juce::var build_whole_patch ();
 
 	// Patch metadata. Reading a missing key creates it, empty.
 	juce::String get_patch_info (const juce::String &key);
@@ -316,6 +340,8 @@ private:
 	void apply_param_change (int id, double val) noexcept;
 	void recompute_synced_time (int beat_id, double beats, double bpm) noexcept;
 	bool is_message_thread () const;
+	// A LoadScope of this object is open on the calling thread.
+	bool is_loading_here () const noexcept;
 	std::function<void (int, double)> make_mod_removed_fnc ();
 	std::function<void (int, double)> make_macro_removed_fnc ();
 
@@ -337,6 +363,14 @@ private:
 	moodycamel::ConcurrentQueue<ParamChange> _param_queue;
 
 	EditorMailbox _editor_mailbox;
+
+	// Loads under way (LoadScope), and a count that moves at each one's start
+	// and end, so that a state read can tell it met none. The sound before
+	// the first of them, taken under the mutex, which guards only it.
+	std::atomic<int> _nbr_loads{ 0 };
+	std::atomic<std::uint64_t> _load_gen{ 0 };
+	std::mutex _before_load_mutex;
+	juce::var _before_load;
 
 	std::atomic<std::thread::id> _audio_thread_id{};
 

@@ -20,6 +20,7 @@ void EditorMailbox::post_value (int id, double val, Action action) noexcept
 	}
 	const auto pos = std::size_t (id);
 	_val_arr[pos].store (val, std::memory_order_relaxed);
+	_order_arr[pos].store (_next_order.fetch_add (1, std::memory_order_relaxed), std::memory_order_relaxed);
 	_action_arr[pos].fetch_or (std::uint8_t (action), std::memory_order_release);
 	_any_flag.store (true, std::memory_order_release);
 }
@@ -30,6 +31,7 @@ void EditorMailbox::post_refresh () noexcept
 	{
 		return;
 	}
+	_refresh_order.store (_next_order.fetch_add (1, std::memory_order_relaxed), std::memory_order_relaxed);
 	_refresh_flag.store (true, std::memory_order_release);
 	_any_flag.store (true, std::memory_order_release);
 }
@@ -50,14 +52,16 @@ void EditorMailbox::deliver (Receiver &receiver)
 	{
 		return;
 	}
+	std::uint64_t refresh_order = 0;
 	if (_refresh_flag.exchange (false, std::memory_order_acquire))
 	{
+		refresh_order = _refresh_order.load (std::memory_order_relaxed);
 		receiver.mailbox_refresh ();
 	}
 	for (std::size_t pos = 0; pos < _action_arr.size (); ++pos)
 	{
 		const std::uint8_t action = _action_arr[pos].exchange (0, std::memory_order_acquire);
-		if (action == 0)
+		if (action == 0 || _order_arr[pos].load (std::memory_order_relaxed) < refresh_order)
 		{
 			continue;
 		}

@@ -17,6 +17,11 @@
 // block and never allocate; a later write of an id replaces the earlier
 // value. The open editor empties it on the message thread at its timer tick.
 // While no editor is open nothing is kept, and opening forgets what was left.
+//
+// Every post takes a number from one count, so that a refresh, which reads
+// every value afresh from the engine, drops the values posted before it: the
+// engine may hold a newer one by then (a program change after a learned
+// controller's move).
 class EditorMailbox
 {
 public:
@@ -53,7 +58,7 @@ public:
 	void post_patch_modified (bool flag) noexcept;
 
 	// Message thread: the refresh first (when asked), then every id's newest
-	// value, then the modified mark.
+	// value posted after the refresh, then the modified mark.
 	void deliver (Receiver &receiver);
 
 private:
@@ -69,7 +74,10 @@ private:
 	std::atomic<bool> _open_flag{ false };
 	std::atomic<bool> _any_flag{ false };
 	std::atomic<bool> _refresh_flag{ false };
+	std::atomic<std::uint64_t> _next_order{ 1 };
+	std::atomic<std::uint64_t> _refresh_order{ 0 };
 	std::atomic<int> _modified{ Modified_NONE };
 	std::array<std::atomic<double>, ParamIds::_id_table_size> _val_arr{};
 	std::array<std::atomic<std::uint8_t>, ParamIds::_id_table_size> _action_arr{};
+	std::array<std::atomic<std::uint64_t>, ParamIds::_id_table_size> _order_arr{};
 };

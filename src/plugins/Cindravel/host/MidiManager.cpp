@@ -9,21 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-MidiManager::PatchLoadedCallback::PatchLoadedCallback (std::weak_ptr<int> alive, Listener &listener, juce::String path)
-: _alive (std::move (alive))
-, _listener (listener)
-, _path (std::move (path))
-{
-}
-
-void MidiManager::PatchLoadedCallback::messageCallback ()
-{
-	if (! _alive.expired ())
-	{
-		_listener.patch_loaded (_path);
-	}
-}
-
 MidiManager::MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener,
                           HostWorker &worker)
 : _owner (owner)
@@ -37,7 +22,6 @@ MidiManager::MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard
 
 MidiManager::~MidiManager ()
 {
-	_alive_sptr.reset ();
 	_keyboard.removeListener (this);
 	delete _table_ptr.load ();
 	TableNode *node_ptr = _retired_ptr.load ();
@@ -330,8 +314,9 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 	{
 	case Kind::PROGRAM:
 	{
-		const juce::File file = ProgramLoader::load_program (req.bank, req.folder, req.program, _owner);
-		(new PatchLoadedCallback (_alive_sptr, _listener, file.getFullPathName ()))->post ();
+		// The open editor hears of it through its mailbox, as of any load
+		// made away from the message thread.
+		ProgramLoader::load_program (req.bank, req.folder, req.program, _owner);
 		break;
 	}
 	case Kind::LEARN:

@@ -5,7 +5,6 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <cstdint>
@@ -46,22 +45,6 @@ public:
 		virtual ~Listener () = default;
 		// A learned controller moved a parameter (native value). Audio thread.
 		virtual void midi_value_changed (int id, double val) = 0;
-		// A program change loaded a patch (its path, empty when none). Message thread.
-		virtual void patch_loaded (const juce::String &path) = 0;
-	};
-
-	// Tells the listener, on the message thread, that a patch was loaded.
-	// Does nothing when the manager has gone before delivery.
-	class PatchLoadedCallback : public juce::CallbackMessage
-	{
-	public:
-		PatchLoadedCallback (std::weak_ptr<int> alive, Listener &listener, juce::String path);
-		void messageCallback () override;
-
-	private:
-		std::weak_ptr<int> _alive;
-		Listener &_listener;
-		juce::String _path;
 	};
 
 	MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener, HostWorker &worker);
@@ -167,6 +150,4 @@ private:
 	std::atomic<std::thread::id> _kbd_audio_thread{};
 	juce::MidiBuffer _kbd_buf;
 	juce::MidiBuffer _host_copy_buf;
-
-	std::shared_ptr<int> _alive_sptr = std::make_shared<int> (0);
 };

@@ -116,7 +116,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock &dest)
 		             // Bypass belongs to the host's state only, never to a patch
 		             // file: the framework stores its own only for processors
 		             // without a bypass parameter.
-		             const juce::var doc = PatchDocument::build_patch_json (*this);
+		             const juce::var doc = build_whole_patch ();
 		             doc.getDynamicObject ()->setProperty (_bypass_state_key, _bypass_ptr->get ());
 		             const juce::String text = PatchText::to_text (doc, PatchText::LineEnd::CRLF);
 		             juce::MemoryOutputStream stream (dest, true);
@@ -131,6 +131,7 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 	             [&]
 	             {
 		             _last_restore_time = nuk::sys::time_get_time ();
+		             const LoadScope scope (*this);
 		             juce::var root;
 		             if (PatchDocument::apply_state (*this, data_ptr, size, &root))
 		             {
@@ -138,7 +139,6 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 			             const juce::var bypass = root[_bypass_state_key];
 			             *_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
 		             }
-		             refresh_editor ();
 	             });
 }
 
@@ -159,6 +159,7 @@ void PluginProcessor::setCurrentProgram (int index)
 		             // Otherwise the program becomes current only once its patch
 		             // is loaded: a failed load leaves the current program and
 		             // the sound as they were.
+		             const LoadScope scope (*this);
 		             if (! _program_list.isEmpty ())
 		             {
 			             const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
@@ -170,7 +171,6 @@ void PluginProcessor::setCurrentProgram (int index)
 			             }
 		             }
 		             _current_program = index;
-		             refresh_editor ();
 	             });
 }
 

@@ -195,6 +195,7 @@ bool PatchBrowser::load_patch (const juce::File &file)
 	{
 		return false;
 	}
+	const DspInterface::LoadScope scope (*dsp_ptr);
 	dsp_ptr->load_patch (doc);
 	dsp_ptr->set_patch_name (file.getFileNameWithoutExtension ());
 	dsp_ptr->set_folder_name (file.getParentDirectory ().getFileName ());
