@@ -35,9 +35,21 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$root/build-asan-p
 # no frame pointers) let the leak check tell the driver's own memory from
 # ours (tests/gui/lsan.supp); ten frames reach its GLX library, and a
 # shorter stack unwinds in half the time of the default thirty.
-ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=10 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS="suppressions=$root/tests/gui/lsan.supp" \
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$root/build-asan-plugin/tests/gui_tests" --gtest_brief=1
+run_gui_tests_asan() {
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=10 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/gui/lsan.supp" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$root/build-asan-plugin/tests/gui_tests" --gtest_brief=1 "$@"
+}
+run_gui_tests_asan
+# The same check must still fail on a leak of ours made with the OpenGL
+# driver loaded (a test that leaks on purpose, disabled in the suite).
+leak_log="$root/build-asan-plugin/leak-on-purpose.log"
+if run_gui_tests_asan --gtest_also_run_disabled_tests --gtest_filter='LeakCheck.*' > "$leak_log" 2>&1 ||
+  ! grep -A4 "Direct leak of 64 byte" "$leak_log" | grep -q "OurOwnLeakFailsTheCheck"; then
+  cat "$leak_log"
+  echo "The leak check did not report the test's own leak" >&2
+  exit 1
+fi
 
 echo "== Sanitizer: thread (threaded tests)"
 configure_and_build "$root/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
