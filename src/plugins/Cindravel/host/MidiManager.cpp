@@ -6,7 +6,6 @@
 #include "engine/desc/ParamIds.h"
 #include "nuk/ndbg/LogMgr.h"
 
-#include <algorithm>
 #include <cmath>
 
 MidiManager::MidiManager (DspInterface &owner, juce::MidiKeyboardState &keyboard, Listener &listener,
@@ -67,9 +66,12 @@ void MidiManager::clear_assignment (int id)
 	{
 		return;
 	}
-	// Every learn completed so far goes with the clear, also one that the
-	// worker has yet to enter.
-	const std::uint64_t gen = _pending_state.load () >> 1;
+	// Every learn of it completed so far goes with the clear, also one that
+	// the worker has yet to enter.
+	if (id >= 0 && id < int (_cleared_gen_arr.size ()))
+	{
+		_cleared_gen_arr[std::size_t (id)].store (_pending_state.load () >> 1);
+	}
 	drop_pending_learn (id);
 	modify_table (
 	    [id] (Table &table)
@@ -82,7 +84,6 @@ void MidiManager::clear_assignment (int id)
 	HostWorker::Request req;
 	req.kind = HostWorker::Request::Kind::CLEAR;
 	req.param_id = id;
-	req.tag = gen;
 	_worker.post (req);
 }
 
@@ -306,6 +307,11 @@ void MidiManager::handle_subblock_midi (const juce::MidiBuffer &midi, int pos_be
 
 /*\\\ Host worker \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
+std::uint64_t MidiManager::get_cleared_gen (int id) const noexcept
+{
+	return (id >= 0 && id < int (_cleared_gen_arr.size ())) ? _cleared_gen_arr[std::size_t (id)].load () : 0;
+}
+
 void MidiManager::handle_worker_request (const HostWorker::Request &req)
 {
 	using Kind = HostWorker::Request::Kind;
@@ -321,20 +327,26 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 	}
 	case Kind::LEARN:
 	{
-		// A clear made after the learn completed may have come first.
-		const auto cleared_it = _worker_cleared_gen_map.find (req.param_id);
-		if (cleared_it != _worker_cleared_gen_map.end () && req.tag <= cleared_it->second)
-		{
-			break;
-		}
 		const Range range{ req.min_val, req.max_val };
-		modify_table ([&req, range] (Table &table) { table[req.controller][req.param_id] = range; });
-		_worker_learn_gen_map[req.param_id] = req.tag;
-		// The table holds it now: the audio thread's slot is done with,
-		// unless a newer learn took it meanwhile.
+		// A clear made since the learn completed keeps it out, whenever the
+		// clear took its own copy of the table. The check runs on the table
+		// the change is published over: a clear publishes its copy after
+		// it marks the id.
+		bool entered_flag = false;
+		modify_table (
+		    [this, &req, range, &entered_flag] (Table &table)
+		    {
+			    entered_flag = (req.tag > get_cleared_gen (req.param_id));
+			    if (entered_flag)
+			    {
+				    table[req.controller][req.param_id] = range;
+			    }
+		    });
+		// The table holds it now (or never will): the audio thread's slot is
+		// done with, unless a newer learn took it meanwhile.
 		std::uint64_t state = (req.tag << 1) | 1;
 		_pending_state.compare_exchange_strong (state, req.tag << 1);
-		if (! MidiLearnSettings::save_learn (req.controller, req.param_id, range, &err))
+		if (entered_flag && ! MidiLearnSettings::save_learn (req.controller, req.param_id, range, &err))
 		{
 			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: not stored: " + err).toRawUTF8 ());
 		}
@@ -342,24 +354,6 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 	}
 	case Kind::CLEAR:
 	{
-		// The clear took the id out of the table already; a learn of it
-		// completed before the clear but entered here since has brought it
-		// back, and one still to come must stay out.
-		std::uint64_t &cleared_gen = _worker_cleared_gen_map[req.param_id];
-		cleared_gen = std::max (cleared_gen, req.tag);
-		const auto it = _worker_learn_gen_map.find (req.param_id);
-		if (it != _worker_learn_gen_map.end () && it->second <= req.tag)
-		{
-			modify_table (
-			    [&req] (Table &table)
-			    {
-				    for (auto &node : table)
-				    {
-					    node.second.erase (req.param_id);
-				    }
-			    });
-			_worker_learn_gen_map.erase (it);
-		}
 		if (! MidiLearnSettings::save_clear (req.param_id, &err))
 		{
 			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: clear not stored: " + err).toRawUTF8 ());

@@ -3,9 +3,12 @@
 #include "host/HostWorker.h"
 #include "host/settings/MidiLearnSettings.h"
 
+#include "engine/desc/ParamIds.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -107,6 +110,7 @@ private:
 	void move_to (int id, int val, const Range &range);
 	PendingLearn find_pending_learn (int controller, const DestMap *dest_map_ptr) const noexcept;
 	void drop_pending_learn (int id) noexcept;
+	std::uint64_t get_cleared_gen (int id) const noexcept;
 
 	// juce::MidiKeyboardState::Listener
 	void handleNoteOn (juce::MidiKeyboardState *source, int chn, int note, float vel) override;
@@ -138,11 +142,10 @@ private:
 	std::atomic<double> _pending_min{ 0.0 };
 	std::atomic<double> _pending_max{ 0.0 };
 
-	// The host worker's own, by id: the generation of the last learn it
-	// entered, and the latest generation a clear covered (learns up to it
-	// are void).
-	std::map<int, std::uint64_t> _worker_learn_gen_map;
-	std::map<int, std::uint64_t> _worker_cleared_gen_map;
+	// By id, the generation of the latest learn that a clear took away:
+	// learns up to it never enter the table, also when the worker comes to
+	// them after the clear. Written on the message thread.
+	std::array<std::atomic<std::uint64_t>, ParamIds::_id_table_size> _cleared_gen_arr{};
 
 	// The keyboard state takes a lock: the audio thread only goes through it
 	// when a note was injected from elsewhere since its last block.
