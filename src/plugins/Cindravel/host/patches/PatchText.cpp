@@ -381,7 +381,8 @@ bool replace_file_text (const juce::File &file, const juce::String &text, juce::
 	{
 		return fail ("a link that leads to no regular file");
 	}
-	juce::TemporaryFile tmp (target);
+	// Beside the target, so the rename stays in its file system.
+	juce::TemporaryFile tmp (target, FileAccess::make_temp_sibling (target));
 	{
 		juce::FileOutputStream stream (tmp.getFile (), 32768);
 		if (! stream.openedOk ())

@@ -11,8 +11,10 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -36,6 +38,11 @@ bool is_not_found (DWORD code)
 const wchar_t *wide (const juce::String &path)
 {
 	return path.toWideCharPointer ();
+}
+
+std::uint32_t get_process_id ()
+{
+	return std::uint32_t (::GetCurrentProcessId ());
 }
 
 // A handle that closes itself.
@@ -72,6 +79,11 @@ juce::String describe_error (int code)
 bool is_not_found (int code)
 {
 	return code == ENOENT || code == ENOTDIR || code == ELOOP;
+}
+
+std::uint32_t get_process_id ()
+{
+	return std::uint32_t (::getpid ());
 }
 
 // A descriptor that closes itself.
@@ -463,4 +475,22 @@ bool FileAccess::can_create_files_in (const juce::File &folder, juce::String *er
 	}
 	probe.deleteFile ();
 	return true;
+}
+
+juce::File FileAccess::make_temp_sibling (const juce::File &target)
+{
+	// Unique within the process by the count and between processes by the
+	// process id; a leftover of a process that had the same id is skipped.
+	static std::atomic<std::uint32_t> count{ 0 };
+	const juce::File folder = target.getParentDirectory ();
+	const juce::String pid_txt = juce::String::toHexString (int (get_process_id ()));
+	for (;;)
+	{
+		const juce::File tmp =
+		    folder.getChildFile (".tmp-" + pid_txt + "-" + juce::String::toHexString (int (count.fetch_add (1))));
+		if (! tmp.exists () && ! tmp.isSymbolicLink ())
+		{
+			return tmp;
+		}
+	}
 }

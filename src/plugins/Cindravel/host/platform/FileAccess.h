@@ -55,4 +55,10 @@ public:
 	// true when a new file can be made in the folder right now (one is made
 	// and removed).
 	static bool can_create_files_in (const juce::File &folder, juce::String *err_ptr = nullptr);
+
+	// A name for a temporary file beside the target that nothing uses yet:
+	// short (a name at the file system's limit still has room for it),
+	// hidden, and without the target's extension, so a leftover is never
+	// listed as a patch.
+	static juce::File make_temp_sibling (const juce::File &target);
 };
