@@ -18,9 +18,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace
 {
+
+FileAccess::OpenFault &use_open_fault ()
+{
+	static FileAccess::OpenFault fault;
+	return fault;
+}
+
+// 0 when the file may be opened.
+int find_open_fault (const juce::File &file)
+{
+	const FileAccess::OpenFault &fault = use_open_fault ();
+	return fault ? fault (file) : 0;
+}
 
 #if JUCE_WINDOWS
 
@@ -178,12 +192,14 @@ FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::si
 		break;
 	}
 
-	Handle h (::CreateFileW (wide (file.getFullPathName ()), GENERIC_READ,
-	                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-	                         FILE_ATTRIBUTE_NORMAL, nullptr));
+	const int fault = find_open_fault (file);
+	Handle h ((fault != 0) ? INVALID_HANDLE_VALUE
+	                       : ::CreateFileW (wide (file.getFullPathName ()), GENERIC_READ,
+	                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+	                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 	if (! h.is_open ())
 	{
-		const DWORD code = ::GetLastError ();
+		const DWORD code = (fault != 0) ? DWORD (fault) : ::GetLastError ();
 		if (is_not_found (code))
 		{
 			return ReadResult::ABSENT;
@@ -335,10 +351,19 @@ FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::si
 	}
 
 	// Non-blocking, in case the regular file became a pipe since the look.
-	Fd fd (::open (file.getFullPathName ().toRawUTF8 (), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+	const int fault = find_open_fault (file);
+	int fd_raw = -1;
+	if (fault == 0)
+	{
+		do
+		{
+			fd_raw = ::open (file.getFullPathName ().toRawUTF8 (), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+		} while (fd_raw < 0 && errno == EINTR);
+	}
+	Fd fd (fd_raw);
 	if (fd.get () < 0)
 	{
-		const int code = errno;
+		const int code = (fault != 0) ? fault : errno;
 		if (is_not_found (code))
 		{
 			return ReadResult::ABSENT;
@@ -493,4 +518,9 @@ juce::File FileAccess::make_temp_sibling (const juce::File &target)
 			return tmp;
 		}
 	}
+}
+
+void FileAccess::set_open_fault (OpenFault fault)
+{
+	use_open_fault () = std::move (fault);
 }
