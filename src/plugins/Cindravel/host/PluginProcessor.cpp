@@ -166,6 +166,7 @@ void PluginProcessor::setCurrentProgram (int index)
 			             {
 				             FailureLog::write_now (("Loading program " + juce::String (index)).toRawUTF8 (),
 				                                    ("cannot load " + file.getFullPathName ().quoted ()).toRawUTF8 ());
+				             _program_notice.post ();
 				             return;
 			             }
 		             }
