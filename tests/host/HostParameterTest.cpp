@@ -2,6 +2,7 @@
 #include "host/TempoValueBridge.h"
 #include "host/ValueBridge.h"
 
+#include "engine/desc/LfoModuleDesc.h"
 #include "engine/desc/ParamIds.h"
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
@@ -47,7 +48,11 @@ TEST_F (HostParameter, OneBridgePerEngineValueInAscendingIdThenBypass)
 		EXPECT_EQ (bridge_ptr->getName (100), name);
 		EXPECT_LE (name.length (), 15);
 		EXPECT_TRUE (name.isNotEmpty ());
-		EXPECT_TRUE (bridge_ptr->isAutomatable ());
+		// What no state restores is not offered for automation.
+		const bool restored_flag = (desc (id).get_flags () & ParamDescInterface::Flags_NO_RESTORE) == 0;
+		EXPECT_EQ (bridge_ptr->isAutomatable (), restored_flag) << id;
+		EXPECT_EQ (restored_flag, ! ParamIds::is_mod (id) || ParamIds::mod_entry_of (id) != LfoModuleDesc::Param_UNUSED)
+		    << id;
 		EXPECT_FALSE (bridge_ptr->isDiscrete ());
 		EXPECT_EQ (bridge_ptr->getLabel (), juce::String ());
 		++pos;

@@ -1,7 +1,10 @@
 #include "HostFixture.h"
+#include "TempRoots.h"
 
 #include "host/PluginProcessor.h"
 #include "host/patches/PatchDocument.h"
+#include "host/patches/ProgramLoader.h"
+#include "host/settings/SettingsFile.h"
 
 #include "engine/desc/ParamIds.h"
 #include "engine/graph/Value.h"
@@ -12,7 +15,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -368,4 +373,132 @@ TEST (PatchDocument, WritePatchInfoReplacesOnlyTheInfo)
 		EXPECT_EQ (file.loadFileAsString (), bad);
 	}
 	EXPECT_EQ (PatchText::read_patch_author (juce::var ("str")), "");
+}
+
+// The framework writes every character above U+FFFF as an escaped pair of
+// UTF-16 halves. Such characters (an emoji, a CJK extension B ideograph, a
+// musical symbol) in every text of a patch come back whole: through a patch
+// file loaded as a program, through the host state, and in the settings.
+TEST (PatchDocument, TextsBeyondTheBasicPlaneRoundTrip)
+{
+	TempRoots tmp;
+	const juce::String astral = juce::String::fromUTF8 ("\xf0\x9f\x98\x80 \xf0\xa0\x80\x8b \xf0\x9d\x84\x9e");
+	const std::map<juce::String, juce::String> infos{ { "author", "Ann " + astral },
+		                                              { "patch_name", "Lead " + astral },
+		                                              { "folder_name", "Pads " + astral },
+		                                              { "Macro 1", "Sweep " + astral },
+		                                              { "Macro 2", astral },
+		                                              { "Macro 3", "3 " + astral },
+		                                              { "Macro 4", astral + " 4" } };
+	const juce::String info = "About " + astral + "\nline 2 " + astral;
+	const auto put_infos = [&] (DspInterface &dsp)
+	{
+		for (const auto &[key, val] : infos)
+		{
+			dsp.set_patch_info (key, val);
+		}
+	};
+	const auto expect_infos = [&] (DspInterface &dsp, const char *where_0)
+	{
+		for (const auto &[key, val] : infos)
+		{
+			const juce::String got = dsp.get_patch_info (key);
+			EXPECT_EQ (got, val) << where_0 << ": " << key;
+			EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (got.toRawUTF8 (), int (got.getNumBytesAsUTF8 ())))
+			    << where_0 << ": " << key;
+		}
+	};
+
+	TestDsp src;
+	put_infos (src);
+	const juce::String text =
+	    PatchText::to_text (src.build_patch (infos.at ("author"), info), PatchText::LineEnd::CRLF);
+	ASSERT_TRUE (text.containsIgnoreCase ("\\ud83d\\ude00")) << "written as escaped halves";
+
+	// Saved into a folder and loaded as a program: the patch and folder names
+	// come from the file's.
+	const juce::File file =
+	    tmp.root ().getChildFile ("User/" + infos.at ("folder_name") + "/" + infos.at ("patch_name") + ".cvp");
+	ASSERT_TRUE (file.getParentDirectory ().createDirectory ().wasOk ());
+	ASSERT_TRUE (PatchText::replace_file_text (file, text));
+	TestDsp dst;
+	ASSERT_TRUE (ProgramLoader::load_patch_file (file, dst));
+	expect_infos (dst, "program");
+	juce::var doc;
+	ASSERT_TRUE (PatchText::read_json_file (file, doc));
+	EXPECT_EQ (PatchText::read_patch_info_text (doc), info);
+	ASSERT_TRUE (PatchText::write_patch_info (file, info + "!"));
+	ASSERT_TRUE (PatchText::read_json_file (file, doc));
+	EXPECT_EQ (PatchText::read_patch_info_text (doc), info + "!");
+
+	// The host state.
+	PluginProcessor a;
+	put_infos (a);
+	juce::MemoryBlock chunk;
+	a.getStateInformation (chunk);
+	PluginProcessor b;
+	b.setStateInformation (chunk.getData (), int (chunk.getSize ()));
+	expect_infos (b, "host state");
+
+	// The settings keep what they do not read as it was.
+	ASSERT_TRUE (SettingsFile::write_key ("note", info));
+	ASSERT_TRUE (SettingsFile::write_dsp_version ());
+	EXPECT_EQ (SettingsFile::read_settings ()["note"].toString (), info);
+}
+
+// An escaped half without its partner reads as U+FFFD; an escaped backslash
+// before "u" starts no escape.
+TEST (PatchDocument, LoneEscapedHalvesReadAsReplacementCharacters)
+{
+	const juce::String fffd = juce::String::charToString (0xFFFD);
+	const struct
+	{
+		const char *json_0;
+		juce::String expected;
+	} cases[] = {
+		{ R"("a\ud83d b")", "a" + fffd + " b" },
+		{ R"("a\ude00")", "a" + fffd },
+		{ R"("\ude00\ud83d")", fffd + fffd },
+		{ R"("\ud83d\u0041")", fffd + "A" },
+		{ R"("\ud83d\ud83d\ude00")", fffd + juce::String::charToString (0x1F600) },
+		{ R"("\ud83d")", fffd },
+		{ R"("x\\ud83d")", "x\\ud83d" },
+		{ R"("\u00e9\uFFFF")", juce::String::charToString (0xE9) + juce::String::charToString (0xFFFF) },
+	};
+	for (const auto &c : cases)
+	{
+		const juce::String text = juce::String ("{\"author\": ") + c.json_0 + "}";
+		juce::var doc;
+		ASSERT_TRUE (PatchText::parse_json (text, doc)) << c.json_0;
+		const juce::String got = PatchText::read_patch_author (doc);
+		EXPECT_EQ (got, c.expected) << c.json_0;
+		EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (got.toRawUTF8 (), int (got.getNumBytesAsUTF8 ())))
+		    << c.json_0;
+	}
+	juce::var doc;
+	EXPECT_FALSE (PatchText::parse_json (R"({"author": "\ud83d\u00")", doc)) << "cut short";
+}
+
+// A state or file in UTF-16 (with its byte-order mark) joins its pairs too,
+// and a lone half there becomes U+FFFD as well.
+TEST (PatchDocument, Utf16TextJoinsPairsAndReplacesLoneHalves)
+{
+	const std::vector<unsigned> units = { '{', '"',    'a',    'u',    't',    'h', 'o',    'r', '"',    ':', '"',
+		                                  'A', 0xD83D, 0xDE00, 0xD840, 0xDC0B, 'B', 0xDE00, 'C', 0xD83D, '"', '}' };
+	const juce::String expected = "A" + juce::String::charToString (0x1F600) + juce::String::charToString (0x2000B) +
+	                              "B" + juce::String::charToString (0xFFFD) + "C" + juce::String::charToString (0xFFFD);
+	for (const bool big_endian_flag : { false, true })
+	{
+		std::string bytes = big_endian_flag ? "\xfe\xff" : "\xff\xfe";
+		for (const unsigned u : units)
+		{
+			const char hi = char (u >> 8);
+			const char lo = char (u & 0xFF);
+			bytes += big_endian_flag ? hi : lo;
+			bytes += big_endian_flag ? lo : hi;
+		}
+		juce::var doc;
+		ASSERT_TRUE (PatchText::parse_state (bytes.data (), int (bytes.size ()), doc)) << big_endian_flag;
+		EXPECT_EQ (PatchText::read_patch_author (doc), expected) << big_endian_flag;
+	}
 }

@@ -136,7 +136,9 @@ TEST_F (PluginProcessorFixture, ConstructionSelectsTheDefaultPatch)
 	EXPECT_EQ (state_of (proc)["folder_name"].toString (), "f");
 }
 
-TEST_F (PluginProcessorFixture, ProgramNamesClampAndRenamesStayInTheirFolder)
+// A program that does not exist has no name: a host that asks past the
+// last one must not list the last name again.
+TEST_F (PluginProcessorFixture, ProgramNamesOutsideTheListAreEmptyAndRenamesStayInTheirFolder)
 {
 	put_user_patch ("f", "p0", 200);
 	put_user_patch ("f", "p1", 300);
@@ -145,7 +147,9 @@ TEST_F (PluginProcessorFixture, ProgramNamesClampAndRenamesStayInTheirFolder)
 	ASSERT_EQ (proc.getNumPrograms (), 3);
 	EXPECT_EQ (proc.getProgramName (-1), "");
 	EXPECT_EQ (proc.getProgramName (0), "p0");
-	EXPECT_EQ (proc.getProgramName (3 + 5), "p2");
+	EXPECT_EQ (proc.getProgramName (2), "p2");
+	EXPECT_EQ (proc.getProgramName (3), "");
+	EXPECT_EQ (proc.getProgramName (3 + 5), "");
 
 	const juce::File folder = _roots.root ().getChildFile ("User/f");
 	const struct
@@ -330,7 +334,7 @@ TEST_F (PluginProcessorFixture, WithoutAnyPatchTheOneProgramIsDefault)
 	PluginProcessor proc;
 	ASSERT_EQ (proc.getNumPrograms (), 1);
 	EXPECT_EQ (proc.getProgramName (0), "Default");
-	EXPECT_EQ (proc.getProgramName (3), "Default");
+	EXPECT_EQ (proc.getProgramName (1), "");
 	EXPECT_EQ (proc.getProgramName (-1), "");
 	const juce::String before = state_text (proc);
 	fake_time += 1000;

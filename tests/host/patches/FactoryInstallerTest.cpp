@@ -327,6 +327,35 @@ TEST (FactoryInstaller, UpgradeVisitsEveryPatchAndWritesThroughLinks)
 	    << "no temporary file left beside the target";
 }
 
+// A patch whose file name takes the file system's whole 255 bytes can be
+// upgraded and saved over: the temporary file beside it has a short name.
+TEST (FactoryInstaller, PatchNamedAtTheNameLimitIsUpgradedAndSavedOver)
+{
+	TempRoots tmp;
+	const juce::String name = juce::String::fromUTF8 ("Pad \xc3\xa9 ") + juce::String::repeatedString ("x", 244);
+	const juce::File patch = tmp.root ().getChildFile ("User/Long/" + name + ".cvp");
+	ASSERT_EQ (patch.getFileName ().getNumBytesAsUTF8 (), 255u);
+	ASSERT_TRUE (patch.getParentDirectory ().createDirectory ().wasOk ());
+	{
+		// Written in place: the framework's own replacing makes a long
+		// temporary name.
+		juce::FileOutputStream out (patch);
+		ASSERT_TRUE (out.openedOk ()) << "the file system takes 255-byte names";
+		out.writeText (old_patch, false, false, nullptr);
+	}
+
+	FactoryInstaller::upgrade_user_patches ();
+	EXPECT_EQ (juce::JSON::parse (patch)["dsp_version"].toString (), "1.0.0");
+
+	juce::String err;
+	EXPECT_TRUE (PatchText::replace_file_text (patch, current_patch, &err)) << err;
+	EXPECT_EQ (patch.loadFileAsString (), juce::String (current_patch));
+	EXPECT_TRUE (PatchText::write_patch_info (patch, "saved over"));
+	EXPECT_EQ (juce::JSON::parse (patch)["info"].toString (), "saved over");
+	EXPECT_EQ (patch.getParentDirectory ().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+	    << "no temporary file left beside it";
+}
+
 TEST (PatchDocumentFile, WritePatchInfoWithAShorterTextLeavesAFileThatParses)
 {
 	TempRoots tmp;

@@ -1,14 +1,17 @@
 #include "host/settings/SettingsFile.h"
+#include "host/HostFixture.h"
 #include "host/TempRoots.h"
 #include "host/Unprivileged.h"
 #include "host/patches/FactoryInstaller.h"
 #include "host/patches/PatchDocument.h"
+#include "host/platform/FileAccess.h"
 #include "host/settings/MidiLearnSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
 namespace
@@ -30,6 +33,34 @@ juce::File find_kept_aside (const juce::File &settings)
 	}
 	return {};
 }
+
+// While it lives, every open of the file fails as in a host session that
+// ran out of descriptors.
+class OutOfDescriptors
+{
+public:
+	explicit OutOfDescriptors (const juce::File &file)
+	{
+		FileAccess::set_open_fault (
+		    [this, file] (const juce::File &f)
+		    {
+			    if (f != file)
+			    {
+				    return 0;
+			    }
+			    ++_nbr_failed;
+			    return EMFILE;
+		    });
+	}
+	~OutOfDescriptors () { FileAccess::set_open_fault ({}); }
+	OutOfDescriptors (const OutOfDescriptors &other) = delete;
+	OutOfDescriptors &operator= (const OutOfDescriptors &other) = delete;
+
+	int get_nbr_failed () const noexcept { return _nbr_failed; }
+
+private:
+	int _nbr_failed = 0;
+};
 
 } // namespace
 
@@ -125,35 +156,75 @@ TEST (SettingsFile, UnusableContentsAreKeptAsideBeforeAFreshWrite)
 	}
 }
 
-TEST (SettingsFile, UnreadableFileIsKeptAsideUnreadAndReplaced)
+// A file that was not read whole says nothing of its content: it may hold
+// everything the user set. It stays as it is and the instance runs on the
+// defaults.
+TEST (SettingsFile, UnreadableFileIsLeftAsItIs)
 {
 	std::string why_not;
 	const bool ran = run_unprivileged (
 	    []
 	    {
 		    TempRoots tmp;
+		    TempRoots::put (tmp.shared ().getChildFile ("Factory/f/p.cvp"));
 		    const std::string bytes = "{\"dsp_version\": \"1.0.0\", \"midi_learn\": []}";
 		    TempRoots::put_bytes (tmp.settings (), bytes);
 		    ASSERT_EQ (::chmod (tmp.settings ().getFullPathName ().toRawUTF8 (), 0), 0);
 
 		    const SettingsFile::Contents c = SettingsFile::read ();
-		    EXPECT_EQ (c.verdict, SettingsFile::Verdict::UNUSABLE);
+		    EXPECT_EQ (c.verdict, SettingsFile::Verdict::UNREAD);
 		    EXPECT_TRUE (c.reason.containsIgnoreCase ("permission")) << c.reason;
-		    EXPECT_TRUE (FactoryInstaller::needs_factory_install ());
+		    EXPECT_FALSE (FactoryInstaller::needs_factory_install ());
+		    EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f);
 
-		    ASSERT_TRUE (SettingsFile::write_dsp_version ());
-		    const juce::File aside = find_kept_aside (tmp.settings ());
-		    ASSERT_TRUE (aside.existsAsFile ());
-		    EXPECT_EQ (aside.getSize (), juce::int64 (bytes.size ()));
-		    EXPECT_EQ (SettingsFile::read_settings ()["dsp_version"].toString (), "1.0.0");
-		    ::chmod (aside.getFullPathName ().toRawUTF8 (), 0600);
-		    EXPECT_TRUE (TempRoots::bytes (aside) == bytes);
+		    juce::String err;
+		    EXPECT_FALSE (SettingsFile::write_dsp_version (&err));
+		    EXPECT_TRUE (err.contains ("cannot be read now")) << err;
+		    EXPECT_FALSE (SettingsFile::write_settings (juce::var (new juce::DynamicObject)));
+		    EXPECT_FALSE (find_kept_aside (tmp.settings ()).exists ());
+		    ::chmod (tmp.settings ().getFullPathName ().toRawUTF8 (), 0600);
+		    EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes);
 	    },
 	    why_not);
 	if (! ran)
 	{
 		GTEST_SKIP () << why_not;
 	}
+}
+
+// A large host session out of file descriptors: the settings cannot be
+// opened while an instance starts. Nothing is installed, kept aside or
+// written, the instance runs without its MIDI-learn table, and the next
+// start finds everything again.
+TEST (SettingsFile, FileThatCannotBeOpenedAtAStartIsReadAgainAtTheNext)
+{
+	TempRoots tmp;
+	TempRoots::put (tmp.shared ().getChildFile ("Factory/Sweeps/Slow Sweep.cvp"));
+	const juce::File kept = TempRoots::put (tmp.root ().getChildFile ("Factory/Sweeps/Edited.cvp"));
+	const std::string bytes = "{\"dsp_version\": \"1.0.0\", \"window_size\": 1.5, \"midi_learn\": [{\"source\": 7, "
+	                          "\"destinations\": [{\"destination\": \"4\", \"min_range\": 40, \"max_range\": 1000}]}]}";
+	TempRoots::put_bytes (tmp.settings (), bytes);
+
+	{
+		OutOfDescriptors out_of_fds (tmp.settings ());
+		TestDsp dsp;
+		EXPECT_GT (out_of_fds.get_nbr_failed (), 0);
+		EXPECT_TRUE (dsp.use_midi_manager ().copy_assignments ().empty ());
+		EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f);
+		EXPECT_FALSE (MidiLearnSettings::save_learn (5, 15, { 0, 1 }));
+		EXPECT_FALSE (SettingsFile::write_dsp_version ());
+	}
+	EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes);
+	EXPECT_FALSE (find_kept_aside (tmp.settings ()).exists ());
+	EXPECT_TRUE (kept.existsAsFile ()) << "the Factory bank was not installed again";
+
+	TestDsp later;
+	const MidiLearnSettings::Table table = later.use_midi_manager ().copy_assignments ();
+	ASSERT_EQ (table.size (), 1u);
+	ASSERT_EQ (table.at (7).count (4), 1u);
+	EXPECT_DOUBLE_EQ (table.at (7).at (4).max_val, 1000);
+	EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.5f);
+	EXPECT_TRUE (kept.existsAsFile ());
 }
 
 // Where the unusable file cannot be renamed, nothing is written at all and

@@ -68,6 +68,31 @@ TEST (PluginParameters, ListEveryEngineValueInAscendingIdThenBypass)
 	}
 }
 
+// A value that no state restores (each modulator's "UNUSED") is not offered
+// for automation, whatever the format; every other one is, and all keep
+// their places.
+TEST (PluginParameters, OnlyValuesThatTheStateRestoresAreAutomatable)
+{
+	FreshHome home;
+	auto plugin_uptr = load_plugin ();
+	ASSERT_NE (plugin_uptr, nullptr);
+	const auto &param_arr = plugin_uptr->getParameters ();
+	const ParamTable table;
+	ASSERT_GT (param_arr.size (), table.get_nbr_entries ());
+	juce::StringArray not_automatable;
+	for (int i = 0; i < table.get_nbr_entries (); ++i)
+	{
+		if (! param_arr[i]->isAutomatable ())
+		{
+			not_automatable.add (juce::String (table.use_entry (i).id) + " " + param_arr[i]->getName (100));
+		}
+	}
+	EXPECT_EQ (not_automatable.joinIntoString (", "),
+	           "19 UNUSED, 93 UNUSED, 167 UNUSED, 241 UNUSED, 315 UNUSED, 389 UNUSED, "
+	           "463 UNUSED, 537 UNUSED");
+	EXPECT_TRUE (param_arr[table.get_nbr_entries ()]->isAutomatable ()) << "Bypass";
+}
+
 TEST (PluginParameters, ShowTheDescriptionsTextsAcrossTheirRange)
 {
 	FreshHome home;

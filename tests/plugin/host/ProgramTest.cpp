@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace TestHost;
 
 namespace
@@ -12,6 +14,35 @@ namespace
 juce::String make_patch_text (const juce::String &base, double cutoff)
 {
 	return with_values (base, { { 4, cutoff } });
+}
+
+// Counts the plug-in's word that its program changed.
+class ProgramChangeCounter : public juce::AudioProcessorListener
+{
+public:
+	void audioProcessorParameterChanged (juce::AudioProcessor *, int, float) override {}
+	void audioProcessorChanged (juce::AudioProcessor *, const ChangeDetails &details) override
+	{
+		if (details.programChanged)
+		{
+			++_nbr_changes;
+		}
+	}
+	int get_nbr_changes () const noexcept { return _nbr_changes.load (); }
+
+private:
+	std::atomic<int> _nbr_changes{ 0 };
+};
+
+// Runs the host's message loop until the condition holds, at most 10 s.
+template <typename C>
+bool run_until (C cond)
+{
+	for (int k = 0; k < 500 && ! cond (); ++k)
+	{
+		juce::MessageManager::getInstance ()->runDispatchLoopUntil (20);
+	}
+	return cond ();
 }
 
 } // namespace
@@ -64,6 +95,48 @@ TEST (PluginPrograms, SelectingAProgramLoadsItsPatch)
 	EXPECT_EQ (parse_state (state)["patch_name"].toString (), "p2");
 	EXPECT_EQ (parse_state (state)["folder_name"].toString (), "f");
 	EXPECT_NEAR (get_state_value (state, 4), 400, 0.01);
+}
+
+// A program whose patch cannot be read (past the size limit) is not
+// reported as current in either format: the host keeps showing the index
+// and name of the program really loaded, and is told to look again.
+TEST (PluginPrograms, FailedLoadLeavesTheHostOnTheProgramReallyLoaded)
+{
+	const juce::String base = read_default_state ();
+	ASSERT_TRUE (base.isNotEmpty ());
+	FreshHome home;
+	home.add_shared_patch ("f", "p0", make_patch_text (base, 200));
+	home.add_shared_patch ("f", "p1", make_patch_text (base, 300));
+	const juce::File big = home.get_patch_root ().getChildFile ("User/mine/u big.cvp");
+	big.getParentDirectory ().createDirectory ();
+	{
+		juce::FileOutputStream out (big);
+		ASSERT_TRUE (out.openedOk ());
+		out.writeRepeatedByte (' ', std::size_t (50) << 20);
+	}
+	auto plugin_uptr = load_plugin ();
+	ASSERT_NE (plugin_uptr, nullptr);
+	juce::AudioPluginInstance &plugin = *plugin_uptr;
+	ASSERT_EQ (plugin.getNumPrograms (), 3);
+	ASSERT_EQ (plugin.getProgramName (2), "u big");
+
+	plugin.setCurrentProgram (1);
+	ASSERT_TRUE (run_until ([&] { return plugin.getCurrentProgram () == 1; }));
+	ASSERT_NEAR (get_state_value (get_state_text (plugin), 4), 300, 0.01);
+
+	ProgramChangeCounter counter;
+	plugin.addListener (&counter);
+	plugin.setCurrentProgram (2);
+	EXPECT_TRUE (run_until ([&] { return counter.get_nbr_changes () > 0 && plugin.getCurrentProgram () == 1; }))
+	    << "told: " << counter.get_nbr_changes () << ", program " << plugin.getCurrentProgram ();
+	// And it stays so.
+	juce::MessageManager::getInstance ()->runDispatchLoopUntil (200);
+	EXPECT_EQ (plugin.getCurrentProgram (), 1);
+	EXPECT_EQ (plugin.getProgramName (plugin.getCurrentProgram ()), "p1");
+	const juce::String state = get_state_text (plugin);
+	EXPECT_EQ (parse_state (state)["patch_name"].toString (), "p1");
+	EXPECT_NEAR (get_state_value (state, 4), 300, 0.01);
+	plugin.removeListener (&counter);
 }
 
 // The project's install script puts the plug-ins and the factory patches

@@ -167,6 +167,7 @@ void PluginProcessor::setCurrentProgram (int index)
 			             {
 				             FailureLog::write_now (("Loading program " + juce::String (index)).toRawUTF8 (),
 				                                    ("cannot load " + file.getFullPathName ().quoted ()).toRawUTF8 ());
+				             _program_notice.post ();
 				             return;
 			             }
 		             }
@@ -176,7 +177,7 @@ void PluginProcessor::setCurrentProgram (int index)
 
 const juce::String PluginProcessor::getProgramName (int index)
 {
-	if (index < 0)
+	if (index < 0 || index >= _program_count)
 	{
 		return {};
 	}
@@ -184,7 +185,7 @@ const juce::String PluginProcessor::getProgramName (int index)
 	{
 		return _default_program_name;
 	}
-	return _program_list[std::min (index, _program_list.size () - 1)].getFileNameWithoutExtension ();
+	return _program_list[index].getFileNameWithoutExtension ();
 }
 
 // The patch file is renamed in its folder and the list follows it, so that

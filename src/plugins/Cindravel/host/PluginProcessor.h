@@ -93,6 +93,38 @@ public:
 	static constexpr const char *_bypass_state_key = "bypass";
 
 private:
+	// Tells the host, on the message thread a moment after the call that
+	// asked has returned, that the current program is not the one it asked
+	// for. A VST3 controller stores the index it asked for only after the
+	// call, and sets it back to the current one when told; where the
+	// framework runs its own message thread (Linux without a host run loop),
+	// only the delay puts the word after that store.
+	class ProgramNotice : private juce::Timer
+	{
+	public:
+		explicit ProgramNotice (juce::AudioProcessor &proc)
+		: _proc (proc)
+		{
+		}
+		~ProgramNotice () override { stopTimer (); }
+		ProgramNotice (const ProgramNotice &other) = delete;
+		ProgramNotice &operator= (const ProgramNotice &other) = delete;
+
+		// Any thread.
+		void post () { startTimer (_delay_ms); }
+
+		static constexpr int _delay_ms = 100;
+
+	private:
+		void timerCallback () override
+		{
+			stopTimer ();
+			_proc.updateHostDisplay (juce::AudioProcessor::ChangeDetails ().withProgramChanged (true));
+		}
+
+		juce::AudioProcessor &_proc;
+	};
+
 	juce::AudioParameterBool *_bypass_ptr = nullptr;
 	std::atomic<std::uint32_t> _last_restore_time{ 0 };
 	int _program_count = 1;
@@ -105,6 +137,8 @@ private:
 
 	// The open editor; read and written on the message thread only.
 	GuiInterface *_editor_ptr = nullptr;
+
+	ProgramNotice _program_notice{ *this };
 
 	JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

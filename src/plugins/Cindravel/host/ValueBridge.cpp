@@ -38,6 +38,11 @@ float ValueBridge::getDefaultValue () const
 	return to_nrm (_rec.def_val);
 }
 
+bool ValueBridge::isAutomatable () const
+{
+	return (use_desc ().get_flags () & ParamDescInterface::Flags_NO_RESTORE) == 0;
+}
+
 juce::String ValueBridge::getName (int max_len) const
 {
 	juce::ignoreUnused (max_len);

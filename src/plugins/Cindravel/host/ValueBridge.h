@@ -43,7 +43,9 @@ public:
 	juce::String getLabel () const override;
 	juce::String getText (float nrm, int max_len) const override;
 	float getValueForText (const juce::String &text) const override;
-	bool isAutomatable () const override { return true; }
+	// false for a value that no state restores: a host would record and
+	// play it, but a project reloaded would not bring it back.
+	bool isAutomatable () const override;
 
 protected:
 	const ParamDescInterface &use_desc () const noexcept { return *_rec.desc_ptr; }

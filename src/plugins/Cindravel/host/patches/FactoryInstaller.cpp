@@ -194,7 +194,14 @@ bool install_locked ()
 bool FactoryInstaller::needs_factory_install ()
 {
 	const juce::Identifier key_dsp_version (SettingsFile::_key_dsp_version);
-	const juce::var settings = SettingsFile::read_settings ();
+	const SettingsFile::Contents contents = SettingsFile::read ();
+	// A file that could not be read this time may well say the patches are
+	// installed: the next start reads it again.
+	if (contents.verdict == SettingsFile::Verdict::UNREAD)
+	{
+		return false;
+	}
+	const juce::var &settings = contents.object;
 	if (! PatchText::is_object (settings) || ! settings.hasProperty (key_dsp_version))
 	{
 		return true;

@@ -18,7 +18,7 @@ class FactoryInstaller
 public:
 	// true when the settings are missing, not an object, hold no
 	// "dsp_version" or an older one, or when the shared product folder holds
-	// no patch file.
+	// no patch file; false while the settings file cannot be read.
 	static bool needs_factory_install ();
 
 	// Called once when an instance is built: creates the user bank and, when

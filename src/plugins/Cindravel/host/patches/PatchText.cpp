@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace PatchText
 {
@@ -192,6 +194,126 @@ juce::String cap_version (const juce::String &v)
 	return v.substring (0, _max_version_len).trim ();
 }
 
+// The value of 4 hex digits, -1 when there are not 4.
+int read_hex4 (const char *ptr, std::size_t len) noexcept
+{
+	if (len < 4)
+	{
+		return -1;
+	}
+	int val = 0;
+	for (int k = 0; k < 4; ++k)
+	{
+		const int d = juce::CharacterFunctions::getHexDigitValue (juce::juce_wchar (ptr[k]));
+		if (d < 0)
+		{
+			return -1;
+		}
+		val = (val << 4) + d;
+	}
+	return val;
+}
+
+void append_utf8 (std::string &out, juce::juce_wchar c)
+{
+	char buf[8];
+	const auto len = juce::CharPointer_UTF8 (buf).getBytesRequiredFor (c);
+	juce::CharPointer_UTF8 dst (buf);
+	dst.write (c);
+	out.append (buf, len);
+}
+
+// UTF-16 up to the first zero unit (an odd last byte is dropped). The
+// framework's own conversion turns each unit into a character, so a pair
+// would become two lone surrogates: pairs are joined here, and a lone half
+// becomes U+FFFD.
+juce::String decode_utf16 (const unsigned char *ptr, std::size_t size, bool big_endian_flag)
+{
+	const std::size_t nbr_units = size / 2;
+	const auto unit_at = [&] (std::size_t k)
+	{
+		const unsigned b0 = ptr[2 * k];
+		const unsigned b1 = ptr[2 * k + 1];
+		return big_endian_flag ? ((b0 << 8) | b1) : ((b1 << 8) | b0);
+	};
+	std::string out;
+	out.reserve (size);
+	for (std::size_t k = 0; k < nbr_units; ++k)
+	{
+		const unsigned u = unit_at (k);
+		if (u == 0)
+		{
+			break;
+		}
+		juce::juce_wchar c = juce::juce_wchar (u);
+		if (u >= 0xD800 && u <= 0xDFFF)
+		{
+			const unsigned lo = (u <= 0xDBFF && k + 1 < nbr_units) ? unit_at (k + 1) : 0;
+			if (lo >= 0xDC00 && lo <= 0xDFFF)
+			{
+				c = juce::juce_wchar (0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+				++k;
+			}
+			else
+			{
+				c = 0xFFFD;
+			}
+		}
+		append_utf8 (out, c);
+	}
+	return juce::String::fromUTF8 (out.data (), int (out.size ()));
+}
+
+// The framework's parser turns each escaped UTF-16 unit into a character of
+// its own, so the two halves of a pair (the form its own writer gives every
+// character above U+FFFF) would come back as two lone surrogates: invalid
+// text. Pairs become the character they stand for, lone halves U+FFFD.
+// Escapes are pairs of bytes, so an escaped backslash is never taken for
+// the start of one.
+juce::String decode_surrogate_escapes (const juce::String &text)
+{
+	const char *ptr = text.toRawUTF8 ();
+	const std::size_t len = text.getNumBytesAsUTF8 ();
+	if (std::string_view (ptr, len).find ("\\u") == std::string_view::npos)
+	{
+		return text;
+	}
+	std::string out;
+	out.reserve (len);
+	std::size_t pos = 0;
+	while (pos < len)
+	{
+		if (ptr[pos] != '\\' || pos + 1 >= len)
+		{
+			out += ptr[pos];
+			++pos;
+			continue;
+		}
+		const int hi = (ptr[pos + 1] == 'u') ? read_hex4 (ptr + pos + 2, len - pos - 2) : -1;
+		if (hi < 0xD800 || hi > 0xDFFF)
+		{
+			out.append (ptr + pos, 2);
+			pos += 2;
+			continue;
+		}
+		const std::size_t next = pos + 6;
+		const int lo = (hi <= 0xDBFF && next + 1 < len && ptr[next] == '\\' && ptr[next + 1] == 'u')
+		                   ? read_hex4 (ptr + next + 2, len - next - 2)
+		                   : -1;
+		if (lo >= 0xDC00 && lo <= 0xDFFF)
+		{
+			append_utf8 (out, juce::juce_wchar (0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00)));
+			pos = next + 6;
+		}
+		else
+		{
+			append_utf8 (out, juce::juce_wchar (0xFFFD));
+			pos = next;
+		}
+	}
+	return juce::String::fromUTF8 (out.data (), int (out.size ()));
+}
+
 } // namespace
 
 bool is_object (const juce::var &v)
@@ -207,7 +329,7 @@ bool parse_json (const juce::String &text, juce::var &result)
 		return false;
 	}
 	juce::var parsed;
-	if (juce::JSON::parse (text, parsed).failed ())
+	if (juce::JSON::parse (decode_surrogate_escapes (text), parsed).failed ())
 	{
 		return false;
 	}
@@ -223,10 +345,10 @@ bool decode_text (const void *data_ptr, std::size_t size, juce::String &text)
 		return false;
 	}
 	const auto *byte_ptr = static_cast<const unsigned char *> (data_ptr);
-	// UTF-16 with a byte-order mark: the framework converts it.
+	// UTF-16 with a byte-order mark.
 	if (size >= 2 && ((byte_ptr[0] == 0xFF && byte_ptr[1] == 0xFE) || (byte_ptr[0] == 0xFE && byte_ptr[1] == 0xFF)))
 	{
-		text = juce::String::createStringFromData (data_ptr, int (size));
+		text = decode_utf16 (byte_ptr + 2, size - 2, byte_ptr[0] == 0xFE);
 		return true;
 	}
 	if (size >= 3 && byte_ptr[0] == 0xEF && byte_ptr[1] == 0xBB && byte_ptr[2] == 0xBF)
@@ -381,7 +503,8 @@ bool replace_file_text (const juce::File &file, const juce::String &text, juce::
 	{
 		return fail ("a link that leads to no regular file");
 	}
-	juce::TemporaryFile tmp (target);
+	// Beside the target, so the rename stays in its file system.
+	juce::TemporaryFile tmp (target, FileAccess::make_temp_sibling (target));
 	{
 		juce::FileOutputStream stream (tmp.getFile (), 32768);
 		if (! stream.openedOk ())

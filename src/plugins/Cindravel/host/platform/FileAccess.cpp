@@ -11,14 +11,30 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace
 {
+
+FileAccess::OpenFault &use_open_fault ()
+{
+	static FileAccess::OpenFault fault;
+	return fault;
+}
+
+// 0 when the file may be opened.
+int find_open_fault (const juce::File &file)
+{
+	const FileAccess::OpenFault &fault = use_open_fault ();
+	return fault ? fault (file) : 0;
+}
 
 #if JUCE_WINDOWS
 
@@ -36,6 +52,11 @@ bool is_not_found (DWORD code)
 const wchar_t *wide (const juce::String &path)
 {
 	return path.toWideCharPointer ();
+}
+
+std::uint32_t get_process_id ()
+{
+	return std::uint32_t (::GetCurrentProcessId ());
 }
 
 // A handle that closes itself.
@@ -72,6 +93,11 @@ juce::String describe_error (int code)
 bool is_not_found (int code)
 {
 	return code == ENOENT || code == ENOTDIR || code == ELOOP;
+}
+
+std::uint32_t get_process_id ()
+{
+	return std::uint32_t (::getpid ());
 }
 
 // A descriptor that closes itself.
@@ -166,12 +192,14 @@ FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::si
 		break;
 	}
 
-	Handle h (::CreateFileW (wide (file.getFullPathName ()), GENERIC_READ,
-	                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-	                         FILE_ATTRIBUTE_NORMAL, nullptr));
+	const int fault = find_open_fault (file);
+	Handle h ((fault != 0) ? INVALID_HANDLE_VALUE
+	                       : ::CreateFileW (wide (file.getFullPathName ()), GENERIC_READ,
+	                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+	                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 	if (! h.is_open ())
 	{
-		const DWORD code = ::GetLastError ();
+		const DWORD code = (fault != 0) ? DWORD (fault) : ::GetLastError ();
 		if (is_not_found (code))
 		{
 			return ReadResult::ABSENT;
@@ -323,10 +351,19 @@ FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::si
 	}
 
 	// Non-blocking, in case the regular file became a pipe since the look.
-	Fd fd (::open (file.getFullPathName ().toRawUTF8 (), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+	const int fault = find_open_fault (file);
+	int fd_raw = -1;
+	if (fault == 0)
+	{
+		do
+		{
+			fd_raw = ::open (file.getFullPathName ().toRawUTF8 (), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+		} while (fd_raw < 0 && errno == EINTR);
+	}
+	Fd fd (fd_raw);
 	if (fd.get () < 0)
 	{
-		const int code = errno;
+		const int code = (fault != 0) ? fault : errno;
 		if (is_not_found (code))
 		{
 			return ReadResult::ABSENT;
@@ -463,4 +500,27 @@ bool FileAccess::can_create_files_in (const juce::File &folder, juce::String *er
 	}
 	probe.deleteFile ();
 	return true;
+}
+
+juce::File FileAccess::make_temp_sibling (const juce::File &target)
+{
+	// Unique within the process by the count and between processes by the
+	// process id; a leftover of a process that had the same id is skipped.
+	static std::atomic<std::uint32_t> count{ 0 };
+	const juce::File folder = target.getParentDirectory ();
+	const juce::String pid_txt = juce::String::toHexString (int (get_process_id ()));
+	for (;;)
+	{
+		const juce::File tmp =
+		    folder.getChildFile (".tmp-" + pid_txt + "-" + juce::String::toHexString (int (count.fetch_add (1))));
+		if (! tmp.exists () && ! tmp.isSymbolicLink ())
+		{
+			return tmp;
+		}
+	}
+}
+
+void FileAccess::set_open_fault (OpenFault fault)
+{
+	use_open_fault () = std::move (fault);
 }

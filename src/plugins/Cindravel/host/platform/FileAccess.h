@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <functional>
 
 // The file-system calls that files from outside need and the framework's
 // File does not make safely: a file is read only when it is a regular file
@@ -29,7 +30,8 @@ public:
 		ABSENT,
 		REFUSED,   // not a regular file
 		TOO_LARGE, // more than the caller's limit
-		FAILED     // exists, could not be read (permissions, I/O)
+		FAILED     // exists, could not be read this time (permissions, out of
+		           // descriptors, I/O): nothing is known of its content
 	};
 
 	static Kind get_kind (const juce::File &file, juce::String *err_ptr = nullptr);
@@ -55,4 +57,18 @@ public:
 	// true when a new file can be made in the folder right now (one is made
 	// and removed).
 	static bool can_create_files_in (const juce::File &folder, juce::String *err_ptr = nullptr);
+
+	// A name for a temporary file beside the target that nothing uses yet:
+	// short (a name at the file system's limit still has room for it),
+	// hidden, and without the target's extension, so a leftover is never
+	// listed as a patch.
+	static juce::File make_temp_sibling (const juce::File &target);
+
+	// Tests make read_regular's open fail as the system would (out of
+	// descriptors, say): the function sees each file before it is opened and
+	// gives the system's error code to fail with, or 0 to open it. Not
+	// synchronised: set it while no other thread reads files; an empty
+	// function restores the plain open.
+	using OpenFault = std::function<int (const juce::File &file)>;
+	static void set_open_fault (OpenFault fault);
 };

@@ -36,12 +36,17 @@ bool is_shared_folder_present (juce::String *err_ptr)
 	return false;
 }
 
-SettingsFile::Contents make_unusable (const juce::String &reason)
+SettingsFile::Contents make_verdict (SettingsFile::Verdict verdict, const juce::String &reason)
 {
 	SettingsFile::Contents c;
-	c.verdict = SettingsFile::Verdict::UNUSABLE;
+	c.verdict = verdict;
 	c.reason = reason;
 	return c;
+}
+
+SettingsFile::Contents make_unusable (const juce::String &reason)
+{
+	return make_verdict (SettingsFile::Verdict::UNUSABLE, reason);
 }
 
 // Strict UTF-8 (a byte-order mark allowed), no zero byte.
@@ -69,10 +74,16 @@ bool keep_aside (const juce::File &file, const juce::String &reason, juce::Strin
 	return true;
 }
 
-// The lock is held. An unusable file is kept aside first.
+// The lock is held. An unusable file is kept aside first; a file that could
+// not be read may hold everything the user set: it stays.
 bool write_locked (const juce::File &file, const SettingsFile::Contents &current, const juce::var &settings,
                    juce::String *err_ptr)
 {
+	if (current.verdict == SettingsFile::Verdict::UNREAD)
+	{
+		set_error (err_ptr, "the settings file cannot be read now (" + current.reason + "): nothing is written");
+		return false;
+	}
 	if (current.verdict == SettingsFile::Verdict::UNUSABLE && ! keep_aside (file, current.reason, err_ptr))
 	{
 		return false;
@@ -109,7 +120,9 @@ SettingsFile::Contents SettingsFile::read ()
 	case FileAccess::ReadResult::TOO_LARGE:
 		return make_unusable ("larger than " + juce::String (juce::int64 (PatchText::_max_text_bytes)) + " bytes");
 	case FileAccess::ReadResult::FAILED:
-		return make_unusable (err);
+		NUK_LOG (nuk::ndbg::LogLevel_WARNING,
+		         ("settings: not read this time, the defaults apply (" + err + ")").toRawUTF8 ());
+		return make_verdict (Verdict::UNREAD, err);
 	}
 
 	if (! is_utf8_text (data))

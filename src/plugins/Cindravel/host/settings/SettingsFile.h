@@ -8,9 +8,12 @@
 // read afresh whenever a value is needed and rewritten one key at a time.
 //
 // One reader judges the file: parsed (a JSON object in strict UTF-8),
-// absent (no file, or one with nothing but white space in it), or unusable
-// (anything else: unreadable, not a regular file, too large, not UTF-8, not
-// JSON, not an object). An unusable file is never written over: a rewrite
+// absent (no file, or one with nothing but white space in it), unread (it
+// could not be read this time: out of descriptors, interrupted, an I/O or
+// permission error), or unusable (not a regular file, too large, or read
+// whole and not UTF-8, not JSON, not an object). An unread file is left as
+// it is: nothing is written while it cannot be read, and the instance runs
+// on the defaults. An unusable file is never written over either: a rewrite
 // first keeps it aside under a new name and writes nothing when that rename
 // fails.
 //
@@ -25,6 +28,7 @@ public:
 	{
 		PARSED,
 		ABSENT,
+		UNREAD,
 		UNUSABLE
 	};
 
@@ -32,7 +36,7 @@ public:
 	{
 		Verdict verdict = Verdict::ABSENT;
 		juce::var object;    // the settings object when parsed
-		juce::String reason; // why the file is unusable
+		juce::String reason; // why the file is unread or unusable
 	};
 
 	static juce::File get_settings_file ();
