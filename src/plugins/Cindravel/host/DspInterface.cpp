@@ -642,7 +642,13 @@ DspInterface::LoadScope::~LoadScope ()
 {
 	tl_loading_ptr = _outer_ptr;
 	_dsp._load_gen.fetch_add (1);
-	_dsp._nbr_loads.fetch_sub (1);
+	{
+		const std::lock_guard<std::mutex> guard (_dsp._before_load_mutex);
+		if (_dsp._nbr_loads.fetch_sub (1) == 1)
+		{
+			_dsp._before_load = juce::var ();
+		}
+	}
 	if (_outer_ptr != &_dsp)
 	{
 		_dsp.run_guarded ("Showing a loaded sound", [this] { _dsp.refresh_editor (); });
