@@ -59,18 +59,51 @@ GuiSlider::GuiSlider (const ParamMap &param_map, int id)
 	}
 }
 
+GuiSlider::SliderListener::~SliderListener ()
+{
+	// remove_listener edits the list.
+	const std::vector<GuiSlider *> slider_list = _slider_list;
+	for (GuiSlider *slider_ptr : slider_list)
+	{
+		slider_ptr->remove_listener (this);
+	}
+}
+
 GuiSlider::~GuiSlider ()
 {
+	for (SliderListener *listener_ptr : _listener_list)
+	{
+		auto &slider_list = listener_ptr->_slider_list;
+		slider_list.erase (std::remove (slider_list.begin (), slider_list.end (), this), slider_list.end ());
+	}
 	_listener_list.clear ();
 	on_visibility_changed = nullptr;
 }
 
 void GuiSlider::add_listener (SliderListener *listener_ptr)
 {
-	if (listener_ptr != nullptr)
+	if (listener_ptr == nullptr)
 	{
-		_listener_list.push_back (listener_ptr);
+		return;
 	}
+	_listener_list.push_back (listener_ptr);
+	auto &slider_list = listener_ptr->_slider_list;
+	if (std::find (slider_list.begin (), slider_list.end (), this) == slider_list.end ())
+	{
+		slider_list.push_back (this);
+	}
+}
+
+void GuiSlider::remove_listener (SliderListener *listener_ptr)
+{
+	if (listener_ptr == nullptr)
+	{
+		return;
+	}
+	_listener_list.erase (std::remove (_listener_list.begin (), _listener_list.end (), listener_ptr),
+	                      _listener_list.end ());
+	auto &slider_list = listener_ptr->_slider_list;
+	slider_list.erase (std::remove (slider_list.begin (), slider_list.end (), this), slider_list.end ());
 }
 
 void GuiSlider::set_highlight_variant (bool flag)

@@ -28,10 +28,17 @@ public:
 
 	// Hears of the pointer over the slider and of connections that its menu
 	// removed. The connection records stay readable during the call.
+	//
+	// A listener leaves every slider it listens to when it goes, and a slider
+	// that goes forgets its listeners: neither is left pointing at the other.
 	class SliderListener
 	{
 	public:
-		virtual ~SliderListener () = default;
+		SliderListener () = default;
+		virtual ~SliderListener ();
+		SliderListener (const SliderListener &other) = delete;
+		SliderListener &operator= (const SliderListener &other) = delete;
+
 		virtual void slider_mouse_entered (int id) = 0;
 		virtual void slider_mouse_exited (int id) = 0;
 		virtual void all_modulations_disconnected (int id) = 0;
@@ -40,6 +47,12 @@ public:
 		virtual void all_macros_disconnected (int id) = 0;
 		// dst_free_flag: no modulation onto the destination is left.
 		virtual void macro_disconnected (MacroConnection *cnx_ptr, bool dst_free_flag) = 0;
+
+	private:
+		friend class GuiSlider;
+
+		// The sliders it is registered with, once each.
+		std::vector<GuiSlider *> _slider_list;
 	};
 
 	enum MenuResult
@@ -67,6 +80,9 @@ public:
 
 	// Not owned; the same listener added twice is called twice.
 	void add_listener (SliderListener *listener_ptr);
+
+	// Every registration of the listener goes.
+	void remove_listener (SliderListener *listener_ptr);
 
 	// Image-knob looks draw their second highlight picture while it is set.
 	void set_highlight_variant (bool flag);
