@@ -146,6 +146,28 @@ void GuiSlider::select ()
 	}
 }
 
+bool GuiSlider::show_value_if_selected ()
+{
+	CindraveGui *frame_ptr = find_frame ();
+	if (frame_ptr == nullptr)
+	{
+		return false;
+	}
+	bool shown_flag = false;
+	if (frame_ptr->get_selected_slider () == this)
+	{
+		frame_ptr->show_in_global_section (this, false);
+		shown_flag = true;
+	}
+	ModulationSection *section_ptr = frame_ptr->get_modulation_section ();
+	if (section_ptr != nullptr && section_ptr->get_shown_control () == this)
+	{
+		section_ptr->show_control_value (this, section_ptr->is_shown_tempo ());
+		shown_flag = true;
+	}
+	return shown_flag;
+}
+
 GuiSlider::MenuContent GuiSlider::build_context_menu (DspInterface &dsp) const
 {
 	MenuContent content;
@@ -310,6 +332,7 @@ void GuiSlider::mouseDown (const juce::MouseEvent &e)
 		show_context_menu (gui_ptr->use_dsp_interface ());
 		return;
 	}
+	_press_flag = true;
 	juce::Slider::mouseDown (e);
 	if (isRotary () && ! _rotary_drag_flag)
 	{
@@ -324,6 +347,10 @@ void GuiSlider::mouseDown (const juce::MouseEvent &e)
 void GuiSlider::mouseUp (const juce::MouseEvent &e)
 {
 	juce::Slider::mouseUp (e);
+	if (! e.mods.isRightButtonDown ())
+	{
+		_press_flag = false;
+	}
 	if (! isRotary () || e.mods.isRightButtonDown () || ! _rotary_drag_flag)
 	{
 		return;
@@ -363,7 +390,13 @@ bool GuiSlider::hitTest (int x, int y)
 void GuiSlider::valueChanged ()
 {
 	repaint ();
-	select ();
+	// Selecting lays out every meter and walks the parents: a press selects
+	// for its whole drag, and a slider already selected only shows its value.
+	const bool shown_flag = show_value_if_selected ();
+	if (! shown_flag && ! _press_flag && ! isMouseButtonDown ())
+	{
+		select ();
+	}
 }
 
 juce::String GuiSlider::getTextFromValue (double val)

@@ -92,7 +92,9 @@ public:
 	bool is_selected ();
 
 	// Makes the slider the selected control of the editor (filter section)
-	// or of the modulation section (modulator pages, macro overlay).
+	// or of the modulation section (modulator pages, macro overlay). A press
+	// selects; so does the first change that comes without one (the wheel,
+	// a typed value, the menu's default), not the steps of a drag.
 	virtual void select ();
 
 	// The context menu's item list and its choice. A choice that names a
@@ -136,8 +138,16 @@ private:
 	void disconnect_modulations (DspInterface &dsp, const std::vector<ModulationConnection> &cnx_list);
 	void disconnect_macros (DspInterface &dsp, const std::vector<MacroConnection> &cnx_list);
 
+	// When the slider is already selected (the editor's selected control, or
+	// the control the modulator pages show), the panels that show it take its
+	// new value and the result is true.
+	bool show_value_if_selected ();
+
 	juce::Point<float> _drag_start;
 	bool _rotary_drag_flag = false;
+	// From a press that selected the slider to its release: drag steps only
+	// move the value.
+	bool _press_flag = false;
 	juce::Component::SafePointer<CindraveGui> _frame_sptr;
 	const ParamMap &_param_map;
 	int _param_id;
