@@ -39,6 +39,7 @@ public:
 	using SliderList = std::vector<GuiSlider *>;
 	using SliderMap = std::map<int, SliderList>;
 	using ButtonMap = std::map<int, GuiButton *>;
+	using PartMap = std::map<juce::String, GuiPart *>;
 
 	GuiPart (const ParamMap &param_map, const juce::String &name);
 	~GuiPart () override;
@@ -89,6 +90,7 @@ public:
 
 	const SliderMap &get_sliders () const noexcept { return _slider_map; }
 	const ButtonMap &get_buttons () const noexcept { return _button_map; }
+	const PartMap &get_parts () const noexcept { return _part_map; }
 	const ParamMap &use_param_map () const noexcept { return _param_map; }
 
 	// The name label of a slider, called from paint_background overrides.
@@ -121,7 +123,7 @@ private:
 
 	const ParamMap &_param_map;
 	GuiInterface *_gui_ptr = nullptr;
-	std::map<juce::String, GuiPart *> _part_map;
+	PartMap _part_map;
 	std::map<int, std::vector<ControlListener *>> _listener_map;
 	SliderMap _slider_map;
 	ButtonMap _button_map;
