@@ -1,7 +1,9 @@
 #include "GuiFixture.h"
+#include "ReviewPng.h"
 #include "gui/GuiTestIds.h"
 
 #include "gui/browser/PatchSelector.h"
+#include "gui/controls/ComboSelector.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/controls/GuiToggleButton.h"
 #include "gui/controls/TempoSelector.h"
@@ -416,4 +418,49 @@ TEST_F (ModulationSectionTest, TheTabMenusListTheSourcesConnections)
 	EXPECT_DOUBLE_EQ (macro.getValue (), 0.5);
 	EXPECT_EQ (dsp ().get_macro_connections_from (ParamIds::macro_source_id (0)).size (), 0u);
 	EXPECT_FALSE (macro_meters_active (_reso));
+}
+
+// Every waveform's name reads whole at the base size in the type selector
+// of every modulator page, beside the amount label.
+TEST_F (ModulationSectionTest, EveryTypeNameReadsWholeInItsSelector)
+{
+	const juce::Font font = ComboSelector::get_text_font ();
+	for (int m = 0; m < ParamIds::_nbr_mod; ++m)
+	{
+		ModulationParamSection &page = *section ().find_mod_page (ParamIds::mod_source_id (m));
+		ComboSelector &selector = page.use_type_selector ();
+		ASSERT_EQ (selector.get_num_items (), 13);
+		const float room = float (selector.get_text_area ().getWidth ());
+		for (int index = 0; index < selector.get_num_items (); ++index)
+		{
+			const juce::String &name = selector.get_item_text (index);
+			EXPECT_LE (font.getStringWidthFloat (name), room) << name << " on page " << m;
+		}
+		const juce::Rectangle<int> selector_area = section ().getLocalArea (&selector, selector.getLocalBounds ());
+		EXPECT_FALSE (selector_area.intersects (section ().use_amount_label ().getBounds ())) << m;
+	}
+	// The macro pages' curve selectors stand in the same place.
+	for (int k = 0; k < ParamIds::_nbr_macro; ++k)
+	{
+		ComboSelector &selector = section ().find_macro_page (ParamIds::macro_source_id (k))->use_curve_selector ();
+		const float room = float (selector.get_text_area ().getWidth ());
+		for (int index = 0; index < selector.get_num_items (); ++index)
+		{
+			EXPECT_LE (font.getStringWidthFloat (selector.get_item_text (index)), room)
+			    << selector.get_item_text (index);
+		}
+	}
+
+	// The follower page of the shown modulator, for a look by eye.
+	_window_uptr->addToDesktop (0);
+	_window_uptr->setVisible (true);
+	ModulationParamSection &page = *section ().find_mod_page (ParamIds::mod_source_id (0));
+	page.use_type_selector ().handle_menu_result (LfoModuleDesc::Waveform_ENV_FOLLOWER + 1);
+	pump_messages ();
+	write_png (frame ().createComponentSnapshot (section ().getBounds (), true, 2.0f),
+	           "gui_modulation_follower_2x.png");
+	page.use_type_selector ().handle_menu_result (LfoModuleDesc::Waveform_STEP_SEQ + 1);
+	pump_messages ();
+	write_png (frame ().createComponentSnapshot (section ().getBounds (), true, 2.0f), "gui_modulation_steps_2x.png");
+	_window_uptr->removeFromDesktop ();
 }
