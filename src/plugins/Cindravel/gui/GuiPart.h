@@ -52,6 +52,8 @@ public:
 
 	// The background pass of the layout: sections make their name labels
 	// here. The base runs it for every child part, each in its own bounds.
+	// The layout runs it on a context that draws nowhere: what must be seen
+	// is drawn in paint.
 	virtual void paint_background (juce::Graphics &g);
 
 	virtual void paint_border (juce::Graphics &g);
@@ -128,5 +130,4 @@ private:
 	SliderMap _slider_map;
 	ButtonMap _button_map;
 	std::vector<SliderLabel> _label_list;
-	juce::Image _background;
 };

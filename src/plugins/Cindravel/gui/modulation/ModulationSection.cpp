@@ -554,12 +554,6 @@ void ModulationSection::paint (juce::Graphics &g)
 	}
 }
 
-void ModulationSection::paint_background (juce::Graphics &g)
-{
-	GuiPart::paint_background (g);
-	paint_border (g);
-}
-
 void ModulationSection::resized ()
 {
 	const int w = getWidth ();
