@@ -302,21 +302,75 @@ TEST_F (ModulationSectionTest, TheRangeLabelShowsTheSpanOfTheDestination)
 	EXPECT_EQ (section ().use_range_label ().getText (), beat_text);
 }
 
-// "Disconnect all modulations" on the selected control's menu brings every
-// modulator tab back to the middle and turns the meters off.
+// "Disconnect all modulations" and "Disconnect all macros" chosen from the
+// selected control's own menu bring every tab back to the middle and turn
+// the meters off.
 TEST_F (ModulationSectionTest, DisconnectingAllRecentresTheTabs)
 {
 	select (_reso);
 	mod_tab (0).setValue (0.8, juce::sendNotificationSync);
 	mod_tab (4).setValue (0.2, juce::sendNotificationSync);
+	macro_tab (1).setValue (0.9, juce::sendNotificationSync);
+	macro_tab (3).setValue (0.3, juce::sendNotificationSync);
 	ASSERT_TRUE (mod_meters_active (_reso));
+	ASSERT_TRUE (macro_meters_active (_reso));
 
-	dsp ().clear_modulation_connections ();
-	section ().all_modulations_disconnected (_reso);
-	frame ().use_modulation_overlay ().all_modulations_disconnected (_reso);
+	GuiSlider &reso = dsp_slider (_reso);
+	reso.handle_context_menu (GuiSlider::Menu_DISCONNECT_ALL_MODS, reso.build_context_menu (dsp ()));
 	EXPECT_DOUBLE_EQ (mod_tab (0).getValue (), 0.5);
 	EXPECT_DOUBLE_EQ (mod_tab (4).getValue (), 0.5);
 	EXPECT_FALSE (mod_meters_active (_reso));
+	EXPECT_DOUBLE_EQ (macro_tab (1).getValue (), 0.9);
+
+	reso.handle_context_menu (GuiSlider::Menu_DISCONNECT_ALL_MACROS, reso.build_context_menu (dsp ()));
+	EXPECT_DOUBLE_EQ (macro_tab (1).getValue (), 0.5);
+	EXPECT_DOUBLE_EQ (macro_tab (3).getValue (), 0.5);
+	EXPECT_FALSE (macro_meters_active (_reso));
+	EXPECT_EQ (dsp ().count_modulation_connections_to (_reso), 0);
+	EXPECT_EQ (dsp ().count_macro_connections_to (_reso), 0);
+}
+
+// A press on a tab that is not the current one only makes it current: the
+// drag that follows does not move it, even when the tab was dragged before.
+TEST_F (ModulationSectionTest, AFirstClickOnATabOnlySelectsIt)
+{
+	select (_reso);
+	const auto mods = juce::ModifierKeys::leftButtonModifier;
+	const auto click_and_drag = [mods] (GuiSlider &tab, float end_y)
+	{
+		const juce::Point<float> start (10, 40);
+		const juce::Point<float> end (10, end_y);
+		tab.mouseDown (make_mouse_event (tab, start, mods, start));
+		tab.mouseDrag (make_mouse_event (tab, end, mods, start, 1, true));
+		tab.mouseUp (make_mouse_event (tab, end, mods, start, 1, true));
+		pump_messages ();
+	};
+	for (const auto &[first_ptr, second_ptr] : { std::pair<GuiSlider *, GuiSlider *> (&mod_tab (0), &mod_tab (2)),
+	                                             std::pair<GuiSlider *, GuiSlider *> (&macro_tab (0), &macro_tab (2)),
+	                                             std::pair<GuiSlider *, GuiSlider *> (&mod_tab (5), &macro_tab (1)) })
+	{
+		GuiSlider &first = *first_ptr;
+		GuiSlider &second = *second_ptr;
+		SCOPED_TRACE (first.getName () + ", " + second.getName ());
+		// The first tab made current, then dragged up.
+		if (section ().get_current_slider () != &first)
+		{
+			click_and_drag (first, 10);
+		}
+		click_and_drag (first, 10);
+		ASSERT_EQ (section ().get_current_slider (), &first);
+		const double first_val = first.getValue ();
+		ASSERT_GT (first_val, 0.5);
+
+		click_and_drag (second, 20);
+		EXPECT_EQ (section ().get_current_slider (), &second);
+		EXPECT_DOUBLE_EQ (second.getValue (), 0.5);
+		click_and_drag (first, 20);
+		EXPECT_EQ (section ().get_current_slider (), &first);
+		EXPECT_DOUBLE_EQ (first.getValue (), first_val);
+		EXPECT_DOUBLE_EQ (second.getValue (), 0.5);
+	}
+	EXPECT_EQ (dsp ().count_modulation_connections_to (_reso) + dsp ().count_macro_connections_to (_reso), 3);
 }
 
 namespace
