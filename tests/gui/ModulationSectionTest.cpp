@@ -506,8 +506,6 @@ TEST_F (ModulationSectionTest, EveryTypeNameReadsWholeInItsSelector)
 	}
 
 	// The follower page of the shown modulator, for a look by eye.
-	_window_uptr->addToDesktop (0);
-	_window_uptr->setVisible (true);
 	ModulationParamSection &page = *section ().find_mod_page (ParamIds::mod_source_id (0));
 	page.use_type_selector ().handle_menu_result (LfoModuleDesc::Waveform_ENV_FOLLOWER + 1);
 	pump_messages ();
@@ -516,5 +514,4 @@ TEST_F (ModulationSectionTest, EveryTypeNameReadsWholeInItsSelector)
 	page.use_type_selector ().handle_menu_result (LfoModuleDesc::Waveform_STEP_SEQ + 1);
 	pump_messages ();
 	write_png (frame ().createComponentSnapshot (section ().getBounds (), true, 2.0f), "gui_modulation_steps_2x.png");
-	_window_uptr->removeFromDesktop ();
 }
