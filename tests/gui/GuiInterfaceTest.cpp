@@ -15,7 +15,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -154,4 +156,61 @@ TEST_F (GuiInterfaceTest, ALoadAwayFromTheMessageThreadReachesTheEditorAsOneRefr
 	EXPECT_EQ (_cutoff_knob.getValue (), 1234);
 	EXPECT_EQ (engine_value (_cutoff), 1234);
 	EXPECT_TRUE (_listener._call_list.empty ());
+}
+
+// A patch load with the editor open hands each connection to the audio
+// thread once with the load and once more with the editor's refresh; a
+// macro connection's curve is never sent again by the editor.
+TEST_F (GuiFixture, APatchLoadQueuesEachConnectionOnceMoreForTheEditor)
+{
+	DspInterface &dsp = *_dsp_uptr;
+	const std::vector<std::tuple<int, int, double>> mod_list = {
+		{ ParamIds::mod_source_id (0), _cutoff, 0.5 },
+		{ ParamIds::mod_source_id (1), _reso, -0.25 },
+		{ ParamIds::mod_source_id (2), _lfo_gain, 0.75 },
+	};
+	const std::vector<std::tuple<int, int, double>> macro_list = {
+		{ ParamIds::macro_source_id (0), _cutoff, 0.5 },
+		{ ParamIds::macro_source_id (1), _tone, -0.5 },
+	};
+	for (const auto &[src_id, dst_id, amount] : mod_list)
+	{
+		dsp.set_modulation_connection (src_id, dst_id, amount);
+	}
+	for (const auto &[src_id, dst_id, amount] : macro_list)
+	{
+		dsp.set_macro_connection (src_id, dst_id, amount, WavePath{ 2, 0.25, 0.75 });
+	}
+	const juce::var doc = dsp.build_patch ("", "");
+	dsp.clear_modulation_connections ();
+	dsp.clear_macro_connections ();
+	frame ().refresh_sections ();
+	dsp.use_modulation_store ().drain ([] (const auto &) {});
+	dsp.use_macro_store ().drain ([] (const auto &) {});
+
+	dsp.load_patch (doc);
+	_window_uptr->deliver_pending ();
+
+	std::map<std::pair<int, int>, std::vector<double>> mod_sent;
+	dsp.use_modulation_store ().drain (
+	    [&] (const auto &chg) {
+		    mod_sent[{ chg.src_id, chg.dst_id }].push_back (chg.amount);
+	    });
+	std::map<std::pair<int, int>, std::vector<double>> macro_sent;
+	dsp.use_macro_store ().drain (
+	    [&] (const auto &chg) {
+		    macro_sent[{ chg.src_id, chg.dst_id }].push_back (chg.amount);
+	    });
+	EXPECT_EQ (mod_sent.size (), mod_list.size ());
+	for (const auto &[src_id, dst_id, amount] : mod_list)
+	{
+		EXPECT_EQ (mod_sent[std::make_pair (src_id, dst_id)], std::vector<double> (2, amount))
+		    << src_id << " " << dst_id;
+	}
+	EXPECT_EQ (macro_sent.size (), macro_list.size ());
+	for (const auto &[src_id, dst_id, amount] : macro_list)
+	{
+		EXPECT_EQ (macro_sent[std::make_pair (src_id, dst_id)], std::vector<double> (1, amount))
+		    << src_id << " " << dst_id;
+	}
 }

@@ -484,3 +484,37 @@ TEST_F (GuiPartTest, TheBorderIsARoundedOutline)
 	EXPECT_EQ (img.getPixelAt (0, 15).getAlpha (), 255);
 	EXPECT_EQ (img.getPixelAt (20, 15).getAlpha (), 0);
 }
+
+// The layout's background pass makes the labels and draws nowhere: no part
+// keeps a picture of its size that nothing shows.
+TEST_F (GuiPartTest, TheBackgroundPassMakesLabelsAndDrawsNowhere)
+{
+	struct ClipRecordingPart : public LabelledPart
+	{
+		using LabelledPart::LabelledPart;
+		void paint_background (juce::Graphics &g) override
+		{
+			_clip_list.push_back (g.getClipBounds ());
+			LabelledPart::paint_background (g);
+		}
+		std::vector<juce::Rectangle<int>> _clip_list;
+	};
+	const auto &pm = param_map ();
+	GuiPart parent (pm, "parent");
+	ClipRecordingPart child (pm, "child");
+	GuiSlider cutoff (pm, _cutoff);
+	cutoff.setBounds (10, 10, 60, 60);
+	child.add_slider (cutoff, true);
+	child._request_list = { { &cutoff, 0, {}, 14.0f, false } };
+	parent.add_part (child, true);
+	child.setBounds (0, 0, 100, 100);
+	parent.setBounds (0, 0, 300, 300);
+
+	EXPECT_EQ (child.get_nbr_labels (), 1);
+	// Its own pass and its parent's.
+	ASSERT_EQ (child._clip_list.size (), 2u);
+	for (const auto &clip : child._clip_list)
+	{
+		EXPECT_TRUE (clip.isEmpty ()) << clip.toString ();
+	}
+}

@@ -8,6 +8,7 @@
 #include "gui/modulation/ModulationParamSection.h"
 #include "gui/modulation/ModulationSection.h"
 #include "gui/sections/DSPSection.h"
+#include "gui/sections/GlobalSection.h"
 
 #include "engine/desc/CindraveDesc.h"
 #include "engine/desc/LfoModuleDesc.h"
@@ -252,6 +253,62 @@ TEST_F (GuiSliderTest, AFilterKnobBecomesTheSelectedControlWhenPressedOrMoved)
 	gain.setValue (-3, juce::sendNotificationSync);
 	EXPECT_EQ (frame ().get_selected_slider (), &second);
 	frame ().removeChildComponent (&panel);
+}
+
+namespace
+{
+
+// Counts how often it is made the selected control.
+class CountingKnob : public GuiSlider
+{
+public:
+	using GuiSlider::GuiSlider;
+	void select () override
+	{
+		++_nbr_selects;
+		GuiSlider::select ();
+	}
+	int _nbr_selects = 0;
+};
+
+} // namespace
+
+// The press selects; the drag's steps only move the value, which the global
+// panel keeps showing. A change without a press selects at its first step.
+TEST_F (GuiSliderTest, APressSelectsAndItsDragStepsOnlyMoveTheValue)
+{
+	CountingKnob knob (param_map (), _cutoff);
+	knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+	knob.setBounds (10, 10, 100, 100);
+	_section.addAndMakeVisible (knob);
+	GlobalSection &panel = frame ().use_global_section ();
+
+	const juce::Point<float> start (50, 50);
+	const auto mods = juce::ModifierKeys::leftButtonModifier;
+	knob.mouseDown (make_mouse_event (knob, start, mods, start));
+	const double first_val = knob.getValue ();
+	for (int step = 1; step <= 5; ++step)
+	{
+		const juce::Point<float> pos (50.0f, 50.0f - 8.0f * float (step));
+		knob.mouseDrag (make_mouse_event (knob, pos, mods, start, 1, true));
+		EXPECT_EQ (panel.use_value_label ().getText (), knob.getTextFromValue (knob.getValue ())) << step;
+	}
+	knob.mouseUp (make_mouse_event (knob, { 50, 10 }, mods, start, 1, true));
+	pump_messages ();
+	EXPECT_NE (knob.getValue (), first_val);
+	EXPECT_EQ (knob._nbr_selects, 1);
+	EXPECT_EQ (frame ().get_selected_slider (), &knob);
+
+	// Another control took the selection; three changes from elsewhere.
+	frame ().use_dsp_section ().use_reso ().select ();
+	knob._nbr_selects = 0;
+	for (const double freq : { 500.0, 600.0, 700.0 })
+	{
+		knob.setValue (freq, juce::sendNotificationSync);
+	}
+	EXPECT_EQ (knob._nbr_selects, 1);
+	EXPECT_EQ (frame ().get_selected_slider (), &knob);
+	EXPECT_EQ (panel.use_value_label ().getText (), knob.getTextFromValue (700));
 }
 
 TEST_F (GuiSliderTest, ControlsOfModulatorPagesAndTheMacroOverlayAreShownByTheModulationSection)

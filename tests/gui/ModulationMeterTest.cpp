@@ -21,8 +21,13 @@
 #include "gui/modulation/ModulationSlider.h"
 #include "gui/sections/DSPSection.h"
 
+#include "engine/PluginEngine.h"
 #include "engine/desc/CindraveDesc.h"
+#include "engine/desc/LfoModuleDesc.h"
 #include "engine/desc/ParamIds.h"
+#include "engine/graph/Output.h"
+
+#include <cmath>
 
 namespace
 {
@@ -190,6 +195,93 @@ TEST_F (ModulationMeterTest, AnIntegerBarLightsOneCell)
 	{
 		EXPECT_EQ (ModulationMeter::find_integer_cell (row.max, row.end), row.cell) << row.max << " " << row.end;
 	}
+}
+
+// Where a meter puts its reference, start and end (slider proportions) for
+// a modulation value m and a macro value c. Times and beats move by m times
+// their native maximum; other parameters by m along their travel. The macro
+// value shifts the range.
+TEST_F (ModulationMeterTest, TheRangeFollowsTheParametersKind)
+{
+	const int period_s = ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_S);
+	const int period_beats = ParamIds::mod_id (0, LfoModuleDesc::Param_PERIOD_BEATS);
+	// Tone travels linearly over 0 ... 1; the period in seconds over
+	// log10 (t / 0.01) / 4 (0.01 to 100 s); in beats over log2 (b / 2^-6) / 14
+	// (2^-6 to 256 beats).
+	const double p2s = 0.5 + std::log10 (2.0) / 4;
+	const double p1b = 6.0 / 14;
+	const double p356b = (std::log2 (3.56) + 6) / 14;
+	const struct
+	{
+		int id;
+		double val;
+		double mod;
+		double mac;
+		double ref;
+		double start;
+		double end;
+	} row_arr[] = {
+		{ _tone, 0.5, 0.2, 0.0, 0.5, 0.5, 0.7 },
+		{ _tone, 0.5, 0.2, 0.1, 0.5, 0.6, 0.8 },
+		{ _tone, 0.5, -0.4, 0.1, 0.5, 0.6, 0.2 },
+		{ _tone, 0.9, 0.3, 0.05, 0.9, 0.95, 1.0 },
+		{ _tone, 0.1, 0.0, -0.3, 0.1, 0.0, 0.0 },
+		// One hundredth of the 100 s maximum: 1 s more.
+		{ period_s, 1.0, 0.01, 0.0, p2s, 0.5, p2s },
+		{ period_s, 1.0, 0.01, 0.1, p2s, 0.6, p2s + 0.1 },
+		{ period_s, 1.0, 2.0, 0.2, 1.0, 0.7, 1.0 },
+		// One hundredth of the 256 beat maximum: 2.56 beats more.
+		{ period_beats, 1.0, 0.01, 0.0, p356b, p1b, p356b },
+		{ period_beats, 1.0, -0.5, 0.1, 0.0, p1b + 0.1, 0.1 },
+	};
+	Output mod_src (1);
+	Output macro_src (1);
+	for (const auto &row : row_arr)
+	{
+		SCOPED_TRACE (juce::String (row.id) + " " + juce::String (row.val) + " " + juce::String (row.mod) + " " +
+		              juce::String (row.mac));
+		GuiSlider slider (param_map (), row.id);
+		slider.setValue (row.val, juce::dontSendNotification);
+		ModulationMeter meter (&mod_src, slider);
+		frame ().addChildComponent (meter);
+		mod_src.write (row.mod);
+		macro_src.write (row.mac);
+		meter.set_value_source (&macro_src);
+		EXPECT_NEAR (meter.get_ref_pos (), row.ref, 1e-9);
+		EXPECT_NEAR (meter.get_start_pos (), row.start, 1e-9);
+		EXPECT_NEAR (meter.get_end_pos (), row.end, 1e-9);
+		frame ().removeChildComponent (&meter);
+	}
+}
+
+// At their ticks, the modulation overlay's meters read the modulation sum
+// and take the macro sum as their offset; the macro overlay's meters read
+// the macro sum as their own range.
+TEST_F (ModulationMeterTest, TheOverlaysMetersReadTheEnginesSums)
+{
+	show_window ();
+	PluginEngine &engine = _dsp_uptr->use_engine ();
+	// Nothing runs the engine here: the test writes its sums.
+	auto &mod_sum = const_cast<Output &> (*engine.use_mod_output_map ().at (_tone));
+	auto &macro_sum = const_cast<Output &> (*engine.use_macro_sum_output_map ().at (_tone));
+	dsp_slider (_tone).setValue (0.4, juce::dontSendNotification);
+	mod_sum.write (0.3);
+	macro_sum.write (0.2);
+
+	overlay ().timerCallback ();
+	const ModulationMeter &mod_meter = first_meter (_tone);
+	EXPECT_DOUBLE_EQ (mod_meter.get_mod_value (), 0.3);
+	EXPECT_DOUBLE_EQ (mod_meter.get_macro_value (), 0.2);
+	EXPECT_NEAR (mod_meter.get_start_pos (), 0.6, 1e-9);
+	EXPECT_NEAR (mod_meter.get_end_pos (), 0.9, 1e-9);
+
+	MacroSection &macro_overlay = frame ().use_macro_overlay ();
+	macro_overlay.timerCallback ();
+	const ModulationMeter &macro_meter = *macro_overlay.get_meters ().at (_tone).front ();
+	EXPECT_DOUBLE_EQ (macro_meter.get_mod_value (), 0.2);
+	EXPECT_DOUBLE_EQ (macro_meter.get_macro_value (), 0.0);
+	EXPECT_NEAR (macro_meter.get_start_pos (), 0.4, 1e-9);
+	EXPECT_NEAR (macro_meter.get_end_pos (), 0.6, 1e-9);
 }
 
 // The editor with modulated controls, a macro page and named macros, for a

@@ -1,7 +1,9 @@
 #include "GuiFixture.h"
+#include "ReviewPng.h"
 #include "gui/GuiTestIds.h"
 
 #include "gui/browser/PatchSelector.h"
+#include "gui/controls/ComboSelector.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/controls/GuiToggleButton.h"
 #include "gui/controls/TempoSelector.h"
@@ -300,21 +302,75 @@ TEST_F (ModulationSectionTest, TheRangeLabelShowsTheSpanOfTheDestination)
 	EXPECT_EQ (section ().use_range_label ().getText (), beat_text);
 }
 
-// "Disconnect all modulations" on the selected control's menu brings every
-// modulator tab back to the middle and turns the meters off.
+// "Disconnect all modulations" and "Disconnect all macros" chosen from the
+// selected control's own menu bring every tab back to the middle and turn
+// the meters off.
 TEST_F (ModulationSectionTest, DisconnectingAllRecentresTheTabs)
 {
 	select (_reso);
 	mod_tab (0).setValue (0.8, juce::sendNotificationSync);
 	mod_tab (4).setValue (0.2, juce::sendNotificationSync);
+	macro_tab (1).setValue (0.9, juce::sendNotificationSync);
+	macro_tab (3).setValue (0.3, juce::sendNotificationSync);
 	ASSERT_TRUE (mod_meters_active (_reso));
+	ASSERT_TRUE (macro_meters_active (_reso));
 
-	dsp ().clear_modulation_connections ();
-	section ().all_modulations_disconnected (_reso);
-	frame ().use_modulation_overlay ().all_modulations_disconnected (_reso);
+	GuiSlider &reso = dsp_slider (_reso);
+	reso.handle_context_menu (GuiSlider::Menu_DISCONNECT_ALL_MODS, reso.build_context_menu (dsp ()));
 	EXPECT_DOUBLE_EQ (mod_tab (0).getValue (), 0.5);
 	EXPECT_DOUBLE_EQ (mod_tab (4).getValue (), 0.5);
 	EXPECT_FALSE (mod_meters_active (_reso));
+	EXPECT_DOUBLE_EQ (macro_tab (1).getValue (), 0.9);
+
+	reso.handle_context_menu (GuiSlider::Menu_DISCONNECT_ALL_MACROS, reso.build_context_menu (dsp ()));
+	EXPECT_DOUBLE_EQ (macro_tab (1).getValue (), 0.5);
+	EXPECT_DOUBLE_EQ (macro_tab (3).getValue (), 0.5);
+	EXPECT_FALSE (macro_meters_active (_reso));
+	EXPECT_EQ (dsp ().count_modulation_connections_to (_reso), 0);
+	EXPECT_EQ (dsp ().count_macro_connections_to (_reso), 0);
+}
+
+// A press on a tab that is not the current one only makes it current: the
+// drag that follows does not move it, even when the tab was dragged before.
+TEST_F (ModulationSectionTest, AFirstClickOnATabOnlySelectsIt)
+{
+	select (_reso);
+	const auto mods = juce::ModifierKeys::leftButtonModifier;
+	const auto click_and_drag = [mods] (GuiSlider &tab, float end_y)
+	{
+		const juce::Point<float> start (10, 40);
+		const juce::Point<float> end (10, end_y);
+		tab.mouseDown (make_mouse_event (tab, start, mods, start));
+		tab.mouseDrag (make_mouse_event (tab, end, mods, start, 1, true));
+		tab.mouseUp (make_mouse_event (tab, end, mods, start, 1, true));
+		pump_messages ();
+	};
+	for (const auto &[first_ptr, second_ptr] : { std::pair<GuiSlider *, GuiSlider *> (&mod_tab (0), &mod_tab (2)),
+	                                             std::pair<GuiSlider *, GuiSlider *> (&macro_tab (0), &macro_tab (2)),
+	                                             std::pair<GuiSlider *, GuiSlider *> (&mod_tab (5), &macro_tab (1)) })
+	{
+		GuiSlider &first = *first_ptr;
+		GuiSlider &second = *second_ptr;
+		SCOPED_TRACE (first.getName () + ", " + second.getName ());
+		// The first tab made current, then dragged up.
+		if (section ().get_current_slider () != &first)
+		{
+			click_and_drag (first, 10);
+		}
+		click_and_drag (first, 10);
+		ASSERT_EQ (section ().get_current_slider (), &first);
+		const double first_val = first.getValue ();
+		ASSERT_GT (first_val, 0.5);
+
+		click_and_drag (second, 20);
+		EXPECT_EQ (section ().get_current_slider (), &second);
+		EXPECT_DOUBLE_EQ (second.getValue (), 0.5);
+		click_and_drag (first, 20);
+		EXPECT_EQ (section ().get_current_slider (), &first);
+		EXPECT_DOUBLE_EQ (first.getValue (), first_val);
+		EXPECT_DOUBLE_EQ (second.getValue (), 0.5);
+	}
+	EXPECT_EQ (dsp ().count_modulation_connections_to (_reso) + dsp ().count_macro_connections_to (_reso), 3);
 }
 
 namespace
@@ -416,4 +472,46 @@ TEST_F (ModulationSectionTest, TheTabMenusListTheSourcesConnections)
 	EXPECT_DOUBLE_EQ (macro.getValue (), 0.5);
 	EXPECT_EQ (dsp ().get_macro_connections_from (ParamIds::macro_source_id (0)).size (), 0u);
 	EXPECT_FALSE (macro_meters_active (_reso));
+}
+
+// Every waveform's name reads whole at the base size in the type selector
+// of every modulator page, beside the amount label.
+TEST_F (ModulationSectionTest, EveryTypeNameReadsWholeInItsSelector)
+{
+	const juce::Font font = ComboSelector::get_text_font ();
+	for (int m = 0; m < ParamIds::_nbr_mod; ++m)
+	{
+		ModulationParamSection &page = *section ().find_mod_page (ParamIds::mod_source_id (m));
+		ComboSelector &selector = page.use_type_selector ();
+		ASSERT_EQ (selector.get_num_items (), 13);
+		const float room = float (selector.get_text_area ().getWidth ());
+		for (int index = 0; index < selector.get_num_items (); ++index)
+		{
+			const juce::String &name = selector.get_item_text (index);
+			EXPECT_LE (font.getStringWidthFloat (name), room) << name << " on page " << m;
+		}
+		const juce::Rectangle<int> selector_area = section ().getLocalArea (&selector, selector.getLocalBounds ());
+		EXPECT_FALSE (selector_area.intersects (section ().use_amount_label ().getBounds ())) << m;
+	}
+	// The macro pages' curve selectors stand in the same place.
+	for (int k = 0; k < ParamIds::_nbr_macro; ++k)
+	{
+		ComboSelector &selector = section ().find_macro_page (ParamIds::macro_source_id (k))->use_curve_selector ();
+		const float room = float (selector.get_text_area ().getWidth ());
+		for (int index = 0; index < selector.get_num_items (); ++index)
+		{
+			EXPECT_LE (font.getStringWidthFloat (selector.get_item_text (index)), room)
+			    << selector.get_item_text (index);
+		}
+	}
+
+	// The follower page of the shown modulator, for a look by eye.
+	ModulationParamSection &page = *section ().find_mod_page (ParamIds::mod_source_id (0));
+	page.use_type_selector ().handle_menu_result (LfoModuleDesc::Waveform_ENV_FOLLOWER + 1);
+	pump_messages ();
+	write_png (frame ().createComponentSnapshot (section ().getBounds (), true, 2.0f),
+	           "gui_modulation_follower_2x.png");
+	page.use_type_selector ().handle_menu_result (LfoModuleDesc::Waveform_STEP_SEQ + 1);
+	pump_messages ();
+	write_png (frame ().createComponentSnapshot (section ().getBounds (), true, 2.0f), "gui_modulation_steps_2x.png");
 }

@@ -371,7 +371,7 @@ TEST_F (ModulatorPagesTest, ControlsSitWhereTheLayoutPutsThem)
 		juce::Component *comp_ptr;
 		juce::Rectangle<int> rect;
 	} case_arr[] = {
-		{ &_section.use_type_selector (), { 29, 259, 89, 15 } },
+		{ &_section.use_type_selector (), { 29, 259, 98, 15 } },
 		{ &_section.use_name_label (), { 29, 508, 150, 15 } },
 		{ &_section.use_value_label (), { 180, 508, 70, 15 } },
 		{ &_section.use_select_button (), { 256, 506, 46, 17 } },

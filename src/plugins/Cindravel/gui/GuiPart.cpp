@@ -41,7 +41,6 @@ GuiPart::~GuiPart ()
 	_slider_map.clear ();
 	_button_map.clear ();
 	_part_map.clear ();
-	_background = juce::Image ();
 }
 
 void GuiPart::refresh_from_dsp ()
@@ -127,26 +126,16 @@ void GuiPart::paint (juce::Graphics &g)
 void GuiPart::resized ()
 {
 	delete_labels ();
-
-	const int w = getWidth ();
-	const int h = getHeight ();
-	if (w <= 0 || h <= 0)
+	if (getWidth () <= 0 || getHeight () <= 0)
 	{
 		return;
 	}
-	float scale = 1.0f;
-	if (const auto *display_ptr = juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay ())
-	{
-		scale = float (std::max (display_ptr->scale, 1.0));
-	}
-	juce::Image img (juce::Image::ARGB, std::max (int (float (w) * scale), 1), std::max (int (float (h) * scale), 1),
-	                 true);
-	{
-		juce::Graphics g (img);
-		g.addTransform (juce::AffineTransform::scale (scale));
-		paint_background (g);
-	}
-	_background = img;
+	// The pass is kept for the labels it makes; what it would draw is
+	// shown nowhere, so it draws into a context whose clip is empty.
+	juce::Image sink (juce::Image::ARGB, 1, 1, false);
+	juce::Graphics g (sink);
+	g.reduceClipRegion (juce::Rectangle<int> ());
+	paint_background (g);
 }
 
 void GuiPart::sliderValueChanged (juce::Slider *slider_ptr)

@@ -39,6 +39,7 @@ public:
 	using SliderList = std::vector<GuiSlider *>;
 	using SliderMap = std::map<int, SliderList>;
 	using ButtonMap = std::map<int, GuiButton *>;
+	using PartMap = std::map<juce::String, GuiPart *>;
 
 	GuiPart (const ParamMap &param_map, const juce::String &name);
 	~GuiPart () override;
@@ -51,6 +52,8 @@ public:
 
 	// The background pass of the layout: sections make their name labels
 	// here. The base runs it for every child part, each in its own bounds.
+	// The layout runs it on a context that draws nowhere: what must be seen
+	// is drawn in paint.
 	virtual void paint_background (juce::Graphics &g);
 
 	virtual void paint_border (juce::Graphics &g);
@@ -89,6 +92,7 @@ public:
 
 	const SliderMap &get_sliders () const noexcept { return _slider_map; }
 	const ButtonMap &get_buttons () const noexcept { return _button_map; }
+	const PartMap &get_parts () const noexcept { return _part_map; }
 	const ParamMap &use_param_map () const noexcept { return _param_map; }
 
 	// The name label of a slider, called from paint_background overrides.
@@ -121,10 +125,9 @@ private:
 
 	const ParamMap &_param_map;
 	GuiInterface *_gui_ptr = nullptr;
-	std::map<juce::String, GuiPart *> _part_map;
+	PartMap _part_map;
 	std::map<int, std::vector<ControlListener *>> _listener_map;
 	SliderMap _slider_map;
 	ButtonMap _button_map;
 	std::vector<SliderLabel> _label_list;
-	juce::Image _background;
 };

@@ -41,7 +41,6 @@ void GuiInterface::refresh ()
 {
 	CindraveGui &gui = use_gui ();
 	gui.apply_values (_dsp.use_value_map ());
-	gui.refresh_sections ();
 	gui.refresh_from_dsp ();
 }
 

@@ -15,6 +15,12 @@ namespace
 constexpr int _font_index = 2;
 constexpr float _font_height = 15.0f;
 
+// The arrow starts this far from the right edge; the text runs from its
+// inset up to a small gap before it.
+constexpr int _arrow_inset = 15;
+constexpr int _text_x = 3;
+constexpr int _text_gap = 2;
+
 } // namespace
 
 ComboSelector::ComboSelector (const ParamMap &param_map, int id, bool listen_flag)
@@ -168,9 +174,18 @@ void ComboSelector::paint (juce::Graphics &g)
 	g.setColour (findColour (backgroundColourId, true));
 	g.fillRect (getLocalBounds ());
 	g.setColour (findColour (textColourId, true));
-	g.setFont (Fonts::get_instance ().get_font (_font_index).withHeight (_font_height));
-	g.drawText (get_item_text (_cur), juce::Rectangle<int> (3, 1, w - int (0.25 * w), h),
-	            juce::Justification::centredLeft, true);
+	g.setFont (get_text_font ());
+	g.drawText (get_item_text (_cur), get_text_area (), juce::Justification::centredLeft, true);
+}
+
+juce::Rectangle<int> ComboSelector::get_text_area () const
+{
+	return { _text_x, 1, std::max (getWidth () - _arrow_inset - _text_gap - _text_x, 0), getHeight () };
+}
+
+juce::Font ComboSelector::get_text_font ()
+{
+	return Fonts::get_instance ().get_font (_font_index).withHeight (_font_height);
 }
 
 void ComboSelector::resized ()
@@ -178,8 +193,8 @@ void ComboSelector::resized ()
 	const float w = float (getWidth ());
 	const float h = float (getHeight ());
 	_arrow.clear ();
-	_arrow.startNewSubPath (w - 15, h - 2);
-	_arrow.lineTo (w - 15, 2);
+	_arrow.startNewSubPath (w - float (_arrow_inset), h - 2);
+	_arrow.lineTo (w - float (_arrow_inset), 2);
 	_arrow.lineTo (w - 4, h / 2);
 	_arrow.closeSubPath ();
 	GuiPart::resized ();

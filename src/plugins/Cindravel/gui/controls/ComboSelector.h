@@ -47,6 +47,10 @@ public:
 	void add_listener (Listener *listener_ptr);
 	void remove_listener (Listener *listener_ptr);
 
+	// Where the current item's text is drawn, and in which font.
+	juce::Rectangle<int> get_text_area () const;
+	static juce::Font get_text_font ();
+
 	// The list's items and its choice (item index + 1; 0 for none).
 	juce::PopupMenu build_menu () const;
 	void handle_menu_result (int result);

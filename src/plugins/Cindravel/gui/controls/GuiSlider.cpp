@@ -59,18 +59,51 @@ GuiSlider::GuiSlider (const ParamMap &param_map, int id)
 	}
 }
 
+GuiSlider::SliderListener::~SliderListener ()
+{
+	// remove_listener edits the list.
+	const std::vector<GuiSlider *> slider_list = _slider_list;
+	for (GuiSlider *slider_ptr : slider_list)
+	{
+		slider_ptr->remove_listener (this);
+	}
+}
+
 GuiSlider::~GuiSlider ()
 {
+	for (SliderListener *listener_ptr : _listener_list)
+	{
+		auto &slider_list = listener_ptr->_slider_list;
+		slider_list.erase (std::remove (slider_list.begin (), slider_list.end (), this), slider_list.end ());
+	}
 	_listener_list.clear ();
 	on_visibility_changed = nullptr;
 }
 
 void GuiSlider::add_listener (SliderListener *listener_ptr)
 {
-	if (listener_ptr != nullptr)
+	if (listener_ptr == nullptr)
 	{
-		_listener_list.push_back (listener_ptr);
+		return;
 	}
+	_listener_list.push_back (listener_ptr);
+	auto &slider_list = listener_ptr->_slider_list;
+	if (std::find (slider_list.begin (), slider_list.end (), this) == slider_list.end ())
+	{
+		slider_list.push_back (this);
+	}
+}
+
+void GuiSlider::remove_listener (SliderListener *listener_ptr)
+{
+	if (listener_ptr == nullptr)
+	{
+		return;
+	}
+	_listener_list.erase (std::remove (_listener_list.begin (), _listener_list.end (), listener_ptr),
+	                      _listener_list.end ());
+	auto &slider_list = listener_ptr->_slider_list;
+	slider_list.erase (std::remove (slider_list.begin (), slider_list.end (), this), slider_list.end ());
 }
 
 void GuiSlider::set_highlight_variant (bool flag)
@@ -111,6 +144,28 @@ void GuiSlider::select ()
 			section_ptr->show_control_value (this, false);
 		}
 	}
+}
+
+bool GuiSlider::show_value_if_selected ()
+{
+	CindraveGui *frame_ptr = find_frame ();
+	if (frame_ptr == nullptr)
+	{
+		return false;
+	}
+	bool shown_flag = false;
+	if (frame_ptr->get_selected_slider () == this)
+	{
+		frame_ptr->show_in_global_section (this, false);
+		shown_flag = true;
+	}
+	ModulationSection *section_ptr = frame_ptr->get_modulation_section ();
+	if (section_ptr != nullptr && section_ptr->get_shown_control () == this)
+	{
+		section_ptr->show_control_value (this, section_ptr->is_shown_tempo ());
+		shown_flag = true;
+	}
+	return shown_flag;
 }
 
 GuiSlider::MenuContent GuiSlider::build_context_menu (DspInterface &dsp) const
@@ -277,6 +332,7 @@ void GuiSlider::mouseDown (const juce::MouseEvent &e)
 		show_context_menu (gui_ptr->use_dsp_interface ());
 		return;
 	}
+	_press_flag = true;
 	juce::Slider::mouseDown (e);
 	if (isRotary () && ! _rotary_drag_flag)
 	{
@@ -291,6 +347,10 @@ void GuiSlider::mouseDown (const juce::MouseEvent &e)
 void GuiSlider::mouseUp (const juce::MouseEvent &e)
 {
 	juce::Slider::mouseUp (e);
+	if (! e.mods.isRightButtonDown ())
+	{
+		_press_flag = false;
+	}
 	if (! isRotary () || e.mods.isRightButtonDown () || ! _rotary_drag_flag)
 	{
 		return;
@@ -330,7 +390,13 @@ bool GuiSlider::hitTest (int x, int y)
 void GuiSlider::valueChanged ()
 {
 	repaint ();
-	select ();
+	// Selecting lays out every meter and walks the parents: a press selects
+	// for its whole drag, and a slider already selected only shows its value.
+	const bool shown_flag = show_value_if_selected ();
+	if (! shown_flag && ! _press_flag && ! isMouseButtonDown ())
+	{
+		select ();
+	}
 }
 
 juce::String GuiSlider::getTextFromValue (double val)

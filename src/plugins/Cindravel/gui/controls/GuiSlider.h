@@ -28,10 +28,17 @@ public:
 
 	// Hears of the pointer over the slider and of connections that its menu
 	// removed. The connection records stay readable during the call.
+	//
+	// A listener leaves every slider it listens to when it goes, and a slider
+	// that goes forgets its listeners: neither is left pointing at the other.
 	class SliderListener
 	{
 	public:
-		virtual ~SliderListener () = default;
+		SliderListener () = default;
+		virtual ~SliderListener ();
+		SliderListener (const SliderListener &other) = delete;
+		SliderListener &operator= (const SliderListener &other) = delete;
+
 		virtual void slider_mouse_entered (int id) = 0;
 		virtual void slider_mouse_exited (int id) = 0;
 		virtual void all_modulations_disconnected (int id) = 0;
@@ -40,6 +47,12 @@ public:
 		virtual void all_macros_disconnected (int id) = 0;
 		// dst_free_flag: no modulation onto the destination is left.
 		virtual void macro_disconnected (MacroConnection *cnx_ptr, bool dst_free_flag) = 0;
+
+	private:
+		friend class GuiSlider;
+
+		// The sliders it is registered with, once each.
+		std::vector<GuiSlider *> _slider_list;
 	};
 
 	enum MenuResult
@@ -68,6 +81,9 @@ public:
 	// Not owned; the same listener added twice is called twice.
 	void add_listener (SliderListener *listener_ptr);
 
+	// Every registration of the listener goes.
+	void remove_listener (SliderListener *listener_ptr);
+
 	// Image-knob looks draw their second highlight picture while it is set.
 	void set_highlight_variant (bool flag);
 	bool get_highlight_variant () const noexcept { return _highlight_variant_flag; }
@@ -76,7 +92,9 @@ public:
 	bool is_selected ();
 
 	// Makes the slider the selected control of the editor (filter section)
-	// or of the modulation section (modulator pages, macro overlay).
+	// or of the modulation section (modulator pages, macro overlay). A press
+	// selects; so does the first change that comes without one (the wheel,
+	// a typed value, the menu's default), not the steps of a drag.
 	virtual void select ();
 
 	// The context menu's item list and its choice. A choice that names a
@@ -120,8 +138,16 @@ private:
 	void disconnect_modulations (DspInterface &dsp, const std::vector<ModulationConnection> &cnx_list);
 	void disconnect_macros (DspInterface &dsp, const std::vector<MacroConnection> &cnx_list);
 
+	// When the slider is already selected (the editor's selected control, or
+	// the control the modulator pages show), the panels that show it take its
+	// new value and the result is true.
+	bool show_value_if_selected ();
+
 	juce::Point<float> _drag_start;
 	bool _rotary_drag_flag = false;
+	// From a press that selected the slider to its release: drag steps only
+	// move the value.
+	bool _press_flag = false;
 	juce::Component::SafePointer<CindraveGui> _frame_sptr;
 	const ParamMap &_param_map;
 	int _param_id;

@@ -288,6 +288,21 @@ void CindraveGui::refresh_sections ()
 	_dsp_section_uptr->refresh_from_dsp ();
 }
 
+void CindraveGui::refresh_from_dsp ()
+{
+	// A second pass would hand every connection to the audio thread again.
+	refresh_sections ();
+	const GuiPart *done_arr[] = { _mod_overlay_uptr.get (), _macro_overlay_uptr.get (), _mod_section_uptr.get (),
+		                          _dsp_section_uptr.get () };
+	for (const auto &node : get_parts ())
+	{
+		if (std::find (std::begin (done_arr), std::end (done_arr), node.second) == std::end (done_arr))
+		{
+			node.second->refresh_from_dsp ();
+		}
+	}
+}
+
 juce::PopupMenu CindraveGui::build_settings_menu () const
 {
 	juce::PopupMenu menu;

@@ -75,7 +75,8 @@ public:
 	// The patch selector's modified mark.
 	void set_patch_modified (bool flag);
 
-	// Every section rebuilds what it shows from the engine.
+	// The overlays, the modulation section and the filter section rebuild
+	// what they show from the engine.
 	void refresh_sections ();
 
 	// The settings menu: its items, and what a chosen item does (0, the menu
@@ -110,6 +111,8 @@ public:
 	void resized () override;
 	void paint_background (juce::Graphics &g) override;
 	void set_animation_enabled (bool flag) override;
+	// refresh_sections, then every other section: each once.
+	void refresh_from_dsp () override;
 	void buttonClicked (juce::Button *button_ptr) override;
 
 	// juce::OpenGLRenderer: the editor is drawn by the context's component

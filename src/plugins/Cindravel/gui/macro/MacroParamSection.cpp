@@ -18,7 +18,8 @@
 namespace
 {
 
-const juce::Rectangle<int> _selector_rect{ 29, 259, 89, 15 };
+// As wide as the modulator pages' type selector.
+const juce::Rectangle<int> _selector_rect{ 29, 259, 98, 15 };
 const juce::Rectangle<int> _macro_viewer_rect{ 50, 307, 226, 150 };
 const juce::Rectangle<int> _macro_range_rect{ 42, 450, 242, 25 };
 const juce::Rectangle<int> _x_label_rect{ 40, 305, 80, 20 };

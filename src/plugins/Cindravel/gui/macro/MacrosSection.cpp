@@ -70,7 +70,6 @@ juce::String MacrosSection::make_name_key (int k) const
 void MacrosSection::paint_background (juce::Graphics &g)
 {
 	GuiPart::paint_background (g);
-	g.fillAll (juce::Colour (0xffffffff));
 	delete_name_labels ();
 	for (int k = 0; k < ParamIds::_nbr_macro; ++k)
 	{

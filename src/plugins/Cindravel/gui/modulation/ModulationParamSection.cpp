@@ -30,7 +30,8 @@ namespace
 constexpr int _page_beat_text_width = 5;
 constexpr float _page_label_font_height = 15;
 
-const juce::Rectangle<int> _type_selector_rect{ 29, 259, 89, 15 };
+// Wide enough for the longest name ("Env Follower") before the arrow.
+const juce::Rectangle<int> _type_selector_rect{ 29, 259, 98, 15 };
 const juce::Rectangle<int> _page_name_rect{ 29, 508, 150, 15 };
 const juce::Rectangle<int> _page_value_rect{ 180, 508, 70, 15 };
 const juce::Rectangle<int> _select_rect{ 256, 506, 46, 17 };

@@ -39,7 +39,7 @@ constexpr int _tab_h = 77;
 // The tab's two side lines, the second this far right of the first.
 constexpr int _tab_line_gap = 18;
 
-const juce::Rectangle<int> _amount_rect{ 122, 95, 55, 17 };
+const juce::Rectangle<int> _amount_rect{ 131, 95, 55, 17 };
 const juce::Rectangle<int> _range_rect{ 190, 95, 100, 17 };
 const juce::Rectangle<int> _follow_rect{ 282, 92, 17, 21 };
 
@@ -49,7 +49,8 @@ constexpr int _frame_x1 = 300;
 constexpr int _frame_y1 = 359;
 constexpr int _rule_y0 = 114;
 constexpr int _rule_y1 = 341;
-constexpr int _header_rule_x = 120;
+// Just after the pages' type and curve selectors.
+constexpr int _header_rule_x = 129;
 constexpr int _header_rule_y0 = 95;
 constexpr int _header_rule_y1 = 110;
 
@@ -551,12 +552,6 @@ void ModulationSection::paint (juce::Graphics &g)
 		g.fillRect (x0, sy (_rule_y1), x1 - x0, 1);
 		g.fillRect (sx (_header_rule_x), sy (_header_rule_y0), 1, sy (_header_rule_y1) - sy (_header_rule_y0));
 	}
-}
-
-void ModulationSection::paint_background (juce::Graphics &g)
-{
-	GuiPart::paint_background (g);
-	paint_border (g);
 }
 
 void ModulationSection::resized ()

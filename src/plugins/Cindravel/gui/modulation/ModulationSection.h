@@ -99,7 +99,6 @@ public:
 	void set_animation_enabled (bool flag) override;
 	void control_changed (int id, double val) override;
 	void paint (juce::Graphics &g) override;
-	void paint_background (juce::Graphics &g) override;
 	void resized () override;
 	void sliderValueChanged (juce::Slider *slider_ptr) override;
 

@@ -116,8 +116,8 @@ void StepSequencerSection::refresh_from_dsp ()
 
 void StepSequencerSection::paint_background (juce::Graphics &g)
 {
-	static const juce::DropShadow shadow (juce::Colour (0x88000000), 2, { 0, 1 });
-	shadow.drawForRectangle (g, _grid_uptr->getBounds ());
+	// No labels here, and the grid's own pass is the picture it caches.
+	juce::ignoreUnused (g);
 }
 
 void StepSequencerSection::resized ()
