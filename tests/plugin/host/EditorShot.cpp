@@ -1,6 +1,7 @@
 #include "EditorShot.h"
 
 #include "PluginUnderTest.h"
+#include "WindowSystemSync.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -148,9 +149,16 @@ bool measure_editor_idle (float scale, double shown_s, double hidden_s, juce::St
 	};
 	report << "editor " << editor_ptr->getWidth () << " x " << editor_ptr->getHeight () << "\n";
 	run_phase ("shown", shown_s);
-	window.setVisible (false);
+	const auto set_shown = [&window] (bool flag)
+	{
+		window.setVisible (flag);
+#if JUCE_LINUX
+		sync_window_system ();
+#endif
+	};
+	set_shown (false);
 	run_phase ("hidden", hidden_s);
-	window.setVisible (true);
+	set_shown (true);
 	run_phase ("shown again", shown_s);
 	return true;
 }
