@@ -28,6 +28,7 @@
 #include "engine/desc/ParamIds.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -113,15 +114,8 @@ CindraveGui::CindraveGui (GuiInterface &gui, PluginEngine &engine)
 		    }
 	    });
 
-	// Eight samples first; the framework makes the context without
-	// multisampling where the system offers none.
-	juce::OpenGLPixelFormat pixel_format (8, 8, 16, 0);
-	pixel_format.multisamplingLevel = 8;
-	_opengl_context.setPixelFormat (pixel_format);
-	_opengl_context.setMultisamplingEnabled (true);
-	_opengl_context.setContinuousRepainting (true);
-	_opengl_context.setRenderer (this);
-	_opengl_context.attachTo (*getTopLevelComponent ());
+	_self_sptr = this;
+	attach_context ();
 
 	_macros_section_uptr = std::make_unique<MacrosSection> (param_map);
 	_dsp_section_uptr = std::make_unique<DSPSection> (param_map);
@@ -163,6 +157,10 @@ CindraveGui::CindraveGui (GuiInterface &gui, PluginEngine &engine)
 	_patch_browser_uptr->set_delete_section (_delete_section_uptr.get ());
 
 	set_gui_interface (&gui);
+	// Nothing runs before the editor window says its window is shown: the
+	// pages and the level meters started their timers when built.
+	GuiPart::set_animation_enabled (false);
+	GuiPart::set_window_shown (false);
 
 	_version_label.setFont (Fonts::get_instance ().get_font (0).withHeight (_version_font_height));
 	_version_label.setJustificationType (juce::Justification::centredLeft);
@@ -424,8 +422,108 @@ void CindraveGui::paint_background (juce::Graphics &g)
 void CindraveGui::set_animation_enabled (bool flag)
 {
 	_animation_flag = flag;
-	_opengl_context.setContinuousRepainting (flag);
-	GuiPart::set_animation_enabled (flag);
+	apply_animation ();
+}
+
+void CindraveGui::set_window_shown (bool flag)
+{
+	if (flag == _window_shown_flag)
+	{
+		return;
+	}
+	_window_shown_flag = flag;
+	apply_animation ();
+	GuiPart::set_window_shown (flag);
+}
+
+void CindraveGui::apply_animation ()
+{
+	GuiPart::set_animation_enabled (is_animating ());
+}
+
+namespace
+{
+
+// A software renderer met in this process: later contexts are made without
+// multisampling from the start.
+std::atomic<bool> _software_renderer_flag{ false };
+
+constexpr int _nbr_samples_asked = 8;
+
+} // namespace
+
+bool CindraveGui::is_software_renderer_known () noexcept
+{
+	return _software_renderer_flag.load ();
+}
+
+bool CindraveGui::is_software_renderer (const juce::String &renderer_name)
+{
+	// Mesa's (llvmpipe, softpipe, the older swrast) and Windows' own.
+	for (const char *name_0 : { "llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic" })
+	{
+		if (renderer_name.containsIgnoreCase (name_0))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+void CindraveGui::attach_context ()
+{
+	// Eight samples where they are cheap; where the system offers none, the
+	// framework makes the context without.
+	const bool multisample_flag = ! is_software_renderer_known ();
+	juce::OpenGLPixelFormat pixel_format (8, 8, 16, 0);
+	pixel_format.multisamplingLevel = multisample_flag ? _nbr_samples_asked : 0;
+	_opengl_context.setPixelFormat (pixel_format);
+	_opengl_context.setMultisamplingEnabled (multisample_flag);
+	_opengl_context.setContinuousRepainting (false);
+	_opengl_context.setRenderer (this);
+	_opengl_context.attachTo (*this);
+}
+
+void CindraveGui::newOpenGLContextCreated ()
+{
+	using namespace juce::gl;
+	GLint nbr_samples = 0;
+	glGetIntegerv (GL_SAMPLES, &nbr_samples);
+	_nbr_samples.store (std::max (int (nbr_samples), 1));
+	const auto *renderer_0 = reinterpret_cast<const char *> (glGetString (GL_RENDERER));
+	const juce::String renderer_name = (renderer_0 != nullptr) ? juce::String (renderer_0) : juce::String ();
+	juce::Component::SafePointer<CindraveGui> self_sptr = _self_sptr;
+	juce::MessageManager::callAsync (
+	    [self_sptr, renderer_name] ()
+	    {
+		    if (CindraveGui *self_ptr = self_sptr.getComponent ())
+		    {
+			    self_ptr->context_made (renderer_name);
+		    }
+	    });
+}
+
+void CindraveGui::renderOpenGL ()
+{
+	_nbr_frames.fetch_add (1);
+}
+
+void CindraveGui::context_made (const juce::String &renderer_name)
+{
+	_renderer_name = renderer_name;
+	if (! is_software_renderer (renderer_name))
+	{
+		return;
+	}
+	_software_renderer_flag.store (true);
+	if (_nbr_samples.load () > 1)
+	{
+		// Multisampling a software renderer costs whole cores: once per
+		// process, the context is made again without it.
+		_opengl_context.detach ();
+		_nbr_samples.store (0);
+		attach_context ();
+	}
 }
 
 void CindraveGui::buttonClicked (juce::Button *button_ptr)

@@ -4,6 +4,7 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
 #include <memory>
 
 class DeleteSection;
@@ -27,8 +28,12 @@ class VersionCheck;
 // three columns over the background plate, and the renderer of the editor's
 // OpenGL context. It holds the editor's selected control and its
 // note-display switch, the settings menu and the buttons of the top-left
-// panel, and passes the animation switch to the context and to every
-// section.
+// panel, and passes the animation switch to every section.
+//
+// The context renders when something asks for a repaint, not continuously:
+// the animations ask at their rates while the switch is on and the window is
+// shown. It asks for multisampling only where the renderer is not a software
+// one (the first context in a process tells, and is made again without).
 //
 // The version check runs on a thread of its own; the "update" button is
 // added when its answer, a newer version, arrives on the message thread.
@@ -86,7 +91,27 @@ public:
 	// The version check's answer, once it came (nullptr before).
 	const UpdateMemory *get_update_memory () const noexcept;
 
+	// The animation switch, and whether the animations run: the switch on
+	// and the window shown.
 	bool is_animation_enabled () const noexcept { return _animation_flag; }
+	bool is_animating () const noexcept { return _animation_flag && _window_shown_flag; }
+
+	// Whether the editor's window can be seen (the editor window watches it;
+	// false until it says so). While it cannot, nothing runs: no animation,
+	// no timer of any section.
+	void set_window_shown (bool flag) override;
+	bool is_window_shown () const noexcept { return _window_shown_flag; }
+
+	// What the context has done so far: the frames it rendered, its
+	// renderer's name and its samples per pixel (0 before it was made).
+	int get_nbr_frames () const noexcept { return _nbr_frames.load (); }
+	const juce::String &get_renderer_name () const noexcept { return _renderer_name; }
+	int get_nbr_samples () const noexcept { return _nbr_samples.load (); }
+
+	// Whether a software renderer was met in this process.
+	static bool is_software_renderer_known () noexcept;
+	// Names the system's software renderers give themselves.
+	static bool is_software_renderer (const juce::String &renderer_name);
 
 	DSPSection &use_dsp_section () const noexcept { return *_dsp_section_uptr; }
 	GlobalSection &use_global_section () const noexcept { return *_global_section_uptr; }
@@ -113,15 +138,23 @@ public:
 	void buttonClicked (juce::Button *button_ptr) override;
 
 	// juce::OpenGLRenderer: the editor is drawn by the context's component
-	// painting.
-	void newOpenGLContextCreated () override {}
-	void renderOpenGL () override {}
+	// painting; these only count and tell what the context is.
+	void newOpenGLContextCreated () override;
+	void renderOpenGL () override;
 	void openGLContextClosing () override {}
 
 private:
 	// The answer of the version check, on the message thread.
 	void version_checked (std::unique_ptr<UpdateMemory> memory_uptr);
 	void show_settings_menu ();
+
+	// Sets the context up and attaches it, multisampled unless a software
+	// renderer is known.
+	void attach_context ();
+	// The sections' timers follow the switch and the window.
+	void apply_animation ();
+	// On the message thread: what the render thread found of the context.
+	void context_made (const juce::String &renderer_name);
 
 	std::unique_ptr<VersionCheck> _version_check_uptr;
 	std::unique_ptr<UpdateMemory> _update_memory_uptr;
@@ -146,4 +179,10 @@ private:
 	juce::Component::SafePointer<GuiSlider> _selected_slider_sptr;
 	bool _note_display_flag = false;
 	bool _animation_flag = false;
+	bool _window_shown_flag = false;
+	std::atomic<int> _nbr_frames{ 0 };
+	std::atomic<int> _nbr_samples{ 0 };
+	juce::String _renderer_name;
+	// Made on the message thread, copied on the render thread.
+	juce::Component::SafePointer<CindraveGui> _self_sptr;
 };
