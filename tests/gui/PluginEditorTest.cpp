@@ -5,12 +5,15 @@
 #include "gui/GuiTestIds.h"
 #include "host/TempRoots.h"
 
+#include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchSelector.h"
 #include "gui/controls/GuiSlider.h"
 #include "gui/displays/Oscilloscope.h"
 #include "gui/displays/VuMeter.h"
 #include "gui/frame/CindraveGui.h"
+#include "gui/macro/MacrosSection.h"
 #include "gui/modulation/ModulationOverlay.h"
+#include "gui/modulation/ModulationSection.h"
 #include "gui/sections/DSPSection.h"
 #include "gui/sections/GlobalParam.h"
 #include "gui/sections/GlobalSection.h"
@@ -135,8 +138,10 @@ TEST_F (PluginEditorTest, TheWindowTakesItsSizeFromTheSettings)
 		ASSERT_NE (dynamic_cast<PluginEditor *> (editor_uptr.get ()), nullptr);
 		EXPECT_EQ (editor_uptr->getWidth (), w) << json;
 		EXPECT_EQ (editor_uptr->getHeight (), h) << json;
+		// The frame keeps its design and covers the window, scaled.
 		auto &frame = dynamic_cast<PluginEditor &> (*editor_uptr).use_gui ();
-		EXPECT_EQ (frame.getBounds (), juce::Rectangle<int> (0, 0, w, h)) << json;
+		EXPECT_EQ (frame.getBounds (), juce::Rectangle<int> (0, 0, 930, 550)) << json;
+		EXPECT_EQ (frame.getBoundsInParent (), juce::Rectangle<int> (0, 0, w, h)) << json;
 	}
 	EXPECT_TRUE (_proc.hasEditor ());
 }
@@ -376,4 +381,76 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 	expect_still (2345, "hidden by the host");
 	embedder.setVisible (true);
 	expect_resumed (2345, "shown again by the host");
+}
+
+namespace
+{
+
+juce::Image snapshot_editor (PluginProcessor &proc)
+{
+	std::unique_ptr<juce::AudioProcessorEditor> editor_uptr (proc.createEditor ());
+	return editor_uptr->createComponentSnapshot (editor_uptr->getLocalBounds (), true, 1.0f);
+}
+
+} // namespace
+
+// At "window_size" 1.5 the window shows the editor of 930 × 550, 1.5 times
+// larger both ways: every section and control where it is at 1×, scaled,
+// and the same picture.
+TEST_F (PluginEditorTest, TheWindowScalesTheWholeDesign)
+{
+	write_settings ("{\"window_size\": 1.5, \"animate_widgets\": false}");
+	{
+		PluginEditor editor (_proc);
+		ASSERT_EQ (editor.getLocalBounds (), juce::Rectangle<int> (0, 0, 1395, 825));
+		CindraveGui &frame = editor.use_gui ();
+		for (juce::Component *comp_ptr : std::vector<juce::Component *>{
+		         &frame.use_global_param (), &frame.use_patch_selector (), &frame.use_macros_section (),
+		         &frame.use_dsp_section (), &frame.use_dsp_section ().use_cutoff (),
+		         &frame.use_dsp_section ().use_tone (), &frame.use_global_section (),
+		         &frame.use_global_section ().use_oscilloscope (), frame.get_modulation_section (),
+		         &frame.use_settings_button (), &frame.use_patch_browser () })
+		{
+			const juce::Rectangle<int> design = frame.getLocalArea (comp_ptr, comp_ptr->getLocalBounds ());
+			const juce::Rectangle<int> shown = editor.getLocalArea (comp_ptr, comp_ptr->getLocalBounds ());
+			const juce::Rectangle<float> want = design.toFloat () * 1.5f;
+			EXPECT_NEAR (shown.getX (), want.getX (), 1) << comp_ptr->getName ();
+			EXPECT_NEAR (shown.getY (), want.getY (), 1) << comp_ptr->getName ();
+			EXPECT_NEAR (shown.getRight (), want.getRight (), 1) << comp_ptr->getName ();
+			EXPECT_NEAR (shown.getBottom (), want.getBottom (), 1) << comp_ptr->getName ();
+		}
+		// A press lands where the control is drawn.
+		editor.setVisible (true);
+		GuiSlider &cutoff = frame.use_dsp_section ().use_cutoff ();
+		const juce::Point<int> centre = editor.getLocalPoint (&cutoff, cutoff.getLocalBounds ().getCentre ());
+		EXPECT_EQ (editor.getComponentAt (centre), &cutoff);
+	}
+
+	write_settings ("{\"window_size\": 1.0, \"animate_widgets\": false}");
+	const juce::Image small = snapshot_editor (_proc);
+	write_settings ("{\"window_size\": 1.5, \"animate_widgets\": false}");
+	const juce::Image large = snapshot_editor (_proc);
+	ASSERT_EQ (small.getBounds (), juce::Rectangle<int> (0, 0, 930, 550));
+	ASSERT_EQ (large.getBounds (), juce::Rectangle<int> (0, 0, 1395, 825));
+	const juce::Image back = large.rescaled (930, 550, juce::Graphics::highResamplingQuality);
+	long sum_diff = 0;
+	int nbr_far = 0;
+	int nbr_samples = 0;
+	for (int y = 1; y < 549; y += 3)
+	{
+		for (int x = 1; x < 929; x += 3)
+		{
+			const juce::Colour a = small.getPixelAt (x, y);
+			const juce::Colour b = back.getPixelAt (x, y);
+			const int diff = std::max ({ std::abs (int (a.getRed ()) - int (b.getRed ())),
+			                             std::abs (int (a.getGreen ()) - int (b.getGreen ())),
+			                             std::abs (int (a.getBlue ()) - int (b.getBlue ())) });
+			sum_diff += diff;
+			nbr_far += (diff > 64) ? 1 : 0;
+			++nbr_samples;
+		}
+	}
+	// Only the edges of fine marks and text differ after the round trip.
+	EXPECT_LT (double (sum_diff) / nbr_samples, 4.0);
+	EXPECT_LT (nbr_far * 100, nbr_samples);
 }

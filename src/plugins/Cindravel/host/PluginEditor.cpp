@@ -69,7 +69,19 @@ void PluginEditor::paint (juce::Graphics &g)
 
 void PluginEditor::resized ()
 {
-	use_gui ().setBounds (getLocalBounds ());
+	// The frame keeps its 930 × 550 design and is drawn scaled to the
+	// window, both ways, as a whole: mouse positions, menus and the context's
+	// rendering follow the transform.
+	CindraveGui &gui = use_gui ();
+	gui.setBounds (0, 0, _base_width, _base_height);
+	const int w = getWidth ();
+	const int h = getHeight ();
+	if (w <= 0 || h <= 0 || (w == _base_width && h == _base_height))
+	{
+		gui.setTransform (juce::AffineTransform ());
+		return;
+	}
+	gui.setTransform (juce::AffineTransform::scale (float (w) / float (_base_width), float (h) / float (_base_height)));
 }
 
 void PluginEditor::refresh ()

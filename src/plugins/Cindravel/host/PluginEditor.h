@@ -8,7 +8,8 @@
 class PluginProcessor;
 
 // The window the host shows for an instance: 930 × 550 pixels times the
-// settings file's "window_size", holding the editor frame. It is the
+// settings file's "window_size", holding the editor frame, whose 930 × 550
+// design is drawn scaled to the window as a whole. It is the
 // GuiInterface of the instance while it is open, and empties the editor
 // mailbox at every tick of its timer.
 //

@@ -1,6 +1,7 @@
 #include "gui/frame/CindraveGui.h"
 
 #include "gui/GuiLayout.h"
+#include "gui/MenuOptions.h"
 #include "gui/browser/DeleteSection.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchSelector.h"
@@ -54,7 +55,8 @@ constexpr int _global_row_h = 165;
 
 constexpr float _version_font_height = 14;
 
-// Under the width beyond the three columns: the plate's graphite.
+// Under the plate, where a frame narrower than the design leaves none: the
+// plate's graphite.
 constexpr juce::uint32 _empty_colour = 0xff1c1e22;
 
 // Every slider of the map whose parameter has an output in out_map.
@@ -323,10 +325,8 @@ const UpdateMemory *CindraveGui::get_update_memory () const noexcept
 	return _update_memory_uptr.get ();
 }
 
-// The plate is drawn column by column over the columns as the layout made
-// them, so its panels stay under their sections at every size: the columns
-// keep their widths while the heights follow the window. Width beyond the
-// three columns shows the plate's graphite.
+// The plate covers the frame, stretched to it (its proportions differ from
+// the design's by a pixel). The editor window scales the whole frame.
 void CindraveGui::paint (juce::Graphics &g)
 {
 	const int w = getWidth ();
@@ -337,37 +337,7 @@ void CindraveGui::paint (juce::Graphics &g)
 	{
 		return;
 	}
-	const int left_w = std::min (_left_w, w);
-	const int middle_w = std::min (_middle_w, w - left_w);
-	// The right column takes the plate's last pixels past its 336 too.
-	const int right_w = std::min (_design_w - _left_w - _middle_w, w - left_w - middle_w);
-	const struct
-	{
-		int design_x;
-		int design_w;
-		int x;
-		int w;
-	} column_arr[] = {
-		{ 0, _left_w, 0, left_w },
-		{ _left_w, _middle_w, left_w, middle_w },
-		{ _left_w + _middle_w, _design_w - _left_w - _middle_w, left_w + middle_w, right_w },
-	};
-	const float plate_per_design = float (_background.getWidth ()) / float (_design_w);
-	const float sy = float (h) / float (_background.getHeight ());
-	for (const auto &col : column_arr)
-	{
-		if (col.w <= 0)
-		{
-			continue;
-		}
-		juce::Graphics::ScopedSaveState save_state (g);
-		g.reduceClipRegion (col.x, 0, col.w, h);
-		const float sx = float (col.w) / (float (col.design_w) * plate_per_design);
-		const auto transform = juce::AffineTransform::translation (-float (col.design_x) * plate_per_design, 0.0f)
-		                           .scaled (sx, sy)
-		                           .translated (float (col.x), 0.0f);
-		g.drawImageTransformed (_background, transform);
-	}
+	g.drawImage (_background, 0, 0, w, h, 0, 0, _background.getWidth (), _background.getHeight ());
 }
 
 void CindraveGui::resized ()
@@ -562,7 +532,7 @@ void CindraveGui::version_checked (std::unique_ptr<UpdateMemory> memory_uptr)
 void CindraveGui::show_settings_menu ()
 {
 	juce::Component::SafePointer<CindraveGui> self_sptr (this);
-	build_settings_menu ().showMenuAsync (juce::PopupMenu::Options ().withMousePosition (),
+	build_settings_menu ().showMenuAsync (MenuOptions::at_pointer (*this),
 	                                      [self_sptr] (int result)
 	                                      {
 		                                      if (CindraveGui *self_ptr = self_sptr.getComponent ())
