@@ -5,6 +5,7 @@
 #include "gui/GuiTestIds.h"
 #include "host/TempRoots.h"
 
+#include "gui/MenuOptions.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchSelector.h"
 #include "gui/controls/GuiSlider.h"
@@ -324,6 +325,14 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 	// The context renders on request: a repaint asks for a frame.
 	frame.repaint ();
 	ASSERT_TRUE (pump_until ([&frame] () { return frame.get_nbr_frames () > 0; }, 20000));
+	// Under test the renderer is Mesa's software one: no multisampling.
+	ASSERT_TRUE (pump_until ([&frame] () { return frame.get_renderer_name ().isNotEmpty (); }, 10000));
+	if (CindraveGui::is_software_renderer (frame.get_renderer_name ()))
+	{
+		EXPECT_TRUE (CindraveGui::is_software_renderer_known ());
+		EXPECT_TRUE (pump_until ([&frame] () { return frame.get_nbr_samples () == 1; }, 10000))
+		    << frame.get_renderer_name () << ": " << frame.get_nbr_samples () << " samples";
+	}
 
 	const auto expect_still = [&] (double new_cutoff, const char *when_0)
 	{
@@ -424,6 +433,10 @@ TEST_F (PluginEditorTest, TheWindowScalesTheWholeDesign)
 		GuiSlider &cutoff = frame.use_dsp_section ().use_cutoff ();
 		const juce::Point<int> centre = editor.getLocalPoint (&cutoff, cutoff.getLocalBounds ().getCentre ());
 		EXPECT_EQ (editor.getComponentAt (centre), &cutoff);
+		// Its menu is drawn at the window's scale.
+		EXPECT_FLOAT_EQ (juce::Component::getApproximateScaleFactorForComponent (
+		                     MenuOptions::at_pointer (cutoff).getTargetComponent ()),
+		                 1.5f);
 	}
 
 	write_settings ("{\"window_size\": 1.0, \"animate_widgets\": false}");
@@ -453,4 +466,20 @@ TEST_F (PluginEditorTest, TheWindowScalesTheWholeDesign)
 	// Only the edges of fine marks and text differ after the round trip.
 	EXPECT_LT (double (sum_diff) / nbr_samples, 4.0);
 	EXPECT_LT (nbr_far * 100, nbr_samples);
+}
+
+TEST (PluginEditorRenderer, SoftwareRenderersAreToldByName)
+{
+	for (const auto &[name_0, software_flag] :
+	     std::vector<std::pair<const char *, bool>>{ { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+	                                                 { "softpipe", true },
+	                                                 { "Software Rasterizer", true },
+	                                                 { "GDI Generic", true },
+	                                                 { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+	                                                 { "NVIDIA GeForce RTX 3060/PCIe/SSE2", false },
+	                                                 { "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false },
+	                                                 { "", false } })
+	{
+		EXPECT_EQ (CindraveGui::is_software_renderer (name_0), software_flag) << name_0;
+	}
 }
