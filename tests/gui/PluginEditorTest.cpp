@@ -304,7 +304,7 @@ TEST_F (PluginEditorTest, NoticesLeftForAClosedEditorAreDropped)
 	EXPECT_EQ (frame.use_global_section ().get_tempo (), 120);
 }
 
-// A window that cannot be seen costs nothing: the context renders no frame,
+// A window that cannot be seen costs nothing: the frame is not drawn,
 // no section timer runs and the mailbox waits; all of it resumes when the
 // window shows again. The window is hidden twice: by the framework, and
 // by a host that hides its own window around ours without telling.
@@ -322,31 +322,32 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 	host_window.setVisible (true);
 	ASSERT_TRUE (pump_until ([&editor] () { return editor.is_window_shown (); }, 10000));
 	expect_running (frame, true, "shown");
-	// The context renders on request: a repaint asks for a frame.
+	// The frame is drawn on request: a repaint asks for it.
 	frame.repaint ();
-	ASSERT_TRUE (pump_until ([&frame] () { return frame.get_nbr_frames () > 0; }, 20000));
-	// Under test the renderer is Mesa's software one: no multisampling.
-	ASSERT_TRUE (pump_until ([&frame] () { return frame.get_renderer_name ().isNotEmpty (); }, 10000));
-	if (CindraveGui::is_software_renderer (frame.get_renderer_name ()))
+	ASSERT_TRUE (pump_until ([&frame] () { return frame.get_nbr_paints () > 0; }, 20000));
+	// Under test OpenGL is Mesa's software renderer: the framework's own
+	// renderer draws instead, from the first context of the process on.
+	ASSERT_TRUE (pump_until (
+	    [&frame] () { return CindraveGui::is_software_renderer_known () || frame.get_renderer_name ().isNotEmpty (); },
+	    10000));
+	if (CindraveGui::is_software_renderer_known ())
 	{
-		EXPECT_TRUE (CindraveGui::is_software_renderer_known ());
-		EXPECT_TRUE (pump_until ([&frame] () { return frame.get_nbr_samples () == 1; }, 10000))
-		    << frame.get_renderer_name () << ": " << frame.get_nbr_samples () << " samples";
+		EXPECT_FALSE (frame.use_opengl_context ().isAttached ());
 	}
 
 	const auto expect_still = [&] (double new_cutoff, const char *when_0)
 	{
 		expect_running (frame, false, when_0);
-		// A frame asked before the hide may still come.
+		// A drawing asked before the hide may still come.
 		pump_for (200);
-		const int nbr_frames = frame.get_nbr_frames ();
+		const int nbr_paints = frame.get_nbr_paints ();
 		GuiSlider &cutoff = frame.use_dsp_section ().use_cutoff ();
 		const double cutoff_before = cutoff.getValue ();
 		// From the audio thread, the cutoff moves: the mailbox keeps it.
 		_proc.mark_audio_thread ();
 		_proc.host_value_changed_basic (_cutoff, new_cutoff);
 		pump_for (500);
-		EXPECT_EQ (frame.get_nbr_frames (), nbr_frames) << when_0;
+		EXPECT_EQ (frame.get_nbr_paints (), nbr_paints) << when_0;
 		EXPECT_EQ (cutoff.getValue (), cutoff_before) << when_0;
 		expect_running (frame, false, when_0);
 	};
@@ -354,8 +355,8 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 	{
 		ASSERT_TRUE (pump_until ([&editor] () { return editor.is_window_shown (); }, 10000)) << when_0;
 		expect_running (frame, true, when_0);
-		const int nbr_frames = frame.get_nbr_frames ();
-		ASSERT_TRUE (pump_until ([&] () { return frame.get_nbr_frames () > nbr_frames; }, 20000)) << when_0;
+		const int nbr_paints = frame.get_nbr_paints ();
+		ASSERT_TRUE (pump_until ([&] () { return frame.get_nbr_paints () > nbr_paints; }, 20000)) << when_0;
 		// What waited in the mailbox arrives at the next tick.
 		EXPECT_TRUE (
 		    pump_until ([&frame, new_cutoff] ()

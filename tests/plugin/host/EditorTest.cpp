@@ -253,9 +253,9 @@ TEST (PluginEditor, TheVst2WindowIsTheSizeTheHostIsTold)
 		idle (*plugin_uptr, 1000);
 
 		EXPECT_EQ (get_edit_rect (*plugin_uptr), told) << scale << ", shown";
-		// The plug-in's window and the rendering surface inside it.
+		// The plug-in's window and, where OpenGL renders, its surface inside.
 		const std::vector<juce::Rectangle<int>> inside = host_window.list_descendants ();
-		ASSERT_GE (inside.size (), 2u) << scale;
+		ASSERT_GE (inside.size (), 1u) << scale;
 		for (const juce::Rectangle<int> &area : inside)
 		{
 			EXPECT_EQ (area, told) << scale;

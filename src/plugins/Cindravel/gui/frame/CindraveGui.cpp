@@ -331,6 +331,7 @@ void CindraveGui::paint (juce::Graphics &g)
 {
 	const int w = getWidth ();
 	const int h = getHeight ();
+	_nbr_paints.fetch_add (1);
 	g.fillAll (juce::Colour (_empty_colour));
 	_background = ResourceTable::get_picture (ResourceIds::_editor_background);
 	if (! _background.isValid () || w <= 0 || h <= 0)
@@ -414,8 +415,7 @@ void CindraveGui::apply_animation ()
 namespace
 {
 
-// A software renderer met in this process: later contexts are made without
-// multisampling from the start.
+// A software renderer met in this process: later editors make no context.
 std::atomic<bool> _software_renderer_flag{ false };
 
 constexpr int _nbr_samples_asked = 8;
@@ -442,13 +442,16 @@ bool CindraveGui::is_software_renderer (const juce::String &renderer_name)
 
 void CindraveGui::attach_context ()
 {
-	// Eight samples where they are cheap; where the system offers none, the
-	// framework makes the context without.
-	const bool multisample_flag = ! is_software_renderer_known ();
+	if (is_software_renderer_known ())
+	{
+		return;
+	}
+	// Eight samples first; where the system offers none, the framework makes
+	// the context without.
 	juce::OpenGLPixelFormat pixel_format (8, 8, 16, 0);
-	pixel_format.multisamplingLevel = multisample_flag ? _nbr_samples_asked : 0;
+	pixel_format.multisamplingLevel = _nbr_samples_asked;
 	_opengl_context.setPixelFormat (pixel_format);
-	_opengl_context.setMultisamplingEnabled (multisample_flag);
+	_opengl_context.setMultisamplingEnabled (true);
 	_opengl_context.setContinuousRepainting (false);
 	_opengl_context.setRenderer (this);
 	_opengl_context.attachTo (*this);
@@ -473,11 +476,6 @@ void CindraveGui::newOpenGLContextCreated ()
 	    });
 }
 
-void CindraveGui::renderOpenGL ()
-{
-	_nbr_frames.fetch_add (1);
-}
-
 void CindraveGui::context_made (const juce::String &renderer_name)
 {
 	_renderer_name = renderer_name;
@@ -485,15 +483,12 @@ void CindraveGui::context_made (const juce::String &renderer_name)
 	{
 		return;
 	}
+	// A software renderer redraws the whole window for every frame, at
+	// several times the cost of the framework's renderer, which redraws only
+	// what changed: once per process, the context is let go.
 	_software_renderer_flag.store (true);
-	if (_nbr_samples.load () > 1)
-	{
-		// Multisampling a software renderer costs whole cores: once per
-		// process, the context is made again without it.
-		_opengl_context.detach ();
-		_nbr_samples.store (0);
-		attach_context ();
-	}
+	_opengl_context.detach ();
+	repaint ();
 }
 
 void CindraveGui::buttonClicked (juce::Button *button_ptr)

@@ -32,8 +32,10 @@ class VersionCheck;
 //
 // The context renders when something asks for a repaint, not continuously:
 // the animations ask at their rates while the switch is on and the window is
-// shown. It asks for multisampling only where the renderer is not a software
-// one (the first context in a process tells, and is made again without).
+// shown. Where the system's OpenGL is a software renderer, the editor is
+// painted by the framework's own renderer instead, which redraws only what
+// changed where OpenGL redraws the whole window for each frame: the first
+// context in a process tells, and is let go; later editors make none.
 //
 // The version check runs on a thread of its own; the "update" button is
 // added when its answer, a newer version, arrives on the message thread.
@@ -102,13 +104,14 @@ public:
 	void set_window_shown (bool flag) override;
 	bool is_window_shown () const noexcept { return _window_shown_flag; }
 
-	// What the context has done so far: the frames it rendered, its
-	// renderer's name and its samples per pixel (0 before it was made).
-	int get_nbr_frames () const noexcept { return _nbr_frames.load (); }
+	// How many times the frame was drawn (by the context or by the
+	// framework's renderer), the context's renderer's name (empty before a
+	// context was made) and its samples per pixel.
+	int get_nbr_paints () const noexcept { return _nbr_paints.load (); }
 	const juce::String &get_renderer_name () const noexcept { return _renderer_name; }
 	int get_nbr_samples () const noexcept { return _nbr_samples.load (); }
 
-	// Whether a software renderer was met in this process.
+	// Whether a software OpenGL renderer was met in this process.
 	static bool is_software_renderer_known () noexcept;
 	// Names the system's software renderers give themselves.
 	static bool is_software_renderer (const juce::String &renderer_name);
@@ -138,9 +141,9 @@ public:
 	void buttonClicked (juce::Button *button_ptr) override;
 
 	// juce::OpenGLRenderer: the editor is drawn by the context's component
-	// painting; these only count and tell what the context is.
+	// painting; the first only tells what the context is.
 	void newOpenGLContextCreated () override;
-	void renderOpenGL () override;
+	void renderOpenGL () override {}
 	void openGLContextClosing () override {}
 
 private:
@@ -148,7 +151,7 @@ private:
 	void version_checked (std::unique_ptr<UpdateMemory> memory_uptr);
 	void show_settings_menu ();
 
-	// Sets the context up and attaches it, multisampled unless a software
+	// Sets the context up, multisampled, and attaches it, unless a software
 	// renderer is known.
 	void attach_context ();
 	// The sections' timers follow the switch and the window.
@@ -180,7 +183,7 @@ private:
 	bool _note_display_flag = false;
 	bool _animation_flag = false;
 	bool _window_shown_flag = false;
-	std::atomic<int> _nbr_frames{ 0 };
+	std::atomic<int> _nbr_paints{ 0 };
 	std::atomic<int> _nbr_samples{ 0 };
 	juce::String _renderer_name;
 	// Made on the message thread, copied on the render thread.
