@@ -32,87 +32,73 @@ struct Place
 	std::string what;
 	std::function<juce::Component &(CindraveGui &)> find;
 	Rect at_930;
-	Rect at_1395;
 	Rect at_300;
 };
 
 } // namespace
 
-// The columns keep their widths (336, 255, 336); the heights follow the
-// window; a frame narrower than the left column gives it all its width.
+// The columns of the design (336, 255, 336); a frame narrower than the left
+// column gives it all its width. (The editor window scales the whole design,
+// so the frame itself keeps these sizes at every window size.)
 TEST_F (GuiFixture, TheFrameLaysOutItsThreeColumns)
 {
 	const std::vector<Place> place_list = {
 		{ "parameters panel",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_global_param (); },
 		  { 0, 0, 336, 247 },
-		  { 0, 0, 336, 370 },
 		  { 0, 0, 300, 247 } },
 		{ "patch selector",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_patch_selector (); },
 		  { 50, 76, 242, 47 },
-		  { 50, 113, 242, 70 },
 		  { 44, 76, 216, 47 } },
 		{ "settings",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_settings_button (); },
 		  { 54, 135, 19, 19 },
-		  { 54, 202, 19, 28 },
 		  { 48, 135, 16, 19 } },
 		{ "help",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_help_button (); },
 		  { 76, 135, 19, 19 },
-		  { 76, 202, 19, 28 },
 		  { 67, 135, 16, 19 } },
 		{ "forum",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_forum_button (); },
 		  { 273, 135, 19, 19 },
-		  { 273, 202, 19, 28 },
 		  { 243, 135, 16, 19 } },
 		{ "macros section",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_macros_section (); },
 		  { 0, 247, 336, 302 },
-		  { 0, 370, 336, 453 },
 		  { 0, 247, 300, 302 } },
 		{ "patch browser",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_patch_browser (); },
 		  { 336, 0, 594, 550 },
-		  { 336, 0, 1059, 825 },
 		  { 300, 0, 0, 550 } },
 		{ "save dialog",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_save_section (); },
 		  { 336, 0, 594, 550 },
-		  { 336, 0, 1059, 825 },
 		  { 300, 0, 0, 550 } },
 		{ "delete dialog",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_delete_section (); },
 		  { 336, 0, 594, 550 },
-		  { 336, 0, 1059, 825 },
 		  { 300, 0, 0, 550 } },
 		{ "filter section",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_dsp_section (); },
 		  { 336, 0, 255, 550 },
-		  { 336, 0, 255, 825 },
 		  { 300, 0, 0, 550 } },
 		{ "global panel",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_global_section (); },
 		  { 591, 0, 336, 165 },
-		  { 591, 0, 336, 247 },
 		  { 300, 0, 0, 165 } },
 		// As tall as the frame: it reaches below the bottom edge.
 		{ "modulation section",
 		  [] (CindraveGui &f) -> juce::Component & { return *f.get_modulation_section (); },
 		  { 591, 165, 336, 550 },
-		  { 591, 247, 336, 825 },
 		  { 300, 165, 0, 550 } },
 	};
-	for (const auto &size : { std::make_pair (930, 550), std::make_pair (1395, 825), std::make_pair (300, 550) })
+	for (const auto &size : { std::make_pair (930, 550), std::make_pair (300, 550) })
 	{
 		frame ().setBounds (0, 0, size.first, size.second);
 		for (const Place &place : place_list)
 		{
-			const Rect expected = (size.first == 930)    ? place.at_930
-			                      : (size.first == 1395) ? place.at_1395
-			                                             : place.at_300;
+			const Rect expected = (size.first == 930) ? place.at_930 : place.at_300;
 			EXPECT_EQ (place.find (frame ()).getBounds (), expected) << place.what << " at " << size.first;
 		}
 	}
@@ -125,12 +111,6 @@ TEST_F (GuiFixture, TheGlobalPanelPlacesItsLabelsAndScope)
 	EXPECT_EQ (panel.use_name_label ().getBounds (), Rect (24, 35, 195, 17));
 	EXPECT_EQ (panel.use_value_label ().getBounds (), Rect (219, 35, 80, 17));
 	EXPECT_EQ (panel.use_oscilloscope ().getBounds (), Rect (24, 52, 275, 103));
-
-	frame ().setBounds (0, 0, 1395, 825);
-	ASSERT_EQ (panel.getBounds (), Rect (591, 0, 336, 247));
-	EXPECT_EQ (panel.use_name_label ().getBounds (), Rect (24, 52, 195, 25));
-	EXPECT_EQ (panel.use_value_label ().getBounds (), Rect (219, 52, 80, 25));
-	EXPECT_EQ (panel.use_oscilloscope ().getBounds (), Rect (24, 77, 275, 154));
 }
 
 TEST_F (GuiFixture, TheParametersPanelPlacesItsBarsAndMeters)
@@ -193,42 +173,20 @@ juce::Image paint_plate (CindraveGui &frame, int w, int h)
 	return img;
 }
 
-bool is_near_opaque (juce::Colour a, juce::Colour b, int tolerance)
-{
-	return std::abs (int (a.getRed ()) - int (b.getRed ())) <= tolerance &&
-	       std::abs (int (a.getGreen ()) - int (b.getGreen ())) <= tolerance &&
-	       std::abs (int (a.getBlue ()) - int (b.getBlue ())) <= tolerance && a.getAlpha () == 255;
-}
-
 } // namespace
 
-// The background plate follows the columns: its panels stay under their
-// sections when the heights grow and the widths stay, and the width beyond
-// the columns is graphite, never the window's white.
-TEST_F (GuiFixture, ThePlateStaysUnderItsColumnsAtEverySize)
+// The background plate covers the frame: its edges are the plate's, never
+// the window's white.
+TEST_F (GuiFixture, ThePlateCoversTheFrame)
 {
 	const juce::Image base = paint_plate (frame (), 930, 550);
-	const juce::Image tall = paint_plate (frame (), 1395, 825);
-	int nbr_far = 0;
-	int nbr_samples = 0;
 	for (int y = 3; y < 547; y += 11)
 	{
 		for (int x = 3; x < 927; x += 13)
 		{
-			const juce::Colour want = base.getPixelAt (x, y);
-			const juce::Colour got = tall.getPixelAt (x, (y * 825 + 275) / 550);
-			nbr_far += is_near_opaque (want, got, 24) ? 0 : 1;
-			++nbr_samples;
-			EXPECT_EQ (want.getAlpha (), 255);
+			EXPECT_EQ (base.getPixelAt (x, y).getAlpha (), 255);
 		}
 	}
-	// Only the edges of fine marks may differ after the stretch.
-	EXPECT_LT (nbr_far * 50, nbr_samples);
-	for (int y = 0; y < 825; y += 25)
-	{
-		EXPECT_EQ (tall.getPixelAt (1200, y), juce::Colour (0xff1c1e22)) << y;
-	}
-	// The left and right edges of the base size are the plate's, not white.
 	for (int y = 0; y < 550; y += 25)
 	{
 		EXPECT_LT (base.getPixelAt (0, y).getBrightness (), 0.5f) << y;

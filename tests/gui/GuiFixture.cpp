@@ -34,6 +34,8 @@ TestWindow::TestWindow (RecordingDsp &dsp)
 	addAndMakeVisible (use_gui ());
 	setSize (930, 550);
 	use_gui ().setBounds (getLocalBounds ());
+	// As an open editor whose window is shown.
+	use_gui ().set_window_shown (true);
 }
 
 TestWindow::~TestWindow ()

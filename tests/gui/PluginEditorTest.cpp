@@ -5,10 +5,18 @@
 #include "gui/GuiTestIds.h"
 #include "host/TempRoots.h"
 
+#include "gui/MenuOptions.h"
+#include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchSelector.h"
 #include "gui/controls/GuiSlider.h"
+#include "gui/displays/Oscilloscope.h"
+#include "gui/displays/VuMeter.h"
 #include "gui/frame/CindraveGui.h"
+#include "gui/macro/MacrosSection.h"
+#include "gui/modulation/ModulationOverlay.h"
+#include "gui/modulation/ModulationSection.h"
 #include "gui/sections/DSPSection.h"
+#include "gui/sections/GlobalParam.h"
 #include "gui/sections/GlobalSection.h"
 #include "host/PluginEditor.h"
 #include "host/PluginProcessor.h"
@@ -17,7 +25,9 @@
 #include "engine/desc/ParamIds.h"
 #include "engine/graph/Value.h"
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -42,6 +52,54 @@ protected:
 	TempRoots _roots;
 	PluginProcessor _proc;
 };
+
+// Runs the message loop until the condition holds, for at most max_ms.
+bool pump_until (const std::function<bool ()> &cond, int max_ms)
+{
+	const auto end = std::chrono::steady_clock::now () + std::chrono::milliseconds (max_ms);
+	while (! cond ())
+	{
+		if (std::chrono::steady_clock::now () > end)
+		{
+			return false;
+		}
+		pump_messages ();
+		std::this_thread::sleep_for (std::chrono::milliseconds (5));
+	}
+	return true;
+}
+
+void pump_for (int ms)
+{
+	pump_until ([] () { return false; }, ms);
+}
+
+// What runs in the frame: the timers that follow the animation switch and
+// one that runs whatever it says.
+struct Running
+{
+	bool global_flag;
+	bool scope_flag;
+	bool overlay_flag;
+	bool level_meter_flag;
+};
+
+Running find_running (CindraveGui &frame)
+{
+	return { frame.use_global_section ().is_watching (),
+		     frame.use_global_section ().use_oscilloscope ().isTimerRunning (),
+		     frame.use_modulation_overlay ().isTimerRunning (),
+		     frame.use_global_param ().use_meter (GlobalParam::Meter_IN_0).isTimerRunning () };
+}
+
+void expect_running (CindraveGui &frame, bool flag, const char *when_0)
+{
+	const Running running = find_running (frame);
+	EXPECT_EQ (running.global_flag, flag) << when_0;
+	EXPECT_EQ (running.scope_flag, flag) << when_0;
+	EXPECT_EQ (running.overlay_flag, flag) << when_0;
+	EXPECT_EQ (running.level_meter_flag, flag) << when_0;
+}
 
 } // namespace
 
@@ -81,41 +139,92 @@ TEST_F (PluginEditorTest, TheWindowTakesItsSizeFromTheSettings)
 		ASSERT_NE (dynamic_cast<PluginEditor *> (editor_uptr.get ()), nullptr);
 		EXPECT_EQ (editor_uptr->getWidth (), w) << json;
 		EXPECT_EQ (editor_uptr->getHeight (), h) << json;
+		// The frame keeps its design and covers the window, scaled.
 		auto &frame = dynamic_cast<PluginEditor &> (*editor_uptr).use_gui ();
-		EXPECT_EQ (frame.getBounds (), juce::Rectangle<int> (0, 0, w, h)) << json;
+		EXPECT_EQ (frame.getBounds (), juce::Rectangle<int> (0, 0, 930, 550)) << json;
+		EXPECT_EQ (frame.getBoundsInParent (), juce::Rectangle<int> (0, 0, w, h)) << json;
 	}
 	EXPECT_TRUE (_proc.hasEditor ());
 }
 
-// The animations start as the settings say, then follow the active state at
-// refreshes where it changed.
+// The animations start as the settings say when the window shows, whether
+// or not it has the keyboard focus, and the active state it shows with is
+// recorded: later refreshes follow the active state only where it changed
+// since. A window shown again starts as one that opens.
 TEST_F (PluginEditorTest, TheAnimationsFollowTheSettingAndTheActiveState)
 {
+	enum class Event
+	{
+		SHOW,
+		HIDE,
+		REFRESH
+	};
 	struct Step
 	{
+		Event event;
 		bool active_flag;
-		bool expected_flag;
+		bool expected_flag; // with "animate_widgets" true
+	};
+	// The active state the window shows with, and what follows.
+	const std::vector<std::pair<bool, std::vector<Step>>> case_list = {
+		{ false,
+		  {
+		      { Event::SHOW, false, true },
+		      { Event::REFRESH, false, true }, // unchanged since the show
+		      { Event::REFRESH, true, true },
+		      { Event::REFRESH, false, false },
+		      { Event::REFRESH, false, false },
+		      { Event::REFRESH, true, true },
+		  } },
+		{ true,
+		  {
+		      { Event::SHOW, true, true },
+		      { Event::REFRESH, false, false }, // changed since the show
+		      { Event::REFRESH, true, true },
+		      { Event::REFRESH, false, false },
+		      { Event::HIDE, false, false },
+		      { Event::REFRESH, false, false },
+		      { Event::SHOW, false, true }, // shown again: as it opens
+		      { Event::REFRESH, false, true },
+		  } },
 	};
 	for (const bool animate_flag : { false, true })
 	{
 		write_settings (animate_flag ? "{\"animate_widgets\": true}" : "{\"animate_widgets\": false}");
-		for (const bool active_at_start : { false, true })
+		for (const auto &[active_at_show, step_list] : case_list)
 		{
 			TestEditor editor (_proc);
 			CindraveGui &frame = editor.use_gui ();
 			EXPECT_EQ (frame.is_animation_enabled (), animate_flag);
-
-			editor._active_flag = active_at_start;
-			const std::vector<Step> step_list = {
-				{ true, animate_flag }, { true, animate_flag }, { false, false },
-				{ false, false },       { true, animate_flag },
-			};
+			// Built, not yet shown: nothing runs.
+			EXPECT_FALSE (frame.is_animating ());
+			bool shown_flag = false;
+			int step_index = 0;
 			for (const Step &step : step_list)
 			{
 				editor._active_flag = step.active_flag;
-				editor.refresh ();
-				EXPECT_EQ (frame.is_animation_enabled (), step.expected_flag)
-				    << "animate " << animate_flag << ", active " << step.active_flag;
+				switch (step.event)
+				{
+				case Event::SHOW:
+					shown_flag = true;
+					editor.window_shown_changed (true);
+					break;
+				case Event::HIDE:
+					shown_flag = false;
+					editor.window_shown_changed (false);
+					break;
+				case Event::REFRESH:
+					editor.refresh ();
+					break;
+				}
+				const bool expected_flag = animate_flag && step.expected_flag;
+				EXPECT_EQ (frame.is_animation_enabled (), expected_flag)
+				    << "animate " << animate_flag << ", shown with active " << active_at_show << ", step "
+				    << step_index;
+				EXPECT_EQ (frame.is_animating (), expected_flag && shown_flag)
+				    << "animate " << animate_flag << ", shown with active " << active_at_show << ", step "
+				    << step_index;
+				++step_index;
 			}
 		}
 	}
@@ -193,4 +302,185 @@ TEST_F (PluginEditorTest, NoticesLeftForAClosedEditorAreDropped)
 	frame.use_patch_selector ().set_patch_modified (false);
 	editor.deliver_pending ();
 	EXPECT_EQ (frame.use_global_section ().get_tempo (), 120);
+}
+
+// A window that cannot be seen costs nothing: the frame is not drawn,
+// no section timer runs and the mailbox waits; all of it resumes when the
+// window shows again. The window is hidden twice: by the framework, and
+// by a host that hides its own window around ours without telling.
+TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
+{
+	write_settings ("{\"animate_widgets\": true}");
+	PluginEditor editor (_proc);
+	CindraveGui &frame = editor.use_gui ();
+	expect_running (frame, false, "built, not shown");
+
+	juce::DocumentWindow host_window ("host", juce::Colours::black, 0);
+	host_window.setUsingNativeTitleBar (true);
+	host_window.setContentNonOwned (&editor, true);
+	host_window.setTopLeftPosition (0, 0);
+	host_window.setVisible (true);
+	ASSERT_TRUE (pump_until ([&editor] () { return editor.is_window_shown (); }, 10000));
+	expect_running (frame, true, "shown");
+	// The frame is drawn on request: a repaint asks for it.
+	frame.repaint ();
+	ASSERT_TRUE (pump_until ([&frame] () { return frame.get_nbr_paints () > 0; }, 20000));
+	// Under test OpenGL is Mesa's software renderer: the framework's own
+	// renderer draws instead, from the first context of the process on.
+	ASSERT_TRUE (pump_until (
+	    [&frame] () { return CindraveGui::is_software_renderer_known () || frame.get_renderer_name ().isNotEmpty (); },
+	    10000));
+	if (CindraveGui::is_software_renderer_known ())
+	{
+		EXPECT_FALSE (frame.use_opengl_context ().isAttached ());
+	}
+
+	const auto expect_still = [&] (double new_cutoff, const char *when_0)
+	{
+		expect_running (frame, false, when_0);
+		// A drawing asked before the hide may still come.
+		pump_for (200);
+		const int nbr_paints = frame.get_nbr_paints ();
+		GuiSlider &cutoff = frame.use_dsp_section ().use_cutoff ();
+		const double cutoff_before = cutoff.getValue ();
+		// From the audio thread, the cutoff moves: the mailbox keeps it.
+		_proc.mark_audio_thread ();
+		_proc.host_value_changed_basic (_cutoff, new_cutoff);
+		pump_for (500);
+		EXPECT_EQ (frame.get_nbr_paints (), nbr_paints) << when_0;
+		EXPECT_EQ (cutoff.getValue (), cutoff_before) << when_0;
+		expect_running (frame, false, when_0);
+	};
+	const auto expect_resumed = [&] (double new_cutoff, const char *when_0)
+	{
+		ASSERT_TRUE (pump_until ([&editor] () { return editor.is_window_shown (); }, 10000)) << when_0;
+		expect_running (frame, true, when_0);
+		const int nbr_paints = frame.get_nbr_paints ();
+		ASSERT_TRUE (pump_until ([&] () { return frame.get_nbr_paints () > nbr_paints; }, 20000)) << when_0;
+		// What waited in the mailbox arrives at the next tick.
+		EXPECT_TRUE (
+		    pump_until ([&frame, new_cutoff] ()
+		                { return std::abs (frame.use_dsp_section ().use_cutoff ().getValue () - new_cutoff) < 0.5; },
+		                10000))
+		    << when_0;
+	};
+
+	// The framework hides the window: the editor hears of it at once.
+	host_window.setVisible (false);
+	EXPECT_FALSE (editor.is_window_shown ());
+	expect_still (1234, "hidden by the framework");
+	host_window.setVisible (true);
+	expect_resumed (1234, "shown again by the framework");
+
+	// A host that embeds our window in its own and hides that one: only the
+	// window system knows.
+	host_window.clearContentComponent ();
+	juce::DocumentWindow embedder ("embedder", juce::Colours::black, 0);
+	embedder.setUsingNativeTitleBar (true);
+	embedder.setBounds (0, 0, editor.getWidth (), editor.getHeight ());
+	embedder.setVisible (true);
+	const juce::ScopeGuard unembed{ [&editor] () { editor.removeFromDesktop (); } };
+	host_window.setVisible (false);
+	editor.setTopLeftPosition (0, 0);
+	editor.addToDesktop (0, embedder.getWindowHandle ());
+	editor.setVisible (true);
+	ASSERT_TRUE (pump_until ([&editor] () { return editor.is_window_shown (); }, 10000));
+	embedder.setVisible (false);
+	EXPECT_TRUE (editor.isShowing ());
+	ASSERT_TRUE (pump_until ([&editor] () { return ! editor.is_window_shown (); }, 10000));
+	expect_still (2345, "hidden by the host");
+	embedder.setVisible (true);
+	expect_resumed (2345, "shown again by the host");
+}
+
+namespace
+{
+
+juce::Image snapshot_editor (PluginProcessor &proc)
+{
+	std::unique_ptr<juce::AudioProcessorEditor> editor_uptr (proc.createEditor ());
+	return editor_uptr->createComponentSnapshot (editor_uptr->getLocalBounds (), true, 1.0f);
+}
+
+} // namespace
+
+// At "window_size" 1.5 the window shows the editor of 930 × 550, 1.5 times
+// larger both ways: every section and control where it is at 1×, scaled,
+// and the same picture.
+TEST_F (PluginEditorTest, TheWindowScalesTheWholeDesign)
+{
+	write_settings ("{\"window_size\": 1.5, \"animate_widgets\": false}");
+	{
+		PluginEditor editor (_proc);
+		ASSERT_EQ (editor.getLocalBounds (), juce::Rectangle<int> (0, 0, 1395, 825));
+		CindraveGui &frame = editor.use_gui ();
+		for (juce::Component *comp_ptr : std::vector<juce::Component *>{
+		         &frame.use_global_param (), &frame.use_patch_selector (), &frame.use_macros_section (),
+		         &frame.use_dsp_section (), &frame.use_dsp_section ().use_cutoff (),
+		         &frame.use_dsp_section ().use_tone (), &frame.use_global_section (),
+		         &frame.use_global_section ().use_oscilloscope (), frame.get_modulation_section (),
+		         &frame.use_settings_button (), &frame.use_patch_browser () })
+		{
+			const juce::Rectangle<int> design = frame.getLocalArea (comp_ptr, comp_ptr->getLocalBounds ());
+			const juce::Rectangle<int> shown = editor.getLocalArea (comp_ptr, comp_ptr->getLocalBounds ());
+			const juce::Rectangle<float> want = design.toFloat () * 1.5f;
+			EXPECT_NEAR (shown.getX (), want.getX (), 1) << comp_ptr->getName ();
+			EXPECT_NEAR (shown.getY (), want.getY (), 1) << comp_ptr->getName ();
+			EXPECT_NEAR (shown.getRight (), want.getRight (), 1) << comp_ptr->getName ();
+			EXPECT_NEAR (shown.getBottom (), want.getBottom (), 1) << comp_ptr->getName ();
+		}
+		// A press lands where the control is drawn.
+		editor.setVisible (true);
+		GuiSlider &cutoff = frame.use_dsp_section ().use_cutoff ();
+		const juce::Point<int> centre = editor.getLocalPoint (&cutoff, cutoff.getLocalBounds ().getCentre ());
+		EXPECT_EQ (editor.getComponentAt (centre), &cutoff);
+		// Its menu is drawn at the window's scale.
+		EXPECT_FLOAT_EQ (juce::Component::getApproximateScaleFactorForComponent (
+		                     MenuOptions::at_pointer (cutoff).getTargetComponent ()),
+		                 1.5f);
+	}
+
+	write_settings ("{\"window_size\": 1.0, \"animate_widgets\": false}");
+	const juce::Image small = snapshot_editor (_proc);
+	write_settings ("{\"window_size\": 1.5, \"animate_widgets\": false}");
+	const juce::Image large = snapshot_editor (_proc);
+	ASSERT_EQ (small.getBounds (), juce::Rectangle<int> (0, 0, 930, 550));
+	ASSERT_EQ (large.getBounds (), juce::Rectangle<int> (0, 0, 1395, 825));
+	const juce::Image back = large.rescaled (930, 550, juce::Graphics::highResamplingQuality);
+	long sum_diff = 0;
+	int nbr_far = 0;
+	int nbr_samples = 0;
+	for (int y = 1; y < 549; y += 3)
+	{
+		for (int x = 1; x < 929; x += 3)
+		{
+			const juce::Colour a = small.getPixelAt (x, y);
+			const juce::Colour b = back.getPixelAt (x, y);
+			const int diff = std::max ({ std::abs (int (a.getRed ()) - int (b.getRed ())),
+			                             std::abs (int (a.getGreen ()) - int (b.getGreen ())),
+			                             std::abs (int (a.getBlue ()) - int (b.getBlue ())) });
+			sum_diff += diff;
+			nbr_far += (diff > 64) ? 1 : 0;
+			++nbr_samples;
+		}
+	}
+	// Only the edges of fine marks and text differ after the round trip.
+	EXPECT_LT (double (sum_diff) / nbr_samples, 4.0);
+	EXPECT_LT (nbr_far * 100, nbr_samples);
+}
+
+TEST (PluginEditorRenderer, SoftwareRenderersAreToldByName)
+{
+	for (const auto &[name_0, software_flag] :
+	     std::vector<std::pair<const char *, bool>>{ { "llvmpipe (LLVM 15.0.6, 256 bits)", true },
+	                                                 { "softpipe", true },
+	                                                 { "Software Rasterizer", true },
+	                                                 { "GDI Generic", true },
+	                                                 { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false },
+	                                                 { "NVIDIA GeForce RTX 3060/PCIe/SSE2", false },
+	                                                 { "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false },
+	                                                 { "", false } })
+	{
+		EXPECT_EQ (CindraveGui::is_software_renderer (name_0), software_flag) << name_0;
+	}
 }

@@ -1,8 +1,11 @@
 #include "EditorShot.h"
 
 #include "PluginUnderTest.h"
+#include "WindowSystemSync.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <ctime>
 
 namespace
 {
@@ -107,6 +110,56 @@ bool save_editor_screenshot (float scale, const juce::File &png, juce::String &e
 		}
 		juce::MessageManager::getInstance ()->runDispatchLoopUntil (1000);
 	}
+	return true;
+}
+
+bool measure_editor_idle (float scale, double shown_s, double hidden_s, juce::String &report)
+{
+	FreshHome home;
+	home.get_settings_file ().getParentDirectory ().createDirectory ();
+	home.get_settings_file ().replaceWithText ("{\"window_size\": " + juce::String (scale) + "}");
+
+	auto plugin_uptr = load_plugin ();
+	if (plugin_uptr == nullptr)
+	{
+		report = "the plug-in did not load";
+		return false;
+	}
+	juce::AudioProcessorEditor *editor_ptr = plugin_uptr->createEditorIfNeeded ();
+	if (editor_ptr == nullptr)
+	{
+		report = "no editor";
+		return false;
+	}
+	juce::DocumentWindow window ("Cindravel", juce::Colours::black, 0);
+	window.setUsingNativeTitleBar (true);
+	window.setContentOwned (editor_ptr, true);
+	window.setTopLeftPosition (0, 0);
+	window.setVisible (true);
+	// Let the first frames and the context's set-up pass.
+	juce::MessageManager::getInstance ()->runDispatchLoopUntil (2000);
+
+	const auto run_phase = [&report] (const char *name, double seconds)
+	{
+		const std::clock_t start = std::clock ();
+		juce::MessageManager::getInstance ()->runDispatchLoopUntil (int (seconds * 1000));
+		const double cpu_s = double (std::clock () - start) / CLOCKS_PER_SEC;
+		report << name << ": " << juce::String (cpu_s, 2) << " s CPU in " << juce::String (seconds, 1) << " s ("
+		       << juce::String (100 * cpu_s / seconds, 1) << " % of one core)\n";
+	};
+	report << "editor " << editor_ptr->getWidth () << " x " << editor_ptr->getHeight () << "\n";
+	run_phase ("shown", shown_s);
+	const auto set_shown = [&window] (bool flag)
+	{
+		window.setVisible (flag);
+#if JUCE_LINUX
+		sync_window_system ();
+#endif
+	};
+	set_shown (false);
+	run_phase ("hidden", hidden_s);
+	set_shown (true);
+	run_phase ("shown again", shown_s);
 	return true;
 }
 

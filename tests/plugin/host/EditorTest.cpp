@@ -3,6 +3,7 @@
 // Needs an X display (the test command runs this suite under xvfb-run).
 
 #include "EditorShot.h"
+#include "NativeWindow.h"
 #include "PluginUnderTest.h"
 #include "StateHelpers.h"
 
@@ -175,3 +176,92 @@ TEST (PluginEditor, ThePicturesReachTheScreen)
 	EXPECT_LT (nbr_plain * 10, nbr_samples);
 	EXPECT_GT (colour_set.size (), 50u);
 }
+
+#if JUCE_LINUX
+namespace
+{
+
+// VST2 dispatcher opcodes and the rectangle effEditGetRect hands back.
+constexpr juce::int32 eff_edit_get_rect = 13;
+constexpr juce::int32 eff_edit_open = 14;
+constexpr juce::int32 eff_edit_close = 15;
+constexpr juce::int32 eff_edit_idle = 19;
+
+struct EditRect
+{
+	juce::int16 top;
+	juce::int16 left;
+	juce::int16 bottom;
+	juce::int16 right;
+};
+
+juce::Rectangle<int> get_edit_rect (juce::AudioPluginInstance &plugin)
+{
+	EditRect *rect_ptr = nullptr;
+	juce::VSTPluginFormat::dispatcher (&plugin, eff_edit_get_rect, 0, 0, &rect_ptr, 0);
+	if (rect_ptr == nullptr)
+	{
+		return {};
+	}
+	return { rect_ptr->left, rect_ptr->top, rect_ptr->right - rect_ptr->left, rect_ptr->bottom - rect_ptr->top };
+}
+
+// The host's idle calls, with its own messages in between.
+void idle (juce::AudioPluginInstance &plugin, int ms)
+{
+	for (int i = 0; i < ms / 10; ++i)
+	{
+		juce::VSTPluginFormat::dispatcher (&plugin, eff_edit_idle, 0, 0, nullptr, 0);
+		juce::MessageManager::getInstance ()->runDispatchLoopUntil (10);
+	}
+}
+
+} // namespace
+
+// A VST2 host sizes its window from effEditGetRect, asked before and after
+// the editor opens in a bare window of its own: the size it is told is the
+// size of every window the editor draws in, at every "window_size".
+TEST (PluginEditor, TheVst2WindowIsTheSizeTheHostIsTold)
+{
+	if (! has_display ())
+	{
+		GTEST_SKIP () << "no display";
+	}
+	if (! is_vst2 ())
+	{
+		GTEST_SKIP () << "VST2 only";
+	}
+	for (const auto &[scale, w, h] :
+	     std::vector<std::tuple<float, int, int>>{ { 1.0f, 930, 550 }, { 1.5f, 1395, 825 } })
+	{
+		FreshHome home;
+		home.get_settings_file ().getParentDirectory ().createDirectory ();
+		home.get_settings_file ().replaceWithText (
+		    "{\"animate_widgets\": false, \"window_size\": " + juce::String (scale) + "}");
+		auto plugin_uptr = load_plugin ();
+		ASSERT_NE (plugin_uptr, nullptr);
+		const juce::Rectangle<int> told (0, 0, w, h);
+		EXPECT_EQ (get_edit_rect (*plugin_uptr), told) << scale << ", before the editor opens";
+
+		NativeWindow host_window;
+		ASSERT_TRUE (host_window.is_valid ());
+		juce::VSTPluginFormat::dispatcher (plugin_uptr.get (), eff_edit_open, 0, 0, host_window.get_handle (), 0);
+		const juce::Rectangle<int> rect = get_edit_rect (*plugin_uptr);
+		EXPECT_EQ (rect, told) << scale << ", open";
+		host_window.resize (rect.getWidth (), rect.getHeight ());
+		host_window.set_shown (true);
+		idle (*plugin_uptr, 1000);
+
+		EXPECT_EQ (get_edit_rect (*plugin_uptr), told) << scale << ", shown";
+		// The plug-in's window and, where OpenGL renders, its surface inside.
+		const std::vector<juce::Rectangle<int>> inside = host_window.list_descendants ();
+		ASSERT_GE (inside.size (), 1u) << scale;
+		for (const juce::Rectangle<int> &area : inside)
+		{
+			EXPECT_EQ (area, told) << scale;
+		}
+		juce::VSTPluginFormat::dispatcher (plugin_uptr.get (), eff_edit_close, 0, 0, nullptr, 0);
+		idle (*plugin_uptr, 50);
+	}
+}
+#endif

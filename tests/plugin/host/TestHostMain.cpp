@@ -10,6 +10,8 @@
 //                       (--exchange-patch=<patch file> | --exchange-state=<chunk file>)
 //   cindravel_test_host --format=... --plugin=... --editor-screenshot=<png> [--window-size=<scale>]
 //                       (needs an X display; xvfb-run gives one)
+//   cindravel_test_host --format=... --plugin=... --editor-idle=<seconds> [--window-size=<scale>]
+//                       (the CPU time of an open, idle editor: shown, hidden, shown again)
 
 #include "EditorShot.h"
 #include "Exchange.h"
@@ -43,6 +45,7 @@ int main (int argc, char *argv[])
 	juce::File plugin_file;
 	juce::File screenshot;
 	float window_size = 1.0f;
+	double idle_s = 0;
 	for (int i = 0; i < argc; ++i)
 	{
 		const juce::String arg (argv[i]);
@@ -78,6 +81,10 @@ int main (int argc, char *argv[])
 		else if (arg.startsWith ("--editor-screenshot="))
 		{
 			screenshot = juce::File (arg.fromFirstOccurrenceOf ("=", false, false));
+		}
+		else if (arg.startsWith ("--editor-idle="))
+		{
+			idle_s = arg.fromFirstOccurrenceOf ("=", false, false).getDoubleValue ();
 		}
 		else if (arg.startsWith ("--window-size="))
 		{
@@ -115,6 +122,14 @@ int main (int argc, char *argv[])
 			return 1;
 		}
 		return 0;
+	}
+
+	if (idle_s > 0)
+	{
+		juce::String report;
+		const bool ok_flag = TestHost::measure_editor_idle (window_size, idle_s, idle_s, report);
+		std::fprintf (ok_flag ? stdout : stderr, "%s", report.toRawUTF8 ());
+		return ok_flag ? 0 : 1;
 	}
 
 	if (bench_flag)

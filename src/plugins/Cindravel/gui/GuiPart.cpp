@@ -77,6 +77,14 @@ void GuiPart::set_animation_enabled (bool flag)
 	}
 }
 
+void GuiPart::set_window_shown (bool flag)
+{
+	for (auto &node : _part_map)
+	{
+		node.second->set_window_shown (flag);
+	}
+}
+
 void GuiPart::apply_values (const ValueMap &value_map)
 {
 	for (auto &node : _slider_map)

@@ -61,6 +61,11 @@ public:
 	// The editor's animation switch. The base passes it to every child part.
 	virtual void set_animation_enabled (bool flag);
 
+	// Whether the editor's window can be seen. Parts whose timers run
+	// whatever the animation switch says stop them while it cannot. The base
+	// passes it to every child part.
+	virtual void set_window_shown (bool flag);
+
 	// Every registered slider and button shows its engine value, and this
 	// part's own control listeners hear of it. Child parts' listeners are not
 	// reached; their sliders and buttons are, through the merged registries.

@@ -11,6 +11,7 @@ PluginEditor::PluginEditor (PluginProcessor &processor)
 : juce::AudioProcessorEditor (processor)
 , GuiInterface (processor)
 , _processor (processor)
+, _window_watch (*this, [this] (bool shown_flag) { window_shown_changed (shown_flag); })
 {
 	setLookAndFeel (get_default_look_and_feel ());
 	addAndMakeVisible (use_gui ());
@@ -58,7 +59,7 @@ juce::Rectangle<int> PluginEditor::compute_size (float scale) noexcept
 bool PluginEditor::is_active () const
 {
 	const juce::Component *top_ptr = getTopLevelComponent ();
-	return top_ptr != nullptr && top_ptr->hasKeyboardFocus (true) && isShowing ();
+	return top_ptr != nullptr && top_ptr->hasKeyboardFocus (true) && _window_watch.is_shown ();
 }
 
 void PluginEditor::paint (juce::Graphics &g)
@@ -68,7 +69,19 @@ void PluginEditor::paint (juce::Graphics &g)
 
 void PluginEditor::resized ()
 {
-	use_gui ().setBounds (getLocalBounds ());
+	// The frame keeps its 930 × 550 design and is drawn scaled to the
+	// window, both ways, as a whole: mouse positions, menus and the context's
+	// rendering follow the transform.
+	CindraveGui &gui = use_gui ();
+	gui.setBounds (0, 0, _base_width, _base_height);
+	const int w = getWidth ();
+	const int h = getHeight ();
+	if (w <= 0 || h <= 0 || (w == _base_width && h == _base_height))
+	{
+		gui.setTransform (juce::AffineTransform ());
+		return;
+	}
+	gui.setTransform (juce::AffineTransform::scale (float (w) / float (_base_width), float (h) / float (_base_height)));
 }
 
 void PluginEditor::refresh ()
@@ -80,6 +93,12 @@ void PluginEditor::refresh ()
 
 void PluginEditor::timerCallback ()
 {
+	// What the mailbox holds keeps (the newest value of each control) until
+	// the window shows again.
+	if (! _window_watch.is_shown ())
+	{
+		return;
+	}
 	deliver_pending ();
 }
 
@@ -91,4 +110,14 @@ void PluginEditor::follow_active_state ()
 		use_gui ().set_animation_enabled (active_flag && SettingsFile::read_animate_widgets ());
 		_last_active_flag = active_flag;
 	}
+}
+
+void PluginEditor::window_shown_changed (bool shown_flag)
+{
+	if (shown_flag)
+	{
+		use_gui ().set_animation_enabled (SettingsFile::read_animate_widgets ());
+	}
+	use_gui ().set_window_shown (shown_flag);
+	_last_active_flag = is_active ();
 }

@@ -1,20 +1,24 @@
 #pragma once
 
 #include "host/GuiInterface.h"
+#include "host/WindowWatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class PluginProcessor;
 
 // The window the host shows for an instance: 930 × 550 pixels times the
-// settings file's "window_size", holding the editor frame. It is the
+// settings file's "window_size", holding the editor frame, whose 930 × 550
+// design is drawn scaled to the window as a whole. It is the
 // GuiInterface of the instance while it is open, and empties the editor
 // mailbox at every tick of its timer.
 //
-// The animations follow "animate_widgets" when the window opens; at every
-// refresh of all controls they follow whether the window is active (it has
-// the keyboard focus and is showing), but only when that changed since the
-// last refresh.
+// The animations follow "animate_widgets" when the window opens and each
+// time it shows again; at every refresh of all controls they follow whether
+// the window is active (it has the keyboard focus and is shown), but only
+// when that changed since the last evaluation. While the window cannot be
+// seen, the editor does nothing: no animation, no rendering, and what the
+// mailbox holds waits until it shows.
 class PluginEditor
 : public juce::AudioProcessorEditor
 , public GuiInterface
@@ -35,8 +39,12 @@ public:
 	static constexpr int _max_side = 16384;
 
 	// Whether the window has the keyboard focus (on itself or inside) and is
-	// showing.
+	// shown.
 	virtual bool is_active () const;
+
+	// Whether the window can be seen, as last looked at.
+	bool is_window_shown () const noexcept { return _window_watch.is_shown (); }
+	WindowWatch &use_window_watch () noexcept { return _window_watch; }
 
 	// juce::Component
 	void paint (juce::Graphics &g) override;
@@ -44,6 +52,11 @@ public:
 
 	// GuiInterface
 	void refresh () override;
+
+	// The window was shown or hidden (the window watch tells): the frame
+	// follows, a window shown again starts its animations as one that
+	// opens, and the active state is evaluated.
+	void window_shown_changed (bool shown_flag);
 
 private:
 	void timerCallback () override;
@@ -55,4 +68,5 @@ private:
 	PluginProcessor &_processor;
 	juce::ComponentBoundsConstrainer _constrainer;
 	bool _last_active_flag = true;
+	WindowWatch _window_watch;
 };

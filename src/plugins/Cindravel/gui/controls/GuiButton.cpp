@@ -1,5 +1,6 @@
 #include "gui/controls/GuiButton.h"
 
+#include "gui/MenuOptions.h"
 #include "gui/controls/ToggleImage.h"
 #include "host/DspInterface.h"
 #include "host/GuiInterface.h"
@@ -67,7 +68,7 @@ void GuiButton::mouseDown (const juce::MouseEvent &e)
 	{
 		juce::Component::SafePointer<GuiButton> button_sptr (this);
 		build_context_menu (gui_ptr->use_dsp_interface ())
-		    .showMenuAsync (juce::PopupMenu::Options (),
+		    .showMenuAsync (MenuOptions::at_pointer (*this),
 		                    [button_sptr] (int result)
 		                    {
 			                    if (button_sptr != nullptr)

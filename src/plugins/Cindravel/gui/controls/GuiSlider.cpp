@@ -1,6 +1,7 @@
 #include "gui/controls/GuiSlider.h"
 
 #include "gui/DescText.h"
+#include "gui/MenuOptions.h"
 #include "gui/frame/CindraveGui.h"
 #include "gui/macro/MacroSection.h"
 #include "gui/modulation/ModulationParamSection.h"
@@ -470,7 +471,7 @@ void GuiSlider::show_context_menu (DspInterface &dsp)
 {
 	auto content_sptr = std::make_shared<MenuContent> (build_context_menu (dsp));
 	juce::Component::SafePointer<GuiSlider> slider_sptr (this);
-	content_sptr->menu.showMenuAsync (juce::PopupMenu::Options (),
+	content_sptr->menu.showMenuAsync (MenuOptions::at_pointer (*this),
 	                                  [slider_sptr, content_sptr] (int result)
 	                                  {
 		                                  if (slider_sptr != nullptr)

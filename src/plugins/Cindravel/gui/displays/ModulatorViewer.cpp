@@ -35,7 +35,20 @@ ModulatorViewer::~ModulatorViewer ()
 
 void ModulatorViewer::set_running (bool flag)
 {
-	if (! flag)
+	_running_asked_flag = flag;
+	follow_running ();
+}
+
+void ModulatorViewer::set_window_shown (bool flag)
+{
+	_window_shown_flag = flag;
+	follow_running ();
+	GuiPart::set_window_shown (flag);
+}
+
+void ModulatorViewer::follow_running ()
+{
+	if (! _running_asked_flag || ! _window_shown_flag)
 	{
 		_reader.forget_phase ();
 		stopTimer ();

@@ -35,6 +35,10 @@ public:
 	void set_running (bool flag);
 	bool is_running () const noexcept { return _reader.get_phase_output () != nullptr; }
 
+	// A viewer asked to run stops while the editor's window cannot be seen,
+	// and starts again when it shows.
+	void set_window_shown (bool flag) override;
+
 	int get_base_id () const noexcept { return _base_id; }
 	const juce::Path &get_curve () const noexcept { return _curve; }
 	const ViewerReader &use_reader () const noexcept { return _reader; }
@@ -63,6 +67,11 @@ protected:
 	void set_phase_offset (double ofs) noexcept { _reader.set_phase_offset (ofs); }
 
 private:
+	// Runs while asked to and shown.
+	void follow_running ();
+
+	bool _running_asked_flag = false;
+	bool _window_shown_flag = true;
 	int _base_id;
 	ViewerReader _reader;
 	juce::Path _curve;

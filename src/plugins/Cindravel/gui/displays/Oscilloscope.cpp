@@ -23,6 +23,7 @@ Oscilloscope::Oscilloscope (const ParamMap &param_map, const ValueMap &value_map
 {
 	// One start point and one point per sample: no allocation per tick.
 	_trace.preallocateSpace (3 * (_history_len + 1));
+	_next_trace.preallocateSpace (3 * (_history_len + 1));
 }
 
 Oscilloscope::~Oscilloscope ()
@@ -79,18 +80,25 @@ void Oscilloscope::timerCallback ()
 		_history.push (_reader.read_sample ());
 	}
 
-	_trace.clear ();
+	_next_trace.clear ();
 	if (_plotted_id != -1)
 	{
 		const float w = float (getWidth ());
 		const float h = float (getHeight ());
-		_trace.startNewSubPath (-edge, h * 0.5f);
+		_next_trace.startNewSubPath (-edge, h * 0.5f);
 		for (int i = 0; i < _history_len; ++i)
 		{
 			const float x = float (i) / float (_history_len) * (w + 2 * edge) - edge;
 			const float y = _history.get_oldest (i) * (h - 2 * edge) + edge;
-			_trace.lineTo (x, y);
+			_next_trace.lineTo (x, y);
 		}
 	}
+	// A trace that did not move asks for no frame: a still scope costs
+	// nothing.
+	if (_next_trace == _trace)
+	{
+		return;
+	}
+	_trace.swapWithPath (_next_trace);
 	repaint ();
 }

@@ -57,6 +57,8 @@ public:
 private:
 	History _history;
 	juce::Path _trace;
+	// The next tick's trace, built beside the shown one.
+	juce::Path _next_trace;
 	const ValueMap &_value_map;
 	const ParamMap &_param_map;
 	int _plotted_id = -1;

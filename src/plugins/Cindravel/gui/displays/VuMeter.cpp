@@ -61,6 +61,19 @@ void VuMeter::paint (juce::Graphics &g)
 	}
 }
 
+void VuMeter::set_window_shown (bool flag)
+{
+	if (flag)
+	{
+		startTimer (_interval_ms);
+	}
+	else
+	{
+		stopTimer ();
+	}
+	GuiPart::set_window_shown (flag);
+}
+
 void VuMeter::timerCallback ()
 {
 	if (! is_live ())

@@ -10,7 +10,7 @@
 // every 50 ms, shown in whole segments over a column of unlit ones. A new
 // peak is held for four readings, then the meter falls towards the current
 // level. It runs from construction to destruction, whatever the editor's
-// animation switch says.
+// animation switch says, except while the editor's window cannot be seen.
 //
 // Message thread only (its paint may run on the render thread under the
 // message-thread lock). A meter that has no size yet or no engine bridge
@@ -38,6 +38,9 @@ public:
 
 	void paint (juce::Graphics &g) override;
 	void timerCallback () override;
+
+	// The meter stops while the editor's window cannot be seen.
+	void set_window_shown (bool flag) override;
 
 private:
 	bool is_live () const noexcept;

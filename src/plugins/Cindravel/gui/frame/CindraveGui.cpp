@@ -1,6 +1,7 @@
 #include "gui/frame/CindraveGui.h"
 
 #include "gui/GuiLayout.h"
+#include "gui/MenuOptions.h"
 #include "gui/browser/DeleteSection.h"
 #include "gui/browser/PatchBrowser.h"
 #include "gui/browser/PatchSelector.h"
@@ -28,6 +29,7 @@
 #include "engine/desc/ParamIds.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -53,7 +55,8 @@ constexpr int _global_row_h = 165;
 
 constexpr float _version_font_height = 14;
 
-// Under the width beyond the three columns: the plate's graphite.
+// Under the plate, where a frame narrower than the design leaves none: the
+// plate's graphite.
 constexpr juce::uint32 _empty_colour = 0xff1c1e22;
 
 // Every slider of the map whose parameter has an output in out_map.
@@ -113,15 +116,8 @@ CindraveGui::CindraveGui (GuiInterface &gui, PluginEngine &engine)
 		    }
 	    });
 
-	// Eight samples first; the framework makes the context without
-	// multisampling where the system offers none.
-	juce::OpenGLPixelFormat pixel_format (8, 8, 16, 0);
-	pixel_format.multisamplingLevel = 8;
-	_opengl_context.setPixelFormat (pixel_format);
-	_opengl_context.setMultisamplingEnabled (true);
-	_opengl_context.setContinuousRepainting (true);
-	_opengl_context.setRenderer (this);
-	_opengl_context.attachTo (*getTopLevelComponent ());
+	_self_sptr = this;
+	attach_context ();
 
 	_macros_section_uptr = std::make_unique<MacrosSection> (param_map);
 	_dsp_section_uptr = std::make_unique<DSPSection> (param_map);
@@ -163,6 +159,10 @@ CindraveGui::CindraveGui (GuiInterface &gui, PluginEngine &engine)
 	_patch_browser_uptr->set_delete_section (_delete_section_uptr.get ());
 
 	set_gui_interface (&gui);
+	// Nothing runs before the editor window says its window is shown: the
+	// pages and the level meters started their timers when built.
+	GuiPart::set_animation_enabled (false);
+	GuiPart::set_window_shown (false);
 
 	_version_label.setFont (Fonts::get_instance ().get_font (0).withHeight (_version_font_height));
 	_version_label.setJustificationType (juce::Justification::centredLeft);
@@ -340,51 +340,20 @@ const UpdateMemory *CindraveGui::get_update_memory () const noexcept
 	return _update_memory_uptr.get ();
 }
 
-// The plate is drawn column by column over the columns as the layout made
-// them, so its panels stay under their sections at every size: the columns
-// keep their widths while the heights follow the window. Width beyond the
-// three columns shows the plate's graphite.
+// The plate covers the frame, stretched to it (its proportions differ from
+// the design's by a pixel). The editor window scales the whole frame.
 void CindraveGui::paint (juce::Graphics &g)
 {
 	const int w = getWidth ();
 	const int h = getHeight ();
+	_nbr_paints.fetch_add (1);
 	g.fillAll (juce::Colour (_empty_colour));
 	_background = ResourceTable::get_picture (ResourceIds::_editor_background);
 	if (! _background.isValid () || w <= 0 || h <= 0)
 	{
 		return;
 	}
-	const int left_w = std::min (_left_w, w);
-	const int middle_w = std::min (_middle_w, w - left_w);
-	// The right column takes the plate's last pixels past its 336 too.
-	const int right_w = std::min (_design_w - _left_w - _middle_w, w - left_w - middle_w);
-	const struct
-	{
-		int design_x;
-		int design_w;
-		int x;
-		int w;
-	} column_arr[] = {
-		{ 0, _left_w, 0, left_w },
-		{ _left_w, _middle_w, left_w, middle_w },
-		{ _left_w + _middle_w, _design_w - _left_w - _middle_w, left_w + middle_w, right_w },
-	};
-	const float plate_per_design = float (_background.getWidth ()) / float (_design_w);
-	const float sy = float (h) / float (_background.getHeight ());
-	for (const auto &col : column_arr)
-	{
-		if (col.w <= 0)
-		{
-			continue;
-		}
-		juce::Graphics::ScopedSaveState save_state (g);
-		g.reduceClipRegion (col.x, 0, col.w, h);
-		const float sx = float (col.w) / (float (col.design_w) * plate_per_design);
-		const auto transform = juce::AffineTransform::translation (-float (col.design_x) * plate_per_design, 0.0f)
-		                           .scaled (sx, sy)
-		                           .translated (float (col.x), 0.0f);
-		g.drawImageTransformed (_background, transform);
-	}
+	g.drawImage (_background, 0, 0, w, h, 0, 0, _background.getWidth (), _background.getHeight ());
 }
 
 void CindraveGui::resized ()
@@ -439,8 +408,102 @@ void CindraveGui::paint_background (juce::Graphics &g)
 void CindraveGui::set_animation_enabled (bool flag)
 {
 	_animation_flag = flag;
-	_opengl_context.setContinuousRepainting (flag);
-	GuiPart::set_animation_enabled (flag);
+	apply_animation ();
+}
+
+void CindraveGui::set_window_shown (bool flag)
+{
+	if (flag == _window_shown_flag)
+	{
+		return;
+	}
+	_window_shown_flag = flag;
+	apply_animation ();
+	GuiPart::set_window_shown (flag);
+}
+
+void CindraveGui::apply_animation ()
+{
+	GuiPart::set_animation_enabled (is_animating ());
+}
+
+namespace
+{
+
+// A software renderer met in this process: later editors make no context.
+std::atomic<bool> _software_renderer_flag{ false };
+
+constexpr int _nbr_samples_asked = 8;
+
+} // namespace
+
+bool CindraveGui::is_software_renderer_known () noexcept
+{
+	return _software_renderer_flag.load ();
+}
+
+bool CindraveGui::is_software_renderer (const juce::String &renderer_name)
+{
+	// Mesa's (llvmpipe, softpipe, the older swrast) and Windows' own.
+	for (const char *name_0 : { "llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic" })
+	{
+		if (renderer_name.containsIgnoreCase (name_0))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+void CindraveGui::attach_context ()
+{
+	if (is_software_renderer_known ())
+	{
+		return;
+	}
+	// Eight samples first; where the system offers none, the framework makes
+	// the context without.
+	juce::OpenGLPixelFormat pixel_format (8, 8, 16, 0);
+	pixel_format.multisamplingLevel = _nbr_samples_asked;
+	_opengl_context.setPixelFormat (pixel_format);
+	_opengl_context.setMultisamplingEnabled (true);
+	_opengl_context.setContinuousRepainting (false);
+	_opengl_context.setRenderer (this);
+	_opengl_context.attachTo (*this);
+}
+
+void CindraveGui::newOpenGLContextCreated ()
+{
+	using namespace juce::gl;
+	GLint nbr_samples = 0;
+	glGetIntegerv (GL_SAMPLES, &nbr_samples);
+	_nbr_samples.store (std::max (int (nbr_samples), 1));
+	const auto *renderer_0 = reinterpret_cast<const char *> (glGetString (GL_RENDERER));
+	const juce::String renderer_name = (renderer_0 != nullptr) ? juce::String (renderer_0) : juce::String ();
+	juce::Component::SafePointer<CindraveGui> self_sptr = _self_sptr;
+	juce::MessageManager::callAsync (
+	    [self_sptr, renderer_name] ()
+	    {
+		    if (CindraveGui *self_ptr = self_sptr.getComponent ())
+		    {
+			    self_ptr->context_made (renderer_name);
+		    }
+	    });
+}
+
+void CindraveGui::context_made (const juce::String &renderer_name)
+{
+	_renderer_name = renderer_name;
+	if (! is_software_renderer (renderer_name))
+	{
+		return;
+	}
+	// A software renderer redraws the whole window for every frame, at
+	// several times the cost of the framework's renderer, which redraws only
+	// what changed: once per process, the context is let go.
+	_software_renderer_flag.store (true);
+	_opengl_context.detach ();
+	repaint ();
 }
 
 void CindraveGui::buttonClicked (juce::Button *button_ptr)
@@ -479,7 +542,7 @@ void CindraveGui::version_checked (std::unique_ptr<UpdateMemory> memory_uptr)
 void CindraveGui::show_settings_menu ()
 {
 	juce::Component::SafePointer<CindraveGui> self_sptr (this);
-	build_settings_menu ().showMenuAsync (juce::PopupMenu::Options ().withMousePosition (),
+	build_settings_menu ().showMenuAsync (MenuOptions::at_pointer (*this),
 	                                      [self_sptr] (int result)
 	                                      {
 		                                      if (CindraveGui *self_ptr = self_sptr.getComponent ())

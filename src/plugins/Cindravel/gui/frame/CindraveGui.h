@@ -4,6 +4,7 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
 #include <memory>
 
 class DeleteSection;
@@ -27,8 +28,14 @@ class VersionCheck;
 // three columns over the background plate, and the renderer of the editor's
 // OpenGL context. It holds the editor's selected control and its
 // note-display switch, the settings menu and the buttons of the top-left
-// panel, and passes the animation switch to the context and to every
-// section.
+// panel, and passes the animation switch to every section.
+//
+// The context renders when something asks for a repaint, not continuously:
+// the animations ask at their rates while the switch is on and the window is
+// shown. Where the system's OpenGL is a software renderer, the editor is
+// painted by the framework's own renderer instead, which redraws only what
+// changed where OpenGL redraws the whole window for each frame: the first
+// context in a process tells, and is let go; later editors make none.
 //
 // The version check runs on a thread of its own; the "update" button is
 // added when its answer, a newer version, arrives on the message thread.
@@ -87,7 +94,28 @@ public:
 	// The version check's answer, once it came (nullptr before).
 	const UpdateMemory *get_update_memory () const noexcept;
 
+	// The animation switch, and whether the animations run: the switch on
+	// and the window shown.
 	bool is_animation_enabled () const noexcept { return _animation_flag; }
+	bool is_animating () const noexcept { return _animation_flag && _window_shown_flag; }
+
+	// Whether the editor's window can be seen (the editor window watches it;
+	// false until it says so). While it cannot, nothing runs: no animation,
+	// no timer of any section.
+	void set_window_shown (bool flag) override;
+	bool is_window_shown () const noexcept { return _window_shown_flag; }
+
+	// How many times the frame was drawn (by the context or by the
+	// framework's renderer), the context's renderer's name (empty before a
+	// context was made) and its samples per pixel.
+	int get_nbr_paints () const noexcept { return _nbr_paints.load (); }
+	const juce::String &get_renderer_name () const noexcept { return _renderer_name; }
+	int get_nbr_samples () const noexcept { return _nbr_samples.load (); }
+
+	// Whether a software OpenGL renderer was met in this process.
+	static bool is_software_renderer_known () noexcept;
+	// Names the system's software renderers give themselves.
+	static bool is_software_renderer (const juce::String &renderer_name);
 
 	DSPSection &use_dsp_section () const noexcept { return *_dsp_section_uptr; }
 	GlobalSection &use_global_section () const noexcept { return *_global_section_uptr; }
@@ -116,8 +144,8 @@ public:
 	void buttonClicked (juce::Button *button_ptr) override;
 
 	// juce::OpenGLRenderer: the editor is drawn by the context's component
-	// painting.
-	void newOpenGLContextCreated () override {}
+	// painting; the first only tells what the context is.
+	void newOpenGLContextCreated () override;
 	void renderOpenGL () override {}
 	void openGLContextClosing () override {}
 
@@ -125,6 +153,14 @@ private:
 	// The answer of the version check, on the message thread.
 	void version_checked (std::unique_ptr<UpdateMemory> memory_uptr);
 	void show_settings_menu ();
+
+	// Sets the context up, multisampled, and attaches it, unless a software
+	// renderer is known.
+	void attach_context ();
+	// The sections' timers follow the switch and the window.
+	void apply_animation ();
+	// On the message thread: what the render thread found of the context.
+	void context_made (const juce::String &renderer_name);
 
 	std::unique_ptr<VersionCheck> _version_check_uptr;
 	std::unique_ptr<UpdateMemory> _update_memory_uptr;
@@ -149,4 +185,10 @@ private:
 	juce::Component::SafePointer<GuiSlider> _selected_slider_sptr;
 	bool _note_display_flag = false;
 	bool _animation_flag = false;
+	bool _window_shown_flag = false;
+	std::atomic<int> _nbr_paints{ 0 };
+	std::atomic<int> _nbr_samples{ 0 };
+	juce::String _renderer_name;
+	// Made on the message thread, copied on the render thread.
+	juce::Component::SafePointer<CindraveGui> _self_sptr;
 };

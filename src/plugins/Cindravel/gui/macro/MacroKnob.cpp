@@ -1,5 +1,6 @@
 #include "gui/macro/MacroKnob.h"
 
+#include "gui/MenuOptions.h"
 #include "gui/macro/MacroSlider.h"
 #include "host/DspInterface.h"
 #include "host/GuiInterface.h"
@@ -64,7 +65,7 @@ void MacroKnob::mouseDown (const juce::MouseEvent &e)
 	}
 	auto content_sptr = std::make_shared<MenuContent> (build_menu ());
 	juce::Component::SafePointer<MacroKnob> self_sptr (this);
-	content_sptr->menu.showMenuAsync (juce::PopupMenu::Options (),
+	content_sptr->menu.showMenuAsync (MenuOptions::at_pointer (*this),
 	                                  [self_sptr, content_sptr] (int result)
 	                                  {
 		                                  if (self_sptr != nullptr)

@@ -1,6 +1,7 @@
 #include "gui/macro/MacroSlider.h"
 
 #include "gui/DescText.h"
+#include "gui/MenuOptions.h"
 #include "gui/frame/CindraveGui.h"
 #include "gui/modulation/ModulationSection.h"
 #include "host/DspInterface.h"
@@ -148,7 +149,7 @@ void MacroSlider::mouseDown (const juce::MouseEvent &e)
 	{
 		auto content_sptr = std::make_shared<MenuContent> (build_menu ());
 		juce::Component::SafePointer<MacroSlider> self_sptr (this);
-		content_sptr->menu.showMenuAsync (juce::PopupMenu::Options (),
+		content_sptr->menu.showMenuAsync (MenuOptions::at_pointer (*this),
 		                                  [self_sptr, content_sptr] (int result)
 		                                  {
 			                                  if (self_sptr != nullptr)

@@ -32,15 +32,6 @@ juce::String make_name (const GuiPart::ParamMap &param_map, int base_id)
 	return name + "GUI";
 }
 
-float find_display_scale ()
-{
-	if (const auto *display_ptr = juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay ())
-	{
-		return float (std::max (display_ptr->scale, 1.0));
-	}
-	return 1.0f;
-}
-
 } // namespace
 
 GraphicalStepSequencer::GraphicalStepSequencer (const ParamMap &param_map, int base_id)
@@ -194,7 +185,9 @@ void GraphicalStepSequencer::paint (juce::Graphics &g)
 	}
 	const int w = getWidth ();
 	const int h = getHeight ();
-	const float scale = find_display_scale ();
+	// The cache has the pixels the picture takes where it is drawn: the
+	// display's and the editor window's scale.
+	const float scale = std::max (g.getInternalContext ().getPhysicalPixelScaleFactor (), 1.0f);
 	const int img_w = std::max (int (float (w) * scale), 1);
 	const int img_h = std::max (int (float (h) * scale), 1);
 	if (! _image.isValid () || _image.getWidth () != img_w || _image.getHeight () != img_h)

@@ -95,7 +95,18 @@ void ModulationOverlay::update_meter_layout ()
 
 bool ModulationOverlay::is_meter_visible (const GuiSlider &slider)
 {
-	return slider.isShowing () && ! slider.isCurrentlyBlockedByAnotherModalComponent ();
+	// The slider and every parent visible, up to the window: whether the
+	// window itself can be seen is the editor's to know (nothing ticks while
+	// it cannot), so this asks the window system nothing, where isShowing
+	// would ask it once per slider and tick.
+	for (const juce::Component *comp_ptr = &slider; comp_ptr != nullptr; comp_ptr = comp_ptr->getParentComponent ())
+	{
+		if (! comp_ptr->isVisible ())
+		{
+			return false;
+		}
+	}
+	return ! slider.isCurrentlyBlockedByAnotherModalComponent ();
 }
 
 void ModulationOverlay::attach_meter (juce::Component &parent, ModulationMeter &meter)

@@ -55,8 +55,9 @@ public:
 	const MeterMap &get_meters () const noexcept { return _meter_map; }
 	const OutputMap &get_mod_source_map () const noexcept { return _mod_source_map; }
 
-	// A meter shows exactly while its slider is on screen and no modal
-	// window blocks it.
+	// A meter shows exactly while its slider and every parent up to the
+	// window are visible and no modal window blocks it (while the window
+	// cannot be seen, no meter is updated).
 	static bool is_meter_visible (const GuiSlider &slider);
 
 	// Puts the meter into parent, above the sections and below the patch
