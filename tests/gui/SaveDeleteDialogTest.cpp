@@ -93,21 +93,32 @@ TEST_F (BrowserFixture, SavingWritesTheSoundAsCrlfJsonAndTheBrowserLoadsIt)
 	EXPECT_DOUBLE_EQ (engine_value (_resonance), 25.0);
 }
 
-TEST_F (BrowserFixture, TheTypedExtensionIsReplacedAndAnExistingPatchOverwritten)
+// A typed name keeps its dots: only a trailing patch extension goes, so no
+// other patch is overwritten by surprise. The exact name of an existing
+// patch still overwrites it.
+TEST_F (BrowserFixture, ATypedNameKeepsItsDotsAndAnExistingPatchIsOverwritten)
 {
+	const juce::File mr = TempRoots::put (user ("leads/Mr.cvp"), make_patch_text ("Jo", "mister", 100));
+	const juce::File pad = TempRoots::put (user ("leads/Pad 2.cvp"), make_patch_text ("Jo", "pad", 200));
+	const std::string mr_before = TempRoots::bytes (mr);
+	const std::string pad_before = TempRoots::bytes (pad);
 	SaveSection &dialog = save_dialog ();
 	const struct
 	{
 		const char *typed;
 		const char *file;
-	} case_arr[] = { { "Lead.v2", "Lead.cvp" }, { "Pluck.cvp", "Pluck.cvp" }, { "Acid", "Acid.cvp" } };
+	} case_arr[] = { { "Mr. Bass", "Mr. Bass.cvp" }, { "Pad 2.0", "Pad 2.0.cvp" }, { "Lead.v2", "Lead.v2.cvp" },
+		             { "Pluck.cvp", "Pluck.cvp" },   { "Lead.CVP", "Lead.cvp" },   { "Acid", "Acid.cvp" } };
 	for (const auto &c : case_arr)
 	{
 		open_on (dialog, user ("leads"));
 		dialog.use_name_editor ().setText (c.typed);
 		EXPECT_TRUE (dialog.save_patch ()) << c.typed;
 		EXPECT_TRUE (user (juce::String ("leads/") + c.file).existsAsFile ()) << c.typed;
+		EXPECT_EQ (dsp ().get_patch_name (), juce::String (c.file).upToLastOccurrenceOf (".", false, false)) << c.typed;
 	}
+	EXPECT_EQ (TempRoots::bytes (mr), mr_before);
+	EXPECT_EQ (TempRoots::bytes (pad), pad_before);
 	juce::var doc;
 	ASSERT_TRUE (PatchText::read_json_file (user ("leads/Acid.cvp"), doc));
 	EXPECT_EQ (doc["info"].toString (), "");
@@ -121,9 +132,9 @@ TEST_F (BrowserFixture, ARefusedNameWritesNothingAnywhereAndSaysSo)
 	dialog.set_listener (&saved);
 	const juce::String outside = base ().getChildFile ("outside").getFullPathName ();
 	const std::set<std::string> before = list_everything ();
-	const juce::String name_arr[] = { "a/b", "../up", "..",   ".hidden", outside, "C:\\evil", "C:evil", "a\\b",
-		                              "CON", "con.v", "Lpt1", "NUL.cvp", "a<b",   "a>b",      "a|b",    "a?b",
-		                              "a*b", "a\"b",  "a:b",  "   ",     "\t",    "trail. .x" };
+	const juce::String name_arr[] = { "a/b", "../up", "..",   ".hidden", outside, "C:\\evil",   "C:evil", "a\\b",
+		                              "CON", "con.v", "Lpt1", "NUL.cvp", "a<b",   "a>b",        "a|b",    "a?b",
+		                              "a*b", "a\"b",  "a:b",  "   ",     "\t",    "trail. .cvp" };
 	for (const juce::String &name : name_arr)
 	{
 		open_on (dialog, user ("Keys"));

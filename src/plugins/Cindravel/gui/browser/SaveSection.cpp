@@ -53,16 +53,18 @@ bool is_allowed_name (const juce::String &name)
 	return PatchTree::is_legal_patch_name (name) && ! name.startsWithChar ('.');
 }
 
-// The typed name with whatever follows its last dot replaced by the patch
-// extension ("Lead.v2" gives Lead.cvp), directly inside the folder. false
-// when the name or the folder may not be used.
+// The typed name as the patch's file directly inside the folder: a trailing
+// patch extension, in any letter case, is dropped and every other dot stays
+// ("Mr. Bass" gives Mr. Bass.cvp, "Lead.CVP" Lead.cvp). false when the name
+// or the folder may not be used.
 bool make_patch_file (const juce::File &folder, const juce::String &typed, juce::File &file)
 {
 	if (typed.startsWithChar ('.'))
 	{
 		return false;
 	}
-	const juce::String stem = typed.containsChar ('.') ? typed.upToLastOccurrenceOf (".", false, false) : typed;
+	const juce::String ext = juce::String (".") + PatchTree::_patch_ext;
+	const juce::String stem = typed.endsWithIgnoreCase (ext) ? typed.dropLastCharacters (ext.length ()) : typed;
 	if (! is_allowed_name (stem))
 	{
 		return false;

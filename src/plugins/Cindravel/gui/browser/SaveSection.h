@@ -12,7 +12,8 @@ class DspInterface;
 //
 // Typed names stay plain names directly inside their User folder, legal on
 // every platform (no separators, no leading dot, no reserved characters or
-// device names); anything else writes nothing. A save that cannot be
+// device names); anything else writes nothing. A typed name keeps its dots:
+// only a trailing patch extension is dropped. A save that cannot be
 // written keeps the dialog open with its fields and says so; the listener
 // hears only of files that were written.
 class SaveSection
