@@ -296,6 +296,27 @@ TEST_F (BrowserFixture, TheSaveDialogListsTheUserFoldersAndClosesOnAClickOutside
 	EXPECT_FALSE (dialog.isVisible ());
 }
 
+// Folders Vol.2 and Vol.3 must not both read "Vol": the user would save
+// into the wrong one.
+TEST_F (BrowserFixture, TheSaveDialogsFolderRowsShowWholeFolderNames)
+{
+	user ("Vol.3").createDirectory ();
+	SaveSection &dialog = save_dialog ();
+	dialog.setVisible (true);
+	FileListBoxModel &model = dialog.use_folder_model ();
+	std::vector<std::string> rows;
+	for (int row = 0; row < model.getNumRows (); ++row)
+	{
+		rows.push_back (model.get_row_text (row).toStdString ());
+	}
+	EXPECT_THAT (rows, ElementsAre ("Factory", "Keys", "leads", "Vol.2", "Vol.3"));
+
+	// Patch rows still go without their extension.
+	click_bank ("User");
+	select_folder ("leads");
+	EXPECT_EQ (browser ().use_patch_model ().get_row_text (3), "UPPER");
+}
+
 TEST_F (BrowserFixture, DeletingAFolderTakesItsContentsAndBothListsRefresh)
 {
 	click_bank ("User");
