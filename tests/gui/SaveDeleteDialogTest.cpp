@@ -389,6 +389,36 @@ TEST_F (BrowserFixture, AFailedDeleteIsReportedAndTheListsKeepTheItem)
 	             ElementsAre ("Zed", "Bass;Sub", "Hit,tom", "Acid", "bass Lead", "broken", "UPPER", "Vol Pad"));
 }
 
+// One read-only sub-folder stops a folder's deletion half way: the dialog
+// says so, and the lists lose what did go.
+TEST_F (BrowserFixture, AFolderDeleteThatFailsPartWayLeavesNoGhostRows)
+{
+	click_bank ("User");
+	select_folder ("leads");
+	TempRoots::put (user ("leads/Deeper/Inner.cvp"));
+	DeletedListener deleted;
+	delete_dialog ().add_listener (&deleted);
+	browser ().use_folder_list ().keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+	ASSERT_EQ (delete_dialog ().get_file (), user ("leads"));
+	{
+		ReadOnlyFolder read_only (user ("leads/Deeper"));
+		if (! read_only.is_effective ())
+		{
+			GTEST_SKIP () << "this system lets every deletion through";
+		}
+		click (delete_dialog ().use_delete_button ());
+	}
+	ASSERT_TRUE (user ("leads/Deeper/Inner.cvp").existsAsFile ());
+	ASSERT_FALSE (user ("leads/Acid.cvp").exists ());
+	EXPECT_TRUE (delete_dialog ().isVisible ());
+	EXPECT_EQ (delete_dialog ().get_message (), "The folder could not be deleted.");
+	EXPECT_TRUE (deleted._file_list.empty ());
+	EXPECT_THAT (folder_rows (), ElementsAre ("Factory", "Keys", "leads", "Vol.2"));
+	EXPECT_TRUE (patch_rows ().empty ());
+	browser ().use_folder_list ().deselectAllRows ();
+	EXPECT_THAT (patch_rows (), ElementsAre ("Zed", "Bass;Sub", "Hit,tom", "Vol Pad"));
+}
+
 TEST_F (BrowserFixture, TheDeleteDialogCentresItsBoxAndClosesOnAClickOutside)
 {
 	DeleteSection &dialog = delete_dialog ();

@@ -540,6 +540,11 @@ void PatchBrowser::file_deleted (const juce::File & /*file*/)
 	repaint ();
 }
 
+void PatchBrowser::delete_failed (const juce::File &file)
+{
+	file_deleted (file);
+}
+
 DspInterface *PatchBrowser::find_dsp () const
 {
 	auto *gui_ptr = findParentComponentOfClass<GuiInterface> ();

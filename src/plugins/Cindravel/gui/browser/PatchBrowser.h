@@ -139,8 +139,10 @@ public:
 	// SaveSection::Listener
 	void patch_saved (const juce::File &file) override;
 
-	// DeleteSection::Listener
+	// DeleteSection::Listener: what is gone leaves the lists, also after a
+	// deletion that failed part way.
 	void file_deleted (const juce::File &file) override;
+	void delete_failed (const juce::File &file) override;
 
 private:
 	DspInterface *find_dsp () const;
