@@ -333,8 +333,10 @@ TEST_F (BrowserFixture, SaveOnAFactoryPatchOpensTheDialogAndLeavesTheFileAlone)
 	const juce::File deep = root ().getChildFile ("Factory/Bass/Deep.cvp");
 	const std::string before = TempRoots::bytes (deep);
 	select_patch ("Deep");
+	click (browser ().use_load_button ());
 	click (browser ().use_save_button ());
 	EXPECT_TRUE (save_dialog ().isVisible ());
+	EXPECT_EQ (save_dialog ().use_name_editor ().getText (), "Deep");
 	EXPECT_EQ (TempRoots::bytes (deep), before);
 
 	// Nothing selected: the dialog too.
@@ -348,6 +350,7 @@ TEST_F (BrowserFixture, SaveOnAUserPatchRewritesItWithCrlfAndReloadsIt)
 {
 	click_bank ("User");
 	select_patch ("Acid");
+	click (browser ().use_load_button ());
 	dsp ().use_value_map ().at (_cutoff)->set_val (2222.0);
 	click (browser ().use_save_button ());
 

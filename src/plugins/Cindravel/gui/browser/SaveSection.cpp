@@ -130,6 +130,12 @@ SaveSection::~SaveSection ()
 	_folder_list.setModel (nullptr);
 }
 
+void SaveSection::show_with_name (const juce::String &name)
+{
+	_name_editor.setText (name, false);
+	setVisible (true);
+}
+
 bool SaveSection::save_patch ()
 {
 	const int row = _folder_list.getSelectedRow (0);

@@ -37,6 +37,9 @@ public:
 
 	void set_listener (Listener *listener_ptr) noexcept { _listener_ptr = listener_ptr; }
 
+	// Shows the dialog with the name filled in.
+	void show_with_name (const juce::String &name);
+
 	// Writes the current sound under the typed name into the selected
 	// folder; true when the file was written. Nothing happens without a
 	// selected folder or with an empty name.
