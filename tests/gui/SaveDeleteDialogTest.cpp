@@ -269,6 +269,95 @@ TEST_F (BrowserFixture, AddFolderCreatesAUserFolderAndSelectsIt)
 	EXPECT_TRUE (dialog.isVisible ());
 }
 
+namespace
+{
+
+// Pixels of the field as light as its hint text (the field itself is dark).
+int count_light_pixels (juce::Component &comp)
+{
+	const juce::Image img = comp.createComponentSnapshot (comp.getLocalBounds ());
+	int count = 0;
+	for (int y = 0; y < img.getHeight (); ++y)
+	{
+		for (int x = 0; x < img.getWidth (); ++x)
+		{
+			count += (img.getPixelAt (x, y).getBrightness () > 0.6f) ? 1 : 0;
+		}
+	}
+	return count;
+}
+
+} // namespace
+
+// A new user with an empty User bank types a name and presses Save: the
+// dialog says a folder is needed and points at the field that makes one;
+// the first folder made then takes the save.
+TEST_F (BrowserFixture, TheFirstSaveWorksOrSaysWhyNot)
+{
+	root ().getChildFile ("User").deleteRecursively ();
+	root ().getChildFile ("User").createDirectory ();
+	_window_uptr->addToDesktop (0);
+	_window_uptr->setVisible (true);
+	SaveSection &dialog = save_dialog ();
+	juce::TextEditor &folder_editor = dialog.use_folder_editor ();
+	dialog.setVisible (true);
+	ASSERT_EQ (dialog.use_folder_model ().getNumRows (), 0);
+	const int hint_pixels = count_light_pixels (folder_editor);
+	ASSERT_GT (hint_pixels, 0);
+	const std::set<std::string> before = list_everything ();
+	dialog.use_name_editor ().setText ("First");
+	click (dialog.use_save_button ());
+	EXPECT_EQ (list_everything (), before);
+	EXPECT_TRUE (dialog.isVisible ());
+	EXPECT_EQ (dialog.get_message (), "Add a folder first: type its name below and press +.");
+	EXPECT_TRUE (folder_editor.hasKeyboardFocus (false));
+
+	// Return in the field makes the folder; the emptied field shows its hint
+	// again and the name is next.
+	folder_editor.setText ("Pads");
+	folder_editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+	pump_messages ();
+	ASSERT_TRUE (user ("Pads").isDirectory ());
+	EXPECT_EQ (dialog.get_message (), "");
+	EXPECT_EQ (folder_editor.getText (), "");
+	EXPECT_FALSE (folder_editor.hasKeyboardFocus (false));
+	EXPECT_TRUE (dialog.use_name_editor ().hasKeyboardFocus (false));
+	EXPECT_EQ (count_light_pixels (folder_editor), hint_pixels);
+
+	click (dialog.use_save_button ());
+	EXPECT_TRUE (user ("Pads/First.cvp").existsAsFile ());
+	EXPECT_FALSE (dialog.isVisible ());
+	_window_uptr->removeFromDesktop ();
+}
+
+// The dialog opens on the folder of the patch that is loaded when that is a
+// User folder; otherwise the folder chosen before stays, or the first one.
+TEST_F (BrowserFixture, TheSaveDialogOpensOnTheCurrentPatchsFolder)
+{
+	SaveSection &dialog = save_dialog ();
+	const auto chosen = [&dialog]
+	{ return dialog.use_folder_model ().get_file_at (dialog.use_folder_list ().getSelectedRow (0)); };
+	ASSERT_TRUE (browser ().load_patch (root ().getChildFile ("Factory/Bass/Deep.cvp")));
+	dialog.setVisible (true);
+	EXPECT_EQ (chosen (), user ("Factory"));
+	dialog.setVisible (false);
+
+	ASSERT_TRUE (browser ().load_patch (user ("leads/Acid.cvp")));
+	dialog.setVisible (true);
+	EXPECT_EQ (chosen (), user ("leads"));
+	dialog.use_folder_list ().selectRow (dialog.use_folder_model ().index_of (user ("Keys")));
+	dialog.setVisible (false);
+
+	ASSERT_TRUE (browser ().load_patch (user ("Vol.2/Vol Pad.cvp")));
+	dialog.setVisible (true);
+	EXPECT_EQ (chosen (), user ("Vol.2"));
+	dialog.setVisible (false);
+
+	ASSERT_TRUE (browser ().load_patch (root ().getChildFile ("Archive/Old/Relic.cvp")));
+	dialog.setVisible (true);
+	EXPECT_EQ (chosen (), user ("Vol.2"));
+}
+
 TEST_F (BrowserFixture, TheSaveDialogListsTheUserFoldersAndClosesOnAClickOutsideItsBox)
 {
 	SaveSection &dialog = save_dialog ();

@@ -45,6 +45,8 @@ const char *const _name_refused = "This name cannot be used for a patch.";
 const char *const _folder_refused = "This name cannot be used for a folder.";
 const char *const _write_failed = "The patch could not be written to this folder.";
 const char *const _folder_failed = "The folder could not be created.";
+const char *const _folder_needed = "Add a folder first: type its name below and press +.";
+const char *const _folder_unchosen = "Choose the folder to save the patch in.";
 
 // A name the user typed, as it may name a file or folder directly inside a
 // User folder: legal on every platform and not hidden.
@@ -141,6 +143,13 @@ bool SaveSection::save_patch ()
 	const int row = _folder_list.getSelectedRow (0);
 	if (row < 0)
 	{
+		// A new user's first save: without a word it would look broken.
+		const bool no_folder_flag = (_folder_model.getNumRows () == 0);
+		show_message (no_folder_flag ? _folder_needed : _folder_unchosen);
+		if (no_folder_flag && _folder_editor.isShowing ())
+		{
+			_folder_editor.grabKeyboardFocus ();
+		}
 		return false;
 	}
 	const juce::File folder = _folder_model.get_file_at (row);
@@ -202,6 +211,12 @@ bool SaveSection::add_folder ()
 
 	show_message ({});
 	_folder_editor.clear ();
+	// The name is next; the emptied field shows its hint again once it has
+	// no focus.
+	if (_name_editor.isShowing ())
+	{
+		_name_editor.grabKeyboardFocus ();
+	}
 	refresh_folders ();
 	const int row = _folder_model.index_of (folder);
 	if (row >= 0)
@@ -294,10 +309,7 @@ void SaveSection::visibilityChanged ()
 	if (isVisible ())
 	{
 		refresh_folders ();
-		if (_folder_list.getNumSelectedRows () == 0 && _folder_model.getNumRows () > 0)
-		{
-			_folder_list.selectRow (0);
-		}
+		select_current_folder ();
 		toFront (false);
 		_name_editor.grabKeyboardFocus ();
 	}
@@ -332,6 +344,21 @@ void SaveSection::buttonClicked (juce::Button *button_ptr)
 	else if (button_ptr == &_cancel_button)
 	{
 		setVisible (false);
+	}
+}
+
+void SaveSection::select_current_folder ()
+{
+	DspInterface *dsp_ptr = find_dsp ();
+	const juce::File patch = (dsp_ptr != nullptr) ? dsp_ptr->get_patch_file () : juce::File ();
+	const int row = (patch != juce::File ()) ? _folder_model.index_of (patch.getParentDirectory ()) : -1;
+	if (row >= 0)
+	{
+		_folder_list.selectRow (row);
+	}
+	else if (_folder_list.getNumSelectedRows () == 0 && _folder_model.getNumRows () > 0)
+	{
+		_folder_list.selectRow (0);
 	}
 }
 
