@@ -44,6 +44,14 @@ public:
 	// The part of the bar the name is centred in.
 	int get_text_band () const noexcept;
 
+	// A short line under the name, left of the save button, for what the
+	// user asked of the patch tree elsewhere (a factory reset). It goes after
+	// hold_ms, or stays until the next note when hold_ms is 0; an empty text
+	// clears it.
+	void show_note (const juce::String &text, int hold_ms = 0);
+	const juce::String &get_note () const noexcept { return _note; }
+	juce::Rectangle<int> get_note_area () const noexcept;
+
 	// PatchBrowser::PatchSelectedListener
 	void patch_selected (const juce::File &file) override;
 
@@ -63,4 +71,7 @@ private:
 	SaveSection *_save_section_ptr = nullptr;
 	bool _modified_flag = false;
 	juce::String _shown_text;
+	juce::String _note;
+	// Tells a pending removal of a note that a newer one came.
+	int _note_count = 0;
 };

@@ -8,6 +8,7 @@
 
 class DeleteSection;
 class DSPSection;
+class FactoryReset;
 class GlobalParam;
 class GlobalSection;
 class GuiInterface;
@@ -83,6 +84,10 @@ public:
 	juce::PopupMenu build_settings_menu () const;
 	void handle_settings_menu (int result);
 
+	// "Reset Factory Presets " runs on a thread of its own; its outcome shows
+	// under the patch name. Message thread.
+	bool is_factory_reset_running () const noexcept;
+
 	// The version check's answer, once it came (nullptr before).
 	const UpdateMemory *get_update_memory () const noexcept;
 
@@ -122,9 +127,11 @@ private:
 	// The answer of the version check, on the message thread.
 	void version_checked (std::unique_ptr<UpdateMemory> memory_uptr);
 	void show_settings_menu ();
+	void start_factory_reset ();
 
 	std::unique_ptr<VersionCheck> _version_check_uptr;
 	std::unique_ptr<UpdateMemory> _update_memory_uptr;
+	std::unique_ptr<FactoryReset> _factory_reset_uptr;
 	std::unique_ptr<ModulationOverlay> _mod_overlay_uptr;
 	std::unique_ptr<MacroSection> _macro_overlay_uptr;
 	std::unique_ptr<GlobalParam> _global_param_uptr;
