@@ -101,14 +101,14 @@ TEST_F (BrowserFixture, TheSaveButtonOverwritesTheLoadedPatchWhicheverRowIsSelec
 
 	click (selector ().use_browse_button ());
 	EXPECT_FALSE (save_dialog ().isVisible ());
-	EXPECT_EQ (TempRoots::bytes (user ("leads/bass Lead.cvp")), lead_before);
+	EXPECT_TRUE (TempRoots::bytes (user ("leads/bass Lead.cvp")) == lead_before) << "bass Lead was overwritten";
 	juce::var doc;
 	ASSERT_TRUE (PatchText::read_json_file (user ("leads/Acid.cvp"), doc));
 	EXPECT_DOUBLE_EQ (double (doc["settings"][juce::Identifier (juce::String (_cutoff))]), 2345.0);
 	EXPECT_EQ (doc["author"].toString (), "Fay");
 	EXPECT_EQ (doc["info"].toString (), "squelch");
 	EXPECT_EQ (dsp ().get_patch_name (), "Acid");
-	EXPECT_EQ (dsp ().get_patch_file (), user ("leads/Acid.cvp"));
+	EXPECT_EQ (dsp ().get_patch_file ().getFullPathName (), user ("leads/Acid.cvp").getFullPathName ());
 
 	// The browser's own "SAVE" goes by the same rule.
 	dsp ().use_value_map ().at (_cutoff)->set_val (3456.0);
@@ -116,7 +116,7 @@ TEST_F (BrowserFixture, TheSaveButtonOverwritesTheLoadedPatchWhicheverRowIsSelec
 	click (browser ().use_save_button ());
 	ASSERT_TRUE (PatchText::read_json_file (user ("leads/Acid.cvp"), doc));
 	EXPECT_DOUBLE_EQ (double (doc["settings"][juce::Identifier (juce::String (_cutoff))]), 3456.0);
-	EXPECT_EQ (TempRoots::bytes (user ("leads/bass Lead.cvp")), lead_before);
+	EXPECT_TRUE (TempRoots::bytes (user ("leads/bass Lead.cvp")) == lead_before) << "bass Lead was overwritten";
 }
 
 // A Factory patch, a sound from the host's state or a file that went away
@@ -173,7 +173,7 @@ TEST_F (BrowserFixture, WithoutALoadedUserFileTheSaveButtonOpensTheDialog)
 		click (selector ().use_browse_button ());
 		EXPECT_TRUE (save_dialog ().isVisible ());
 		EXPECT_EQ (save_dialog ().use_name_editor ().getText (), name);
-		EXPECT_EQ (read_tree (), before);
+		EXPECT_TRUE (read_tree () == before) << "a file changed";
 	}
 }
 
@@ -185,10 +185,10 @@ TEST_F (BrowserFixture, EveryLoadAndSaveMovesWhatTheSaveButtonOverwrites)
 	ASSERT_TRUE (browser ().load_patch (user ("leads/Acid.cvp")));
 	const std::string acid_before = TempRoots::bytes (user ("leads/Acid.cvp"));
 	ASSERT_TRUE (ProgramLoader::load_patch_file (user ("Keys/Hit,tom.cvp"), dsp ()));
-	EXPECT_EQ (dsp ().get_patch_file (), user ("Keys/Hit,tom.cvp"));
+	EXPECT_EQ (dsp ().get_patch_file ().getFullPathName (), user ("Keys/Hit,tom.cvp").getFullPathName ());
 	dsp ().use_value_map ().at (_cutoff)->set_val (1500.0);
 	EXPECT_TRUE (browser ().save_current_patch ());
-	EXPECT_EQ (TempRoots::bytes (user ("leads/Acid.cvp")), acid_before);
+	EXPECT_TRUE (TempRoots::bytes (user ("leads/Acid.cvp")) == acid_before) << "Acid was overwritten";
 	juce::var doc;
 	ASSERT_TRUE (PatchText::read_json_file (user ("Keys/Hit,tom.cvp"), doc));
 	EXPECT_DOUBLE_EQ (double (doc["settings"][juce::Identifier (juce::String (_cutoff))]), 1500.0);
@@ -196,14 +196,14 @@ TEST_F (BrowserFixture, EveryLoadAndSaveMovesWhatTheSaveButtonOverwrites)
 
 	// A program that cannot be loaded changes nothing.
 	EXPECT_FALSE (ProgramLoader::load_patch_file (user ("leads/broken.cvp"), dsp ()));
-	EXPECT_EQ (dsp ().get_patch_file (), user ("Keys/Hit,tom.cvp"));
+	EXPECT_EQ (dsp ().get_patch_file ().getFullPathName (), user ("Keys/Hit,tom.cvp").getFullPathName ());
 
 	SaveSection &dialog = save_dialog ();
 	dialog.setVisible (true);
 	dialog.use_folder_list ().selectRow (dialog.use_folder_model ().index_of (user ("Keys")));
 	dialog.use_name_editor ().setText ("Brand New");
 	ASSERT_TRUE (dialog.save_patch ());
-	EXPECT_EQ (dsp ().get_patch_file (), user ("Keys/Brand New.cvp"));
+	EXPECT_EQ (dsp ().get_patch_file ().getFullPathName (), user ("Keys/Brand New.cvp").getFullPathName ());
 	dsp ().use_value_map ().at (_cutoff)->set_val (1600.0);
 	EXPECT_TRUE (browser ().save_current_patch ());
 	ASSERT_TRUE (PatchText::read_json_file (user ("Keys/Brand New.cvp"), doc));

@@ -117,8 +117,8 @@ TEST_F (BrowserFixture, ATypedNameKeepsItsDotsAndAnExistingPatchIsOverwritten)
 		EXPECT_TRUE (user (juce::String ("leads/") + c.file).existsAsFile ()) << c.typed;
 		EXPECT_EQ (dsp ().get_patch_name (), juce::String (c.file).upToLastOccurrenceOf (".", false, false)) << c.typed;
 	}
-	EXPECT_EQ (TempRoots::bytes (mr), mr_before);
-	EXPECT_EQ (TempRoots::bytes (pad), pad_before);
+	EXPECT_TRUE (TempRoots::bytes (mr) == mr_before) << "Mr.cvp was overwritten";
+	EXPECT_TRUE (TempRoots::bytes (pad) == pad_before) << "Pad 2.cvp was overwritten";
 	juce::var doc;
 	ASSERT_TRUE (PatchText::read_json_file (user ("leads/Acid.cvp"), doc));
 	EXPECT_EQ (doc["info"].toString (), "");
@@ -314,6 +314,7 @@ TEST_F (BrowserFixture, TheFirstSaveWorksOrSaysWhyNot)
 
 	// Return in the field makes the folder; the emptied field shows its hint
 	// again and the name is next.
+	folder_editor.grabKeyboardFocus ();
 	folder_editor.setText ("Pads");
 	folder_editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 	pump_messages ();
@@ -335,27 +336,28 @@ TEST_F (BrowserFixture, TheFirstSaveWorksOrSaysWhyNot)
 TEST_F (BrowserFixture, TheSaveDialogOpensOnTheCurrentPatchsFolder)
 {
 	SaveSection &dialog = save_dialog ();
-	const auto chosen = [&dialog]
-	{ return dialog.use_folder_model ().get_file_at (dialog.use_folder_list ().getSelectedRow (0)); };
+	const auto chosen = [&dialog] {
+		return dialog.use_folder_model ().get_file_at (dialog.use_folder_list ().getSelectedRow (0)).getFullPathName ();
+	};
 	ASSERT_TRUE (browser ().load_patch (root ().getChildFile ("Factory/Bass/Deep.cvp")));
 	dialog.setVisible (true);
-	EXPECT_EQ (chosen (), user ("Factory"));
+	EXPECT_EQ (chosen (), user ("Factory").getFullPathName ());
 	dialog.setVisible (false);
 
 	ASSERT_TRUE (browser ().load_patch (user ("leads/Acid.cvp")));
 	dialog.setVisible (true);
-	EXPECT_EQ (chosen (), user ("leads"));
+	EXPECT_EQ (chosen (), user ("leads").getFullPathName ());
 	dialog.use_folder_list ().selectRow (dialog.use_folder_model ().index_of (user ("Keys")));
 	dialog.setVisible (false);
 
 	ASSERT_TRUE (browser ().load_patch (user ("Vol.2/Vol Pad.cvp")));
 	dialog.setVisible (true);
-	EXPECT_EQ (chosen (), user ("Vol.2"));
+	EXPECT_EQ (chosen (), user ("Vol.2").getFullPathName ());
 	dialog.setVisible (false);
 
 	ASSERT_TRUE (browser ().load_patch (root ().getChildFile ("Archive/Old/Relic.cvp")));
 	dialog.setVisible (true);
-	EXPECT_EQ (chosen (), user ("Vol.2"));
+	EXPECT_EQ (chosen (), user ("Vol.2").getFullPathName ());
 }
 
 TEST_F (BrowserFixture, TheSaveDialogListsTheUserFoldersAndClosesOnAClickOutsideItsBox)
