@@ -53,6 +53,7 @@ PatchSelector::PatchSelector (const ParamMap &param_map)
 
 PatchSelector::~PatchSelector ()
 {
+	stopTimer ();
 	for (juce::ImageButton *button_ptr : { &_prev_button, &_next_button, &_browse_button })
 	{
 		button_ptr->removeListener (this);
@@ -92,21 +93,17 @@ int PatchSelector::get_text_band () const noexcept
 void PatchSelector::show_note (const juce::String &text, int hold_ms)
 {
 	_note = text;
-	const int count = ++_note_count;
-	repaint ();
+	stopTimer ();
 	if (hold_ms > 0 && text.isNotEmpty ())
 	{
-		juce::Component::SafePointer<PatchSelector> self_sptr (this);
-		juce::Timer::callAfterDelay (hold_ms,
-		                             [self_sptr, count] ()
-		                             {
-			                             PatchSelector *self_ptr = self_sptr.getComponent ();
-			                             if (self_ptr != nullptr && self_ptr->_note_count == count)
-			                             {
-				                             self_ptr->show_note ({});
-			                             }
-		                             });
+		startTimer (hold_ms);
 	}
+	repaint ();
+}
+
+void PatchSelector::timerCallback ()
+{
+	show_note ({});
 }
 
 juce::Rectangle<int> PatchSelector::get_note_area () const noexcept

@@ -14,6 +14,7 @@ class SaveSection;
 class PatchSelector
 : public GuiPart
 , public PatchBrowser::PatchSelectedListener
+, private juce::Timer
 {
 public:
 	static constexpr int _design_w = 242;
@@ -62,6 +63,9 @@ public:
 	void buttonClicked (juce::Button *button_ptr) override;
 
 private:
+	// Takes a held note away.
+	void timerCallback () override;
+
 	// One look for every selector while any exists.
 	juce::SharedResourcePointer<BrowserLookAndFeel> _look;
 	juce::ImageButton _prev_button{ "prev_patch" };
@@ -72,6 +76,4 @@ private:
 	bool _modified_flag = false;
 	juce::String _shown_text;
 	juce::String _note;
-	// Tells a pending removal of a note that a newer one came.
-	int _note_count = 0;
 };
