@@ -297,7 +297,8 @@ TEST_F (GuiFixture, AFactoryResetWaitsForAnotherInstallWithoutHoldingTheEditor)
 	pump_messages ();
 	EXPECT_TRUE (own_patch.existsAsFile ());
 	// One reset at a time.
-	for (juce::PopupMenu::MenuItemIterator it (frame ().build_settings_menu (), false); it.next ();)
+	const juce::PopupMenu menu = frame ().build_settings_menu ();
+	for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next ();)
 	{
 		if (it.getItem ().itemID == CindraveGui::Settings_RESET_FACTORY)
 		{

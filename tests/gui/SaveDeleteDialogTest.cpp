@@ -296,6 +296,9 @@ TEST_F (BrowserFixture, TheFirstSaveWorksOrSaysWhyNot)
 {
 	root ().getChildFile ("User").deleteRecursively ();
 	root ().getChildFile ("User").createDirectory ();
+	// Focus needs a window on the desktop; the software painting it gets
+	// without the OpenGL context does for this test.
+	frame ().use_opengl_context ().detach ();
 	_window_uptr->addToDesktop (0);
 	_window_uptr->setVisible (true);
 	SaveSection &dialog = save_dialog ();
