@@ -94,4 +94,8 @@ TEST_F (ShotFixture, TheSelectorShowsTheNameInItsPanel)
 	write_png (img, "gui_selector.png");
 	EXPECT_EQ (selector ().get_shown_text (), "bass Lead*");
 	shoot ("gui_editor_closed_browser.png");
+
+	// The line a factory reset leaves under the name.
+	selector ().show_note ("Not reset: cannot write the preset folder.");
+	write_png (frame ().createComponentSnapshot ({ 0, 0, 336, 247 }, true, 2.0f), "gui_selector_note.png");
 }

@@ -4,6 +4,7 @@
 #include "GuiFixture.h"
 #include "WebSeams.h"
 #include "gui/GuiTestIds.h"
+#include "host/HeldInstallLock.h"
 #include "host/TempRoots.h"
 
 #include "gui/browser/DeleteSection.h"
@@ -13,6 +14,7 @@
 #include "gui/controls/GuiSlider.h"
 #include "gui/displays/Oscilloscope.h"
 #include "gui/frame/CindraveGui.h"
+#include "gui/frame/FactoryReset.h"
 #include "gui/frame/VersionCheck.h"
 #include "gui/macro/MacroSection.h"
 #include "gui/macro/MacrosSection.h"
@@ -43,6 +45,17 @@ namespace
 std::string name_of (const juce::Component *comp_ptr)
 {
 	return comp_ptr->getName ().toStdString ();
+}
+
+// Runs messages until the frame's factory reset told its outcome.
+bool wait_for_reset (const CindraveGui &frame)
+{
+	for (int i = 0; i < 2000 && frame.is_factory_reset_running (); ++i)
+	{
+		pump_messages ();
+		juce::Thread::sleep (5);
+	}
+	return ! frame.is_factory_reset_running ();
 }
 
 } // namespace
@@ -257,11 +270,94 @@ TEST_F (GuiFixture, ResetFactoryPresetsKeepsTheBankWithoutASourceOfPatches)
 			TempRoots::put (roots.shared ().getChildFile ("Factory/Lead/Fresh.cvp"));
 		}
 		frame ().handle_settings_menu (CindraveGui::Settings_RESET_FACTORY);
+		ASSERT_TRUE (wait_for_reset (frame ()));
 		const bool replaced_flag = (source == Source::WITH_PATCHES);
 		EXPECT_EQ (own_patch.existsAsFile (), ! replaced_flag) << int (source);
 		EXPECT_EQ (roots.root ().getChildFile ("Factory/Lead/Fresh.cvp").existsAsFile (), replaced_flag)
 		    << int (source);
+		EXPECT_EQ (frame ().use_patch_selector ().get_note (),
+		           replaced_flag ? "Factory presets restored." : "Not reset: no factory presets were found.")
+		    << int (source);
 	}
+}
+
+// Another instance is installing: the reset waits for it on a thread of its
+// own while the editor goes on, says so under the patch name, and tells the
+// outcome when it is done.
+TEST_F (GuiFixture, AFactoryResetWaitsForAnotherInstallWithoutHoldingTheEditor)
+{
+	TempRoots roots;
+	const juce::File own_patch = TempRoots::put (roots.root ().getChildFile ("Factory/Mine/Own.cvp"));
+	TempRoots::put (roots.shared ().getChildFile ("Factory/Lead/Fresh.cvp"));
+	PatchSelector &bar = frame ().use_patch_selector ();
+	HeldInstallLock held;
+	ASSERT_TRUE (held.is_locked ());
+
+	frame ().handle_settings_menu (CindraveGui::Settings_RESET_FACTORY);
+	ASSERT_FALSE (held.gave_up ()) << "the menu's handler waited for the other install";
+	EXPECT_TRUE (frame ().is_factory_reset_running ());
+	EXPECT_EQ (bar.get_note (), juce::String::fromUTF8 (FactoryReset::_running_text));
+	pump_messages ();
+	EXPECT_TRUE (own_patch.existsAsFile ());
+	// One reset at a time.
+	const juce::PopupMenu menu = frame ().build_settings_menu ();
+	for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next ();)
+	{
+		if (it.getItem ().itemID == CindraveGui::Settings_RESET_FACTORY)
+		{
+			EXPECT_FALSE (it.getItem ().isEnabled);
+		}
+	}
+
+	held.release ();
+	ASSERT_TRUE (wait_for_reset (frame ()));
+	EXPECT_EQ (bar.get_note (), "Factory presets restored.");
+	EXPECT_FALSE (own_patch.exists ());
+	EXPECT_TRUE (roots.root ().getChildFile ("Factory/Lead/Fresh.cvp").existsAsFile ());
+}
+
+// The editor closes while the reset still waits: it stops waiting, installs
+// nothing, and its outcome reaches no one.
+TEST_F (GuiFixture, AnEditorClosingDuringAFactoryResetStopsItsWait)
+{
+	TempRoots roots;
+	const juce::File own_patch = TempRoots::put (roots.root ().getChildFile ("Factory/Mine/Own.cvp"));
+	TempRoots::put (roots.shared ().getChildFile ("Factory/Lead/Fresh.cvp"));
+	HeldInstallLock held;
+	ASSERT_TRUE (held.is_locked ());
+	frame ().handle_settings_menu (CindraveGui::Settings_RESET_FACTORY);
+	_dsp_uptr->_gui_ptr = nullptr;
+	_window_uptr.reset ();
+	EXPECT_FALSE (held.gave_up ()) << "closing the editor waited for the other install";
+	held.release ();
+	pump_messages ();
+	EXPECT_TRUE (own_patch.existsAsFile ());
+}
+
+// What the user reads of each outcome; a lock held past the wait is one.
+TEST (FactoryResetOutcome, EveryOutcomeIsToldAndABusyLockIsOne)
+{
+	TempRoots roots;
+	TempRoots::put (roots.shared ().getChildFile ("Factory/Lead/Fresh.cvp"));
+	HeldInstallLock held;
+	ASSERT_TRUE (held.is_locked ());
+	std::vector<FactoryReset::Outcome> outcome_list;
+	{
+		FactoryReset reset ([&outcome_list] (FactoryReset::Outcome outcome) { outcome_list.push_back (outcome); }, 200);
+		for (int i = 0; i < 2000 && reset.is_running (); ++i)
+		{
+			pump_messages ();
+			juce::Thread::sleep (5);
+		}
+	}
+	ASSERT_EQ (outcome_list.size (), 1u);
+	EXPECT_EQ (outcome_list.front (), FactoryReset::Outcome::BUSY);
+	EXPECT_EQ (juce::String (FactoryReset::get_outcome_text (FactoryReset::Outcome::BUSY)),
+	           "Not reset: another install is running.");
+	EXPECT_EQ (juce::String (FactoryReset::get_outcome_text (FactoryReset::Outcome::NOT_WRITABLE)),
+	           "Not reset: cannot write the preset folder.");
+	EXPECT_EQ (juce::String (FactoryReset::get_outcome_text (FactoryReset::Outcome::FAILED)),
+	           "Not reset: the copy did not complete.");
 }
 
 namespace

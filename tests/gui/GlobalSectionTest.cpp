@@ -104,6 +104,34 @@ TEST_F (GlobalSectionTest, APlainTextAboveTheRangeSendsTheMaximum)
 	           juce::String (txt_0) + " " + juce::String (cutoff.get_unit (124)));
 }
 
+// "abc" in the band count once gave the minimum, one band. Text that does
+// not read as a value of the control, whole number, item or plain number,
+// sends nothing, and the label shows the control's value again.
+TEST_F (GlobalSectionTest, TextThatIsNoValueOfTheControlSendsNothing)
+{
+	GuiSlider &band_count = frame ().use_dsp_section ().use_band_count ();
+	GuiSlider waveform (param_map (), _waveform);
+	waveform.setValue (2, juce::dontSendNotification);
+	for (GuiSlider *slider_ptr : { &band_count, &frame ().use_dsp_section ().use_reso (), &waveform })
+	{
+		GuiSlider &slider = *slider_ptr;
+		panel ().show_slider (&slider, false);
+		const double before = slider.getValue ();
+		for (const char *text_0 : { "abc", "", "Hz", "nan" })
+		{
+			SCOPED_TRACE (std::to_string (slider.get_param_id ()) + " " + text_0);
+			EXPECT_FALSE (commit (text_0));
+			EXPECT_EQ (slider.getValue (), before);
+			EXPECT_EQ (panel ().use_value_label ().getText (), slider.getTextFromValue (before));
+		}
+	}
+	panel ().show_slider (&band_count, false);
+	const auto sent = commit ("5");
+	ASSERT_TRUE (sent);
+	EXPECT_EQ (sent->val, 5);
+	panel ().show_slider (nullptr, false);
+}
+
 TEST_F (GlobalSectionTest, BeatsAreReadAtTheTempoTheEditorWasLastTold)
 {
 	GuiSlider period (param_map (), _lfo_period);

@@ -534,3 +534,18 @@ TEST_F (GuiSliderTest, PressesOutsideAnEditorAreIgnored)
 	EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus ());
 	EXPECT_FALSE (loose.is_selected ());
 }
+
+// The framework asks a slider to read text (its text box, a screen reader's
+// typed value): text that does not read as a value of the parameter leaves
+// the value as it is.
+TEST_F (GuiSliderTest, TextThatIsNoValueLeavesTheSliderAsItIs)
+{
+	GuiSlider &band_count = frame ().use_dsp_section ().use_band_count ();
+	band_count.setValue (7, juce::dontSendNotification);
+	for (const char *text_0 : { "abc", "", "nan" })
+	{
+		EXPECT_EQ (band_count.getValueFromText (text_0), 7) << text_0;
+	}
+	EXPECT_EQ (band_count.getValueFromText ("12"), 12);
+	EXPECT_EQ (band_count.getValueFromText ("99"), band_count.getMaximum ());
+}

@@ -195,8 +195,8 @@ TEST_F (ModulationSectionTest, TheDestinationDecidesThePage)
 	EXPECT_EQ (section ().get_current_slider (), &mod_tab (2));
 }
 
-// The amount label takes a percentage; a text without a number removes the
-// connection, and one that is not a finite number is ignored.
+// The amount label takes a percentage; a text without a number, or one that
+// is not a finite number, is ignored.
 TEST_F (ModulationSectionTest, TheAmountLabelTakesPercent)
 {
 	select (_reso);
@@ -216,7 +216,14 @@ TEST_F (ModulationSectionTest, TheAmountLabelTakesPercent)
 	EXPECT_DOUBLE_EQ (mod_amount (2, _reso), 1.0);
 	EXPECT_EQ (section ().use_amount_label ().getText (), "100.00 %");
 
-	type_amount ("abc");
+	// A typo never removes the connection; "0" does.
+	for (const char *text_0 : { "abc", "", "%" })
+	{
+		type_amount (text_0);
+		EXPECT_DOUBLE_EQ (mod_amount (2, _reso), 1.0) << text_0;
+		EXPECT_EQ (section ().use_amount_label ().getText (), "100.00 %") << text_0;
+	}
+	type_amount ("0");
 	EXPECT_DOUBLE_EQ (mod_tab (2).getValue (), 0.5);
 	EXPECT_TRUE (std::isnan (mod_amount (2, _reso)));
 	EXPECT_EQ (section ().use_amount_label ().getText (), "0.00 %");

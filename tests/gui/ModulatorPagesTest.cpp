@@ -250,6 +250,7 @@ TEST_F (ModulatorPagesTest, TypedValuesReachTheEngine)
 		type_value (text_0);
 		EXPECT_TRUE (_dsp_uptr->_host_call_list.empty ());
 		EXPECT_DOUBLE_EQ (engine_value (smooth_id), smooth_desc.get_nat_max ());
+		EXPECT_EQ (_section.use_value_label ().getText (), smooth.getTextFromValue (smooth.getValue ()));
 	}
 }
 

@@ -20,10 +20,78 @@
 
 #include <gmock/gmock.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using testing::ElementsAre;
 
 namespace
 {
+
+// Frees a reader blocked on one of the pipes once a bounded wait has passed:
+// it opens and closes their write ends until the test is done. finish ()
+// tells whether it had to, so a test fails instead of hanging.
+class PipeWatchdog
+{
+public:
+	static constexpr int _patience_ms = 10000;
+
+	explicit PipeWatchdog (std::vector<juce::File> pipe_list)
+	: _pipe_list (std::move (pipe_list))
+	, _thread ([this] { run (); })
+	{
+	}
+
+	~PipeWatchdog () { finish (); }
+
+	bool finish ()
+	{
+		{
+			std::lock_guard<std::mutex> guard (_mutex);
+			_done_flag = true;
+		}
+		_cond.notify_all ();
+		if (_thread.joinable ())
+		{
+			_thread.join ();
+		}
+		return _fired_flag;
+	}
+
+private:
+	void run ()
+	{
+		std::unique_lock<std::mutex> lock (_mutex);
+		if (_cond.wait_for (lock, std::chrono::milliseconds (_patience_ms), [this] { return _done_flag; }))
+		{
+			return;
+		}
+		_fired_flag = true;
+		while (! _cond.wait_for (lock, std::chrono::milliseconds (20), [this] { return _done_flag; }))
+		{
+			for (const juce::File &pipe : _pipe_list)
+			{
+				const int fd = ::open (pipe.getFullPathName ().toRawUTF8 (), O_WRONLY | O_NONBLOCK);
+				if (fd >= 0)
+				{
+					::close (fd);
+				}
+			}
+		}
+	}
+
+	std::vector<juce::File> _pipe_list;
+	std::mutex _mutex;
+	std::condition_variable _cond;
+	bool _done_flag = false;
+	bool _fired_flag = false;
+	std::thread _thread;
+};
 
 class Listened : public PatchBrowser::PatchSelectedListener
 {
@@ -168,6 +236,40 @@ TEST_F (BrowserFixture, FolderDescriptionsAndThumbnailsComeFromTheSideFiles)
 	EXPECT_TRUE (browser ().use_info_editor ().isVisible ());
 }
 
+// A pipe as a folder's picture or description would block the host's
+// message thread as soon as the browser paints; a link to a device that
+// never ends would read until memory runs out. Neither is opened.
+TEST_F (BrowserFixture, SideFilesThatArePipesOrDevicesNeverBlockTheEditor)
+{
+	TempRoots::put (user ("Bass/Low.cvp"));
+	TempRoots::put (user ("Zero/Nil.cvp"));
+	const juce::File pipe_arr[] = { user ("Bass.png"), user ("Bass.txt") };
+	for (const juce::File &pipe : pipe_arr)
+	{
+		ASSERT_EQ (::mkfifo (pipe.getFullPathName ().toRawUTF8 (), 0644), 0) << pipe.getFullPathName ();
+	}
+	for (const char *name : { "Zero.txt", "Zero.png" })
+	{
+		ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (user (name), false)) << name;
+	}
+	const juce::TextEditor &bank_info = browser ().use_bank_info_editor ();
+	FolderSideFiles &side = browser ().use_side_files ();
+
+	PipeWatchdog watchdog ({ std::begin (pipe_arr), std::end (pipe_arr) });
+	click_bank ("User");
+	browser ().setVisible (true);
+	select_folder ("Bass");
+	browser ().createComponentSnapshot (browser ().getLocalBounds ());
+	ASSERT_FALSE (watchdog.finish ()) << "a pipe beside a folder blocked the browser";
+	EXPECT_EQ (bank_info.getText (), "");
+	EXPECT_FALSE (side.get_thumbnail (user ("Bass")).isValid ());
+
+	select_folder ("Zero");
+	browser ().createComponentSnapshot (browser ().getLocalBounds ());
+	EXPECT_EQ (bank_info.getText (), "");
+	EXPECT_FALSE (side.get_thumbnail (user ("Zero")).isValid ());
+}
+
 TEST_F (BrowserFixture, SelectingAPatchShowsItsInfoAndAuthorReadOnlyForFactoryPatches)
 {
 	const juce::TextEditor &info = browser ().use_info_editor ();
@@ -231,8 +333,10 @@ TEST_F (BrowserFixture, SaveOnAFactoryPatchOpensTheDialogAndLeavesTheFileAlone)
 	const juce::File deep = root ().getChildFile ("Factory/Bass/Deep.cvp");
 	const std::string before = TempRoots::bytes (deep);
 	select_patch ("Deep");
+	click (browser ().use_load_button ());
 	click (browser ().use_save_button ());
 	EXPECT_TRUE (save_dialog ().isVisible ());
+	EXPECT_EQ (save_dialog ().use_name_editor ().getText (), "Deep");
 	EXPECT_EQ (TempRoots::bytes (deep), before);
 
 	// Nothing selected: the dialog too.
@@ -246,6 +350,7 @@ TEST_F (BrowserFixture, SaveOnAUserPatchRewritesItWithCrlfAndReloadsIt)
 {
 	click_bank ("User");
 	select_patch ("Acid");
+	click (browser ().use_load_button ());
 	dsp ().use_value_map ().at (_cutoff)->set_val (2222.0);
 	click (browser ().use_save_button ());
 

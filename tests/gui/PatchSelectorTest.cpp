@@ -9,11 +9,17 @@
 #include "gui/browser/PatchSelector.h"
 #include "gui/browser/SaveSection.h"
 #include "gui/frame/CindraveGui.h"
+#include "host/patches/PatchDocument.h"
+#include "host/patches/PatchText.h"
+#include "host/patches/ProgramLoader.h"
 
 #include "engine/desc/CindraveDesc.h"
 #include "engine/desc/ParamIds.h"
 
 #include <gmock/gmock.h>
+
+#include <map>
+#include <string>
 
 namespace
 {
@@ -80,21 +86,128 @@ TEST_F (BrowserFixture, TheArrowsLoadThroughTheFilteredListAndWrap)
 	EXPECT_EQ (dsp ().get_patch_name (), "Bass;Sub");
 }
 
-TEST_F (BrowserFixture, TheSelectorSaveButtonSavesThroughTheBrowser)
+// The user loads Acid, clicks bass Lead only to read its info, closes the
+// browser and saves: Acid takes the sound, bass Lead stays as it was.
+TEST_F (BrowserFixture, TheSaveButtonOverwritesTheLoadedPatchWhicheverRowIsSelected)
 {
-	PatchSelector &bar = selector ();
-	select_patch ("Deep");
-	click (bar.use_browse_button ());
-	EXPECT_TRUE (save_dialog ().isVisible ());
-	save_dialog ().setVisible (false);
-
 	click_bank ("User");
 	select_patch ("Acid");
-	const juce::Time stamp (2001, 1, 1, 0, 0);
-	user ("leads/Acid.cvp").setLastModificationTime (stamp);
-	click (bar.use_browse_button ());
+	click (browser ().use_load_button ());
+	dsp ().use_value_map ().at (_cutoff)->set_val (2345.0);
+	frame ().set_patch_modified (true);
+	select_patch ("bass Lead");
+	browser ().setVisible (false);
+	const std::string lead_before = TempRoots::bytes (user ("leads/bass Lead.cvp"));
+
+	click (selector ().use_browse_button ());
 	EXPECT_FALSE (save_dialog ().isVisible ());
-	EXPECT_NE (user ("leads/Acid.cvp").getLastModificationTime (), stamp);
+	EXPECT_TRUE (TempRoots::bytes (user ("leads/bass Lead.cvp")) == lead_before) << "bass Lead was overwritten";
+	juce::var doc;
+	ASSERT_TRUE (PatchText::read_json_file (user ("leads/Acid.cvp"), doc));
+	EXPECT_DOUBLE_EQ (double (doc["settings"][juce::Identifier (juce::String (_cutoff))]), 2345.0);
+	EXPECT_EQ (doc["author"].toString (), "Fay");
+	EXPECT_EQ (doc["info"].toString (), "squelch");
+	EXPECT_EQ (dsp ().get_patch_name (), "Acid");
+	EXPECT_EQ (dsp ().get_patch_file ().getFullPathName (), user ("leads/Acid.cvp").getFullPathName ());
+
+	// The browser's own "SAVE" goes by the same rule.
+	dsp ().use_value_map ().at (_cutoff)->set_val (3456.0);
+	browser ().setVisible (true);
+	click (browser ().use_save_button ());
+	ASSERT_TRUE (PatchText::read_json_file (user ("leads/Acid.cvp"), doc));
+	EXPECT_DOUBLE_EQ (double (doc["settings"][juce::Identifier (juce::String (_cutoff))]), 3456.0);
+	EXPECT_TRUE (TempRoots::bytes (user ("leads/bass Lead.cvp")) == lead_before) << "bass Lead was overwritten";
+}
+
+// A Factory patch, a sound from the host's state or a file that went away
+// give nothing to overwrite: with a User row selected all the same, the
+// save dialog opens with the current name and no file changes.
+TEST_F (BrowserFixture, WithoutALoadedUserFileTheSaveButtonOpensTheDialog)
+{
+	const auto read_tree = [this]
+	{
+		std::map<std::string, std::string> tree;
+		for (const juce::File &file : root ().findChildFiles (juce::File::findFiles, true, "*"))
+		{
+			tree[file.getFullPathName ().toStdString ()] = TempRoots::bytes (file);
+		}
+		return tree;
+	};
+	enum class Source
+	{
+		FACTORY,
+		HOST_STATE,
+		GONE
+	};
+	for (const Source source : { Source::FACTORY, Source::HOST_STATE, Source::GONE })
+	{
+		SCOPED_TRACE (int (source));
+		save_dialog ().setVisible (false);
+		save_dialog ().use_name_editor ().clear ();
+		juce::String name;
+		switch (source)
+		{
+		case Source::FACTORY:
+			ASSERT_TRUE (browser ().load_patch (root ().getChildFile ("Factory/Bass/Deep.cvp")));
+			name = "Deep";
+			break;
+		case Source::HOST_STATE:
+		{
+			ASSERT_TRUE (browser ().load_patch (user ("Keys/Hit,tom.cvp")));
+			const juce::String state = "{\"dsp_version\": \"1.0.0\", \"patch_name\": \"From Host\", \"settings\": {}}";
+			ASSERT_TRUE (PatchDocument::apply_state (dsp (), state.toRawUTF8 (), int (state.getNumBytesAsUTF8 ())));
+			name = "From Host";
+			break;
+		}
+		case Source::GONE:
+			ASSERT_TRUE (browser ().load_patch (user ("Factory/Zed.cvp")));
+			ASSERT_TRUE (user ("Factory/Zed.cvp").deleteFile ());
+			name = "Zed";
+			break;
+		}
+		click_bank ("User");
+		select_patch ("Acid");
+		dsp ().use_value_map ().at (_cutoff)->set_val (4321.0);
+		const auto before = read_tree ();
+
+		click (selector ().use_browse_button ());
+		EXPECT_TRUE (save_dialog ().isVisible ());
+		EXPECT_EQ (save_dialog ().use_name_editor ().getText (), name);
+		EXPECT_TRUE (read_tree () == before) << "a file changed";
+	}
+}
+
+// Host and MIDI program changes load through the program loader: the save
+// button follows them, and a patch saved through the dialog is the one it
+// overwrites next.
+TEST_F (BrowserFixture, EveryLoadAndSaveMovesWhatTheSaveButtonOverwrites)
+{
+	ASSERT_TRUE (browser ().load_patch (user ("leads/Acid.cvp")));
+	const std::string acid_before = TempRoots::bytes (user ("leads/Acid.cvp"));
+	ASSERT_TRUE (ProgramLoader::load_patch_file (user ("Keys/Hit,tom.cvp"), dsp ()));
+	EXPECT_EQ (dsp ().get_patch_file ().getFullPathName (), user ("Keys/Hit,tom.cvp").getFullPathName ());
+	dsp ().use_value_map ().at (_cutoff)->set_val (1500.0);
+	EXPECT_TRUE (browser ().save_current_patch ());
+	EXPECT_TRUE (TempRoots::bytes (user ("leads/Acid.cvp")) == acid_before) << "Acid was overwritten";
+	juce::var doc;
+	ASSERT_TRUE (PatchText::read_json_file (user ("Keys/Hit,tom.cvp"), doc));
+	EXPECT_DOUBLE_EQ (double (doc["settings"][juce::Identifier (juce::String (_cutoff))]), 1500.0);
+	EXPECT_EQ (doc["author"].toString (), "Eve");
+
+	// A program that cannot be loaded changes nothing.
+	EXPECT_FALSE (ProgramLoader::load_patch_file (user ("leads/broken.cvp"), dsp ()));
+	EXPECT_EQ (dsp ().get_patch_file ().getFullPathName (), user ("Keys/Hit,tom.cvp").getFullPathName ());
+
+	SaveSection &dialog = save_dialog ();
+	dialog.setVisible (true);
+	dialog.use_folder_list ().selectRow (dialog.use_folder_model ().index_of (user ("Keys")));
+	dialog.use_name_editor ().setText ("Brand New");
+	ASSERT_TRUE (dialog.save_patch ());
+	EXPECT_EQ (dsp ().get_patch_file ().getFullPathName (), user ("Keys/Brand New.cvp").getFullPathName ());
+	dsp ().use_value_map ().at (_cutoff)->set_val (1600.0);
+	EXPECT_TRUE (browser ().save_current_patch ());
+	ASSERT_TRUE (PatchText::read_json_file (user ("Keys/Brand New.cvp"), doc));
+	EXPECT_DOUBLE_EQ (double (doc["settings"][juce::Identifier (juce::String (_cutoff))]), 1600.0);
 }
 
 TEST_F (BrowserFixture, AClickOnTheBarTogglesTheBrowserWhichKeepsItsLists)

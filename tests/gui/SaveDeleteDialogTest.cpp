@@ -93,21 +93,32 @@ TEST_F (BrowserFixture, SavingWritesTheSoundAsCrlfJsonAndTheBrowserLoadsIt)
 	EXPECT_DOUBLE_EQ (engine_value (_resonance), 25.0);
 }
 
-TEST_F (BrowserFixture, TheTypedExtensionIsReplacedAndAnExistingPatchOverwritten)
+// A typed name keeps its dots: only a trailing patch extension goes, so no
+// other patch is overwritten by surprise. The exact name of an existing
+// patch still overwrites it.
+TEST_F (BrowserFixture, ATypedNameKeepsItsDotsAndAnExistingPatchIsOverwritten)
 {
+	const juce::File mr = TempRoots::put (user ("leads/Mr.cvp"), make_patch_text ("Jo", "mister", 100));
+	const juce::File pad = TempRoots::put (user ("leads/Pad 2.cvp"), make_patch_text ("Jo", "pad", 200));
+	const std::string mr_before = TempRoots::bytes (mr);
+	const std::string pad_before = TempRoots::bytes (pad);
 	SaveSection &dialog = save_dialog ();
 	const struct
 	{
 		const char *typed;
 		const char *file;
-	} case_arr[] = { { "Lead.v2", "Lead.cvp" }, { "Pluck.cvp", "Pluck.cvp" }, { "Acid", "Acid.cvp" } };
+	} case_arr[] = { { "Mr. Bass", "Mr. Bass.cvp" }, { "Pad 2.0", "Pad 2.0.cvp" }, { "Lead.v2", "Lead.v2.cvp" },
+		             { "Pluck.cvp", "Pluck.cvp" },   { "Lead.CVP", "Lead.cvp" },   { "Acid", "Acid.cvp" } };
 	for (const auto &c : case_arr)
 	{
 		open_on (dialog, user ("leads"));
 		dialog.use_name_editor ().setText (c.typed);
 		EXPECT_TRUE (dialog.save_patch ()) << c.typed;
 		EXPECT_TRUE (user (juce::String ("leads/") + c.file).existsAsFile ()) << c.typed;
+		EXPECT_EQ (dsp ().get_patch_name (), juce::String (c.file).upToLastOccurrenceOf (".", false, false)) << c.typed;
 	}
+	EXPECT_TRUE (TempRoots::bytes (mr) == mr_before) << "Mr.cvp was overwritten";
+	EXPECT_TRUE (TempRoots::bytes (pad) == pad_before) << "Pad 2.cvp was overwritten";
 	juce::var doc;
 	ASSERT_TRUE (PatchText::read_json_file (user ("leads/Acid.cvp"), doc));
 	EXPECT_EQ (doc["info"].toString (), "");
@@ -121,9 +132,9 @@ TEST_F (BrowserFixture, ARefusedNameWritesNothingAnywhereAndSaysSo)
 	dialog.set_listener (&saved);
 	const juce::String outside = base ().getChildFile ("outside").getFullPathName ();
 	const std::set<std::string> before = list_everything ();
-	const juce::String name_arr[] = { "a/b", "../up", "..",   ".hidden", outside, "C:\\evil", "C:evil", "a\\b",
-		                              "CON", "con.v", "Lpt1", "NUL.cvp", "a<b",   "a>b",      "a|b",    "a?b",
-		                              "a*b", "a\"b",  "a:b",  "   ",     "\t",    "trail. .x" };
+	const juce::String name_arr[] = { "a/b", "../up", "..",   ".hidden", outside, "C:\\evil",   "C:evil", "a\\b",
+		                              "CON", "con.v", "Lpt1", "NUL.cvp", "a<b",   "a>b",        "a|b",    "a?b",
+		                              "a*b", "a\"b",  "a:b",  "   ",     "\t",    "trail. .cvp" };
 	for (const juce::String &name : name_arr)
 	{
 		open_on (dialog, user ("Keys"));
@@ -258,6 +269,100 @@ TEST_F (BrowserFixture, AddFolderCreatesAUserFolderAndSelectsIt)
 	EXPECT_TRUE (dialog.isVisible ());
 }
 
+namespace
+{
+
+// Pixels of the field as light as its hint text (the field itself is dark).
+int count_light_pixels (juce::Component &comp)
+{
+	const juce::Image img = comp.createComponentSnapshot (comp.getLocalBounds ());
+	int count = 0;
+	for (int y = 0; y < img.getHeight (); ++y)
+	{
+		for (int x = 0; x < img.getWidth (); ++x)
+		{
+			count += (img.getPixelAt (x, y).getBrightness () > 0.6f) ? 1 : 0;
+		}
+	}
+	return count;
+}
+
+} // namespace
+
+// A new user with an empty User bank types a name and presses Save: the
+// dialog says a folder is needed and points at the field that makes one;
+// the first folder made then takes the save.
+TEST_F (BrowserFixture, TheFirstSaveWorksOrSaysWhyNot)
+{
+	root ().getChildFile ("User").deleteRecursively ();
+	root ().getChildFile ("User").createDirectory ();
+	// Focus needs a window on the desktop; the software painting it gets
+	// without the OpenGL context does for this test.
+	frame ().use_opengl_context ().detach ();
+	_window_uptr->addToDesktop (0);
+	_window_uptr->setVisible (true);
+	SaveSection &dialog = save_dialog ();
+	juce::TextEditor &folder_editor = dialog.use_folder_editor ();
+	dialog.setVisible (true);
+	ASSERT_EQ (dialog.use_folder_model ().getNumRows (), 0);
+	const int hint_pixels = count_light_pixels (folder_editor);
+	ASSERT_GT (hint_pixels, 0);
+	const std::set<std::string> before = list_everything ();
+	dialog.use_name_editor ().setText ("First");
+	click (dialog.use_save_button ());
+	EXPECT_EQ (list_everything (), before);
+	EXPECT_TRUE (dialog.isVisible ());
+	EXPECT_EQ (dialog.get_message (), "Add a folder first: type its name below and press +.");
+	EXPECT_TRUE (folder_editor.hasKeyboardFocus (false));
+
+	// Return in the field makes the folder; the emptied field shows its hint
+	// again and the name is next.
+	folder_editor.grabKeyboardFocus ();
+	folder_editor.setText ("Pads");
+	folder_editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+	pump_messages ();
+	ASSERT_TRUE (user ("Pads").isDirectory ());
+	EXPECT_EQ (dialog.get_message (), "");
+	EXPECT_EQ (folder_editor.getText (), "");
+	EXPECT_FALSE (folder_editor.hasKeyboardFocus (false));
+	EXPECT_TRUE (dialog.use_name_editor ().hasKeyboardFocus (false));
+	EXPECT_EQ (count_light_pixels (folder_editor), hint_pixels);
+
+	click (dialog.use_save_button ());
+	EXPECT_TRUE (user ("Pads/First.cvp").existsAsFile ());
+	EXPECT_FALSE (dialog.isVisible ());
+	_window_uptr->removeFromDesktop ();
+}
+
+// The dialog opens on the folder of the patch that is loaded when that is a
+// User folder; otherwise the folder chosen before stays, or the first one.
+TEST_F (BrowserFixture, TheSaveDialogOpensOnTheCurrentPatchsFolder)
+{
+	SaveSection &dialog = save_dialog ();
+	const auto chosen = [&dialog] {
+		return dialog.use_folder_model ().get_file_at (dialog.use_folder_list ().getSelectedRow (0)).getFullPathName ();
+	};
+	ASSERT_TRUE (browser ().load_patch (root ().getChildFile ("Factory/Bass/Deep.cvp")));
+	dialog.setVisible (true);
+	EXPECT_EQ (chosen (), user ("Factory").getFullPathName ());
+	dialog.setVisible (false);
+
+	ASSERT_TRUE (browser ().load_patch (user ("leads/Acid.cvp")));
+	dialog.setVisible (true);
+	EXPECT_EQ (chosen (), user ("leads").getFullPathName ());
+	dialog.use_folder_list ().selectRow (dialog.use_folder_model ().index_of (user ("Keys")));
+	dialog.setVisible (false);
+
+	ASSERT_TRUE (browser ().load_patch (user ("Vol.2/Vol Pad.cvp")));
+	dialog.setVisible (true);
+	EXPECT_EQ (chosen (), user ("Vol.2").getFullPathName ());
+	dialog.setVisible (false);
+
+	ASSERT_TRUE (browser ().load_patch (root ().getChildFile ("Archive/Old/Relic.cvp")));
+	dialog.setVisible (true);
+	EXPECT_EQ (chosen (), user ("Vol.2").getFullPathName ());
+}
+
 TEST_F (BrowserFixture, TheSaveDialogListsTheUserFoldersAndClosesOnAClickOutsideItsBox)
 {
 	SaveSection &dialog = save_dialog ();
@@ -283,6 +388,27 @@ TEST_F (BrowserFixture, TheSaveDialogListsTheUserFoldersAndClosesOnAClickOutside
 	dialog.setVisible (true);
 	click (dialog.use_cancel_button ());
 	EXPECT_FALSE (dialog.isVisible ());
+}
+
+// Folders Vol.2 and Vol.3 must not both read "Vol": the user would save
+// into the wrong one.
+TEST_F (BrowserFixture, TheSaveDialogsFolderRowsShowWholeFolderNames)
+{
+	user ("Vol.3").createDirectory ();
+	SaveSection &dialog = save_dialog ();
+	dialog.setVisible (true);
+	FileListBoxModel &model = dialog.use_folder_model ();
+	std::vector<std::string> rows;
+	for (int row = 0; row < model.getNumRows (); ++row)
+	{
+		rows.push_back (model.get_row_text (row).toStdString ());
+	}
+	EXPECT_THAT (rows, ElementsAre ("Factory", "Keys", "leads", "Vol.2", "Vol.3"));
+
+	// Patch rows still go without their extension.
+	click_bank ("User");
+	select_folder ("leads");
+	EXPECT_EQ (browser ().use_patch_model ().get_row_text (3), "UPPER");
 }
 
 TEST_F (BrowserFixture, DeletingAFolderTakesItsContentsAndBothListsRefresh)
@@ -355,6 +481,36 @@ TEST_F (BrowserFixture, AFailedDeleteIsReportedAndTheListsKeepTheItem)
 	EXPECT_EQ (browser ().get_selected_patch (), user ("Keys/Hit,tom.cvp"));
 	EXPECT_THAT (patch_rows (),
 	             ElementsAre ("Zed", "Bass;Sub", "Hit,tom", "Acid", "bass Lead", "broken", "UPPER", "Vol Pad"));
+}
+
+// One read-only sub-folder stops a folder's deletion half way: the dialog
+// says so, and the lists lose what did go.
+TEST_F (BrowserFixture, AFolderDeleteThatFailsPartWayLeavesNoGhostRows)
+{
+	click_bank ("User");
+	select_folder ("leads");
+	TempRoots::put (user ("leads/Deeper/Inner.cvp"));
+	DeletedListener deleted;
+	delete_dialog ().add_listener (&deleted);
+	browser ().use_folder_list ().keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+	ASSERT_EQ (delete_dialog ().get_file (), user ("leads"));
+	{
+		ReadOnlyFolder read_only (user ("leads/Deeper"));
+		if (! read_only.is_effective ())
+		{
+			GTEST_SKIP () << "this system lets every deletion through";
+		}
+		click (delete_dialog ().use_delete_button ());
+	}
+	ASSERT_TRUE (user ("leads/Deeper/Inner.cvp").existsAsFile ());
+	ASSERT_FALSE (user ("leads/Acid.cvp").exists ());
+	EXPECT_TRUE (delete_dialog ().isVisible ());
+	EXPECT_EQ (delete_dialog ().get_message (), "The folder could not be deleted.");
+	EXPECT_TRUE (deleted._file_list.empty ());
+	EXPECT_THAT (folder_rows (), ElementsAre ("Factory", "Keys", "leads", "Vol.2"));
+	EXPECT_TRUE (patch_rows ().empty ());
+	browser ().use_folder_list ().deselectAllRows ();
+	EXPECT_THAT (patch_rows (), ElementsAre ("Zed", "Bass;Sub", "Hit,tom", "Vol Pad"));
 }
 
 TEST_F (BrowserFixture, TheDeleteDialogCentresItsBoxAndClosesOnAClickOutside)

@@ -1,4 +1,5 @@
 #include "host/patches/FactoryInstaller.h"
+#include "host/HeldInstallLock.h"
 #include "host/HostFixture.h"
 #include "host/TempRoots.h"
 #include "host/Unprivileged.h"
@@ -283,6 +284,53 @@ TEST (FactoryInstaller, ReadOnlySettingsFolderInstallsOnceAndSaysWhy)
 		    }
 		    EXPECT_FALSE (TempRoots::bytes (tmp.settings ()).find ("dsp_version") != std::string::npos);
 		    ::chmod (folder.getFullPathName ().toRawUTF8 (), 0755);
+	    },
+	    why_not);
+	if (! ran)
+	{
+		GTEST_SKIP () << why_not;
+	}
+}
+
+// The settings menu's reset waits for another installation only as long as
+// it is let, and says why it installed nothing.
+TEST (FactoryInstaller, AResetSaysWhyItInstalledNothing)
+{
+	using Outcome = FactoryInstaller::Outcome;
+	std::atomic<bool> stop_flag{ false };
+	{
+		TempRoots tmp;
+		fill_user_tree (tmp);
+		EXPECT_EQ (FactoryInstaller::reset_factory_patches (stop_flag), Outcome::NO_SOURCE);
+		fill_source (tmp, Source::patches);
+		const juce::File kept = tmp.root ().getChildFile ("Factory/Old/Kept.cvp");
+		{
+			HeldInstallLock held;
+			ASSERT_TRUE (held.is_locked ());
+			EXPECT_EQ (FactoryInstaller::reset_factory_patches (stop_flag, 300), Outcome::BUSY);
+			stop_flag = true;
+			EXPECT_EQ (FactoryInstaller::reset_factory_patches (stop_flag), Outcome::STOPPED);
+			stop_flag = false;
+			EXPECT_FALSE (held.gave_up ());
+		}
+		EXPECT_TRUE (kept.existsAsFile ());
+		EXPECT_EQ (FactoryInstaller::reset_factory_patches (stop_flag), Outcome::INSTALLED);
+		EXPECT_FALSE (kept.exists ());
+	}
+
+	std::string why_not;
+	const bool ran = run_unprivileged (
+	    []
+	    {
+		    TempRoots tmp;
+		    fill_user_tree (tmp);
+		    fill_source (tmp, Source::patches);
+		    const juce::File root = tmp.root ();
+		    ASSERT_EQ (::chmod (root.getFullPathName ().toRawUTF8 (), 0555), 0);
+		    const std::atomic<bool> no_stop{ false };
+		    EXPECT_EQ (FactoryInstaller::reset_factory_patches (no_stop), FactoryInstaller::Outcome::NOT_WRITABLE);
+		    EXPECT_TRUE (root.getChildFile ("Factory/Old/Kept.cvp").existsAsFile ());
+		    ::chmod (root.getFullPathName ().toRawUTF8 (), 0755);
 	    },
 	    why_not);
 	if (! ran)

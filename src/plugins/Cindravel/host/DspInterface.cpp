@@ -672,6 +672,18 @@ void DspInterface::set_patch_info (const juce::String &key, const juce::String &
 	_patch_info[key] = val;
 }
 
+juce::File DspInterface::get_patch_file ()
+{
+	nuk::sys::CritSec cs (_info_mutex, true);
+	return _patch_file;
+}
+
+void DspInterface::set_patch_file (const juce::File &file)
+{
+	nuk::sys::CritSec cs (_info_mutex, true);
+	_patch_file = file;
+}
+
 void DspInterface::set_patch_name (const juce::String &name)
 {
 	set_patch_info ("patch_name", name);

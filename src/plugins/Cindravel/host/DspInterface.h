@@ -279,6 +279,14 @@ public:
 	void set_author (const juce::String &author) { set_patch_info ("author", author); }
 	void set_folder_name (const juce::String &name) { set_patch_info ("folder_name", name); }
 
+	// The patch file the current sound was loaded from or last saved to, or
+	// the empty file (a sound from the host's state, or none yet). Every
+	// load sets it: applying a document clears it, and the loaders of files
+	// (programs, MIDI program changes, the patch browser) then name theirs.
+	// Any thread.
+	juce::File get_patch_file ();
+	void set_patch_file (const juce::File &file);
+
 	const ValueMap &use_value_map () const noexcept { return _value_map; }
 	PluginEngine &use_engine () noexcept { return _engine; }
 	const PluginEngine &use_engine () const noexcept { return _engine; }
@@ -356,6 +364,7 @@ private:
 
 	nuk::sys::Mutex _info_mutex;
 	std::map<juce::String, juce::String> _patch_info;
+	juce::File _patch_file;
 
 	ValueMap _value_map;
 	std::vector<int> _synced_beat_id_list; // category-4 ids, ascending

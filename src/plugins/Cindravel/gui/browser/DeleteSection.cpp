@@ -64,6 +64,11 @@ bool DeleteSection::delete_target ()
 	{
 		_message = _target.isDirectory () ? "The folder could not be deleted." : "The patch could not be deleted.";
 		repaint ();
+		const juce::File target = _target;
+		for (Listener *listener_ptr : _listener_list)
+		{
+			listener_ptr->delete_failed (target);
+		}
 		return false;
 	}
 	_message.clear ();

@@ -8,8 +8,9 @@
 // darkens the area it covers and shows its question in a centred box; a
 // click outside the box closes it. A folder goes with all it contains;
 // symbolic links inside are removed, not followed. The listeners hear of a
-// deletion only when it succeeded; a failure keeps the dialog open and says
-// so.
+// deletion when it succeeded; a failure keeps the dialog open and says so,
+// and the listeners hear of it too, since a folder may have lost part of
+// what it held.
 class DeleteSection
 : public juce::Component
 , public juce::Button::Listener
@@ -19,6 +20,8 @@ public:
 	{
 	public:
 		virtual void file_deleted (const juce::File &file) = 0;
+		// The target is still there, possibly with less in it.
+		virtual void delete_failed (const juce::File &file) { juce::ignoreUnused (file); }
 
 	protected:
 		~Listener () = default;
@@ -36,8 +39,8 @@ public:
 
 	void add_listener (Listener *listener_ptr);
 
-	// Deletes the target; true when it is gone. The dialog then hides and
-	// the listeners are told; otherwise it stays with a message.
+	// Deletes the target; true when it is gone. The dialog then hides;
+	// otherwise it stays with a message. The listeners are told either way.
 	bool delete_target ();
 
 	// The question the dialog asks about its target.

@@ -21,6 +21,7 @@ constexpr int _text_x = 5;
 void FileListBoxModel::scan (const juce::Array<juce::File> &folders, const juce::String &pattern, bool files_flag)
 {
 	_files.clearQuick ();
+	_files_flag = files_flag;
 	const FileNamePattern name_pattern (pattern);
 	for (const juce::File &folder : folders)
 	{
@@ -50,6 +51,12 @@ int FileListBoxModel::index_of (const juce::File &file) const
 	return _files.indexOf (file);
 }
 
+juce::String FileListBoxModel::get_row_text (int row) const
+{
+	const juce::File file = get_file_at (row);
+	return _files_flag ? file.getFileNameWithoutExtension () : file.getFileName ();
+}
+
 juce::String FileListBoxModel::make_row_prefix (int row)
 {
 	return juce::String (row + 1) + " . ";
@@ -71,8 +78,8 @@ void FileListBoxModel::paintListBoxItem (int row, juce::Graphics &g, int width, 
 
 	const int name_x = _text_x + std::min (font.getStringWidth (prefix), width);
 	g.setColour (juce::Colour (_file_name_colour));
-	g.drawText (_files.getReference (row).getFileNameWithoutExtension (), name_x, 0, std::max (0, width - name_x),
-	            height, juce::Justification::centredLeft, true);
+	g.drawText (get_row_text (row), name_x, 0, std::max (0, width - name_x), height, juce::Justification::centredLeft,
+	            true);
 }
 
 void FileListBoxModel::selectedRowsChanged (int /*last_row_selected*/)

@@ -6,7 +6,8 @@ class DeleteSection;
 
 // The rows of one list of the patch browser: one file or folder per row,
 // grouped by the folder they were found in and in tree order within it. A
-// row paints as its number and the file name without extension.
+// row paints as its number and its name: a patch's file name without
+// extension, a folder's whole name (dots and all).
 class FileListBoxModel : public juce::ListBoxModel
 {
 public:
@@ -33,6 +34,8 @@ public:
 	// The first row holding the file, or -1.
 	int index_of (const juce::File &file) const;
 	juce::Array<juce::File> get_files () const { return _files; }
+	// The name a row shows; empty outside the rows.
+	juce::String get_row_text (int row) const;
 
 	// What a row's name follows: its number counted from 1 and " . ".
 	static juce::String make_row_prefix (int row);
@@ -50,6 +53,7 @@ public:
 
 private:
 	juce::Array<juce::File> _files;
+	bool _files_flag = false;
 	Listener *_listener_ptr = nullptr;
 	DeleteSection *_delete_section_ptr = nullptr;
 };

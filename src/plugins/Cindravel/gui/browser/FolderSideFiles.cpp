@@ -3,15 +3,16 @@
 #include "gui/resources/ResourceIds.h"
 #include "gui/resources/ResourceTable.h"
 #include "host/patches/PatchText.h"
+#include "host/platform/FileAccess.h"
 
 #include <algorithm>
 
 namespace
 {
 
-juce::Image read_thumbnail (const juce::File &file)
+juce::Image read_thumbnail (const juce::MemoryBlock &data)
 {
-	juce::Image img = juce::ImageFileFormat::loadFrom (file);
+	juce::Image img = juce::ImageFileFormat::loadFrom (data.getData (), data.getSize ());
 	const int side = std::max (img.getWidth (), img.getHeight ());
 	if (img.isValid () && side > FolderSideFiles::_max_thumbnail_side)
 	{
@@ -20,17 +21,6 @@ juce::Image read_thumbnail (const juce::File &file)
 		                    juce::Graphics::highResamplingQuality);
 	}
 	return img;
-}
-
-juce::String read_description (const juce::File &file)
-{
-	juce::MemoryBlock data;
-	juce::String text;
-	if (file.getSize () <= juce::int64 (PatchText::_max_text_bytes) && file.loadFileAsData (data))
-	{
-		PatchText::decode_text (data.getData (), data.getSize (), text);
-	}
-	return text;
 }
 
 } // namespace
@@ -51,16 +41,11 @@ const juce::Image &FolderSideFiles::get_thumbnail (const juce::File &folder)
 	if (! entry.thumbnail_flag)
 	{
 		entry.thumbnail_flag = true;
-		const juce::File file = get_thumbnail_file (folder);
-		if (file.existsAsFile ())
-		{
-			++_nbr_reads;
-			entry.thumbnail = read_thumbnail (file);
-		}
-		else
-		{
-			entry.thumbnail = ResourceTable::get_picture (ResourceIds::_folder_thumbnail);
-		}
+		juce::MemoryBlock data;
+		const FileAccess::ReadResult res = read_side_file (get_thumbnail_file (folder), data);
+		entry.thumbnail = (res == FileAccess::ReadResult::ABSENT)
+		                      ? ResourceTable::get_picture (ResourceIds::_folder_thumbnail)
+		                      : read_thumbnail (data);
 	}
 	return entry.thumbnail;
 }
@@ -72,14 +57,14 @@ const juce::String &FolderSideFiles::get_description (const juce::File &folder)
 	{
 		entry.description_flag = true;
 		const juce::File file = get_description_file (folder);
-		if (file.existsAsFile ())
+		juce::MemoryBlock data;
+		if (read_side_file (file, data) == FileAccess::ReadResult::ABSENT)
 		{
-			++_nbr_reads;
-			entry.description = read_description (file);
+			entry.description = "No " + file.getFileName () + " file provided.";
 		}
 		else
 		{
-			entry.description = "No " + file.getFileName () + " file provided.";
+			PatchText::decode_text (data.getData (), data.getSize (), entry.description);
 		}
 	}
 	return entry.description;
@@ -88,6 +73,24 @@ const juce::String &FolderSideFiles::get_description (const juce::File &folder)
 void FolderSideFiles::forget_all ()
 {
 	_entry_map.clear ();
+}
+
+FileAccess::ReadResult FolderSideFiles::read_side_file (const juce::File &file, juce::MemoryBlock &data)
+{
+	data.reset ();
+	// A folder of that name is no side file, as if there were none.
+	const FileAccess::Kind kind = FileAccess::get_kind (file);
+	if (kind == FileAccess::Kind::ABSENT || kind == FileAccess::Kind::FOLDER)
+	{
+		return FileAccess::ReadResult::ABSENT;
+	}
+	++_nbr_reads;
+	const FileAccess::ReadResult res = FileAccess::read_regular (file, _max_side_file_bytes, data);
+	if (res != FileAccess::ReadResult::READ)
+	{
+		data.reset ();
+	}
+	return res;
 }
 
 FolderSideFiles::Entry &FolderSideFiles::use_entry (const juce::File &folder)

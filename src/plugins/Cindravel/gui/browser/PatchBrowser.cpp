@@ -8,6 +8,7 @@
 #include "host/GuiInterface.h"
 #include "host/patches/PatchText.h"
 #include "host/patches/PatchTree.h"
+#include "host/platform/FileAccess.h"
 
 namespace
 {
@@ -199,6 +200,7 @@ bool PatchBrowser::load_patch (const juce::File &file)
 	dsp_ptr->load_patch (doc);
 	dsp_ptr->set_patch_name (file.getFileNameWithoutExtension ());
 	dsp_ptr->set_folder_name (file.getParentDirectory ().getFileName ());
+	dsp_ptr->set_patch_file (file);
 	_author = PatchText::read_patch_author (doc);
 	dsp_ptr->set_author (_author);
 	return true;
@@ -206,22 +208,35 @@ bool PatchBrowser::load_patch (const juce::File &file)
 
 bool PatchBrowser::save_current_patch ()
 {
-	const juce::File file = get_selected_patch ();
-	if (PatchTree::is_factory_patch (file) || ! file.existsAsFile ())
-	{
-		if (_save_section_ptr != nullptr)
-		{
-			_save_section_ptr->setVisible (true);
-		}
-		return false;
-	}
 	DspInterface *dsp_ptr = find_dsp ();
 	if (dsp_ptr == nullptr)
 	{
 		return false;
 	}
-	const juce::String info = _info_editor.getText ();
-	const juce::var doc = dsp_ptr->build_patch (_author, info);
+	// Only the file the sound came from is overwritten, never the row that
+	// happens to be selected.
+	const juce::File file = dsp_ptr->get_patch_file ();
+	if (! is_overwritable (file))
+	{
+		if (_save_section_ptr != nullptr)
+		{
+			_save_section_ptr->show_with_name (dsp_ptr->get_patch_name ());
+		}
+		return false;
+	}
+
+	// The file keeps its own author and info, an info edit in progress
+	// included.
+	commit_info_edit ();
+	juce::String author = dsp_ptr->get_patch_info ("author");
+	juce::String info = dsp_ptr->get_patch_info ("info");
+	juce::var old_doc;
+	if (PatchText::read_json_file (file, old_doc) && PatchText::is_object (old_doc))
+	{
+		author = PatchText::read_patch_author (old_doc);
+		info = PatchText::read_patch_info_text (old_doc);
+	}
+	const juce::var doc = dsp_ptr->build_patch (author, info);
 	// A failed write leaves the sound as it is: reloading the old file would
 	// lose what the user wanted to keep.
 	if (! PatchText::replace_file_text (file, PatchText::to_text (doc, PatchText::LineEnd::CRLF)))
@@ -539,6 +554,17 @@ void PatchBrowser::file_deleted (const juce::File & /*file*/)
 	refresh_folders ();
 	refresh_patches ();
 	repaint ();
+}
+
+void PatchBrowser::delete_failed (const juce::File &file)
+{
+	file_deleted (file);
+}
+
+bool PatchBrowser::is_overwritable (const juce::File &file)
+{
+	return file != juce::File () && file.isAChildOf (PatchTree::get_user_bank_folder ()) &&
+	       FileAccess::is_regular_file (file);
 }
 
 DspInterface *PatchBrowser::find_dsp () const

@@ -73,10 +73,17 @@ public:
 	// nothing changed, when it does not hold a JSON object.
 	bool load_patch (const juce::File &file);
 
-	// Overwrites the selected patch with the current sound and loads it
-	// again; opens the save dialog instead for a Factory patch or when no
-	// existing file is selected. true when a file was written.
+	// Overwrites the file the current patch was loaded from or last saved
+	// to with the current sound, keeping the file's author and info, and
+	// loads it again. When there is no such file in the User bank (a Factory
+	// patch, a sound from the host's state, a file that is gone), opens the
+	// save dialog with the current name instead. The selected row plays no
+	// part. true when a file was written.
 	bool save_current_patch ();
+
+	// A file the save button may overwrite: an existing regular file inside
+	// the User bank.
+	static bool is_overwritable (const juce::File &file);
 
 	// One row on or back in the patch list as it is filled, wrapping; the
 	// first row when none is selected.
@@ -139,8 +146,10 @@ public:
 	// SaveSection::Listener
 	void patch_saved (const juce::File &file) override;
 
-	// DeleteSection::Listener
+	// DeleteSection::Listener: what is gone leaves the lists, also after a
+	// deletion that failed part way.
 	void file_deleted (const juce::File &file) override;
+	void delete_failed (const juce::File &file) override;
 
 private:
 	DspInterface *find_dsp () const;

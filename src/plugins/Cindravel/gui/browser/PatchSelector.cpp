@@ -14,6 +14,10 @@ namespace
 {
 
 constexpr float _selector_font_height = 18;
+constexpr float _note_font_height = 11;
+constexpr juce::uint32 _note_colour = 0xff838383;
+// Under the name, left of the save button, in the 242 × 47 design.
+const juce::Rectangle<int> _note_rect{ 8, 31, 193, 15 };
 constexpr int _text_band_h = 27;
 constexpr int _arrow_w = 27;
 constexpr int _arrow_h = 27;
@@ -49,6 +53,7 @@ PatchSelector::PatchSelector (const ParamMap &param_map)
 
 PatchSelector::~PatchSelector ()
 {
+	stopTimer ();
 	for (juce::ImageButton *button_ptr : { &_prev_button, &_next_button, &_browse_button })
 	{
 		button_ptr->removeListener (this);
@@ -85,6 +90,27 @@ int PatchSelector::get_text_band () const noexcept
 	return GuiLayout::scale (getHeight (), _text_band_h, _design_h);
 }
 
+void PatchSelector::show_note (const juce::String &text, int hold_ms)
+{
+	_note = text;
+	stopTimer ();
+	if (hold_ms > 0 && text.isNotEmpty ())
+	{
+		startTimer (hold_ms);
+	}
+	repaint ();
+}
+
+void PatchSelector::timerCallback ()
+{
+	show_note ({});
+}
+
+juce::Rectangle<int> PatchSelector::get_note_area () const noexcept
+{
+	return GuiLayout::place (_note_rect, _design_w, _design_h, getWidth (), getHeight ());
+}
+
 void PatchSelector::patch_selected (const juce::File & /*file*/)
 {
 	repaint ();
@@ -96,6 +122,12 @@ void PatchSelector::paint (juce::Graphics &g)
 	g.setFont (Fonts::get_instance ().get_font (0).withHeight (_selector_font_height));
 	g.setColour (juce::Colour (SharedColours::_amber_text));
 	g.drawFittedText (_shown_text, 0, 0, getWidth (), get_text_band (), juce::Justification::centred, 1);
+	if (_note.isNotEmpty ())
+	{
+		g.setFont (Fonts::get_instance ().get_font (0).withHeight (_note_font_height));
+		g.setColour (juce::Colour (_note_colour));
+		g.drawText (_note, get_note_area (), juce::Justification::centredLeft, true);
+	}
 }
 
 void PatchSelector::resized ()

@@ -14,6 +14,7 @@ class SaveSection;
 class PatchSelector
 : public GuiPart
 , public PatchBrowser::PatchSelectedListener
+, private juce::Timer
 {
 public:
 	static constexpr int _design_w = 242;
@@ -44,6 +45,14 @@ public:
 	// The part of the bar the name is centred in.
 	int get_text_band () const noexcept;
 
+	// A short line under the name, left of the save button, for what the
+	// user asked of the patch tree elsewhere (a factory reset). It goes after
+	// hold_ms, or stays until the next note when hold_ms is 0; an empty text
+	// clears it.
+	void show_note (const juce::String &text, int hold_ms = 0);
+	const juce::String &get_note () const noexcept { return _note; }
+	juce::Rectangle<int> get_note_area () const noexcept;
+
 	// PatchBrowser::PatchSelectedListener
 	void patch_selected (const juce::File &file) override;
 
@@ -54,6 +63,9 @@ public:
 	void buttonClicked (juce::Button *button_ptr) override;
 
 private:
+	// Takes a held note away.
+	void timerCallback () override;
+
 	// One look for every selector while any exists.
 	juce::SharedResourcePointer<BrowserLookAndFeel> _look;
 	juce::ImageButton _prev_button{ "prev_patch" };
@@ -63,4 +75,5 @@ private:
 	SaveSection *_save_section_ptr = nullptr;
 	bool _modified_flag = false;
 	juce::String _shown_text;
+	juce::String _note;
 };

@@ -45,6 +45,8 @@ const char *const _name_refused = "This name cannot be used for a patch.";
 const char *const _folder_refused = "This name cannot be used for a folder.";
 const char *const _write_failed = "The patch could not be written to this folder.";
 const char *const _folder_failed = "The folder could not be created.";
+const char *const _folder_needed = "Add a folder first: type its name below and press +.";
+const char *const _folder_unchosen = "Choose the folder to save the patch in.";
 
 // A name the user typed, as it may name a file or folder directly inside a
 // User folder: legal on every platform and not hidden.
@@ -53,16 +55,18 @@ bool is_allowed_name (const juce::String &name)
 	return PatchTree::is_legal_patch_name (name) && ! name.startsWithChar ('.');
 }
 
-// The typed name with whatever follows its last dot replaced by the patch
-// extension ("Lead.v2" gives Lead.cvp), directly inside the folder. false
-// when the name or the folder may not be used.
+// The typed name as the patch's file directly inside the folder: a trailing
+// patch extension, in any letter case, is dropped and every other dot stays
+// ("Mr. Bass" gives Mr. Bass.cvp, "Lead.CVP" Lead.cvp). false when the name
+// or the folder may not be used.
 bool make_patch_file (const juce::File &folder, const juce::String &typed, juce::File &file)
 {
 	if (typed.startsWithChar ('.'))
 	{
 		return false;
 	}
-	const juce::String stem = typed.containsChar ('.') ? typed.upToLastOccurrenceOf (".", false, false) : typed;
+	const juce::String ext = juce::String (".") + PatchTree::_patch_ext;
+	const juce::String stem = typed.endsWithIgnoreCase (ext) ? typed.dropLastCharacters (ext.length ()) : typed;
 	if (! is_allowed_name (stem))
 	{
 		return false;
@@ -128,11 +132,24 @@ SaveSection::~SaveSection ()
 	_folder_list.setModel (nullptr);
 }
 
+void SaveSection::show_with_name (const juce::String &name)
+{
+	_name_editor.setText (name, false);
+	setVisible (true);
+}
+
 bool SaveSection::save_patch ()
 {
 	const int row = _folder_list.getSelectedRow (0);
 	if (row < 0)
 	{
+		// A new user's first save: without a word it would look broken.
+		const bool no_folder_flag = (_folder_model.getNumRows () == 0);
+		show_message (no_folder_flag ? _folder_needed : _folder_unchosen);
+		if (no_folder_flag && _folder_editor.isShowing ())
+		{
+			_folder_editor.grabKeyboardFocus ();
+		}
 		return false;
 	}
 	const juce::File folder = _folder_model.get_file_at (row);
@@ -194,6 +211,12 @@ bool SaveSection::add_folder ()
 
 	show_message ({});
 	_folder_editor.clear ();
+	// The name is next; the emptied field shows its hint again once it has
+	// no focus.
+	if (_name_editor.isShowing ())
+	{
+		_name_editor.grabKeyboardFocus ();
+	}
 	refresh_folders ();
 	const int row = _folder_model.index_of (folder);
 	if (row >= 0)
@@ -286,10 +309,7 @@ void SaveSection::visibilityChanged ()
 	if (isVisible ())
 	{
 		refresh_folders ();
-		if (_folder_list.getNumSelectedRows () == 0 && _folder_model.getNumRows () > 0)
-		{
-			_folder_list.selectRow (0);
-		}
+		select_current_folder ();
 		toFront (false);
 		_name_editor.grabKeyboardFocus ();
 	}
@@ -324,6 +344,21 @@ void SaveSection::buttonClicked (juce::Button *button_ptr)
 	else if (button_ptr == &_cancel_button)
 	{
 		setVisible (false);
+	}
+}
+
+void SaveSection::select_current_folder ()
+{
+	DspInterface *dsp_ptr = find_dsp ();
+	const juce::File patch = (dsp_ptr != nullptr) ? dsp_ptr->get_patch_file () : juce::File ();
+	const int row = (patch != juce::File ()) ? _folder_model.index_of (patch.getParentDirectory ()) : -1;
+	if (row >= 0)
+	{
+		_folder_list.selectRow (row);
+	}
+	else if (_folder_list.getNumSelectedRows () == 0 && _folder_model.getNumRows () > 0)
+	{
+		_folder_list.selectRow (0);
 	}
 }
 

@@ -12,7 +12,9 @@ class DspInterface;
 //
 // Typed names stay plain names directly inside their User folder, legal on
 // every platform (no separators, no leading dot, no reserved characters or
-// device names); anything else writes nothing. A save that cannot be
+// device names); anything else writes nothing. A typed name keeps its dots:
+// only a trailing patch extension is dropped. The dialog opens on the
+// current patch's folder when that is a User folder. A save that cannot be
 // written keeps the dialog open with its fields and says so; the listener
 // hears only of files that were written.
 class SaveSection
@@ -36,9 +38,14 @@ public:
 
 	void set_listener (Listener *listener_ptr) noexcept { _listener_ptr = listener_ptr; }
 
+	// Shows the dialog with the name filled in.
+	void show_with_name (const juce::String &name);
+
 	// Writes the current sound under the typed name into the selected
-	// folder; true when the file was written. Nothing happens without a
-	// selected folder or with an empty name.
+	// folder; true when the file was written. Without a selected folder
+	// nothing is written and the dialog says so (with no folder at all, the
+	// "Add Folder" field takes the focus); with an empty name nothing
+	// happens.
 	bool save_patch ();
 
 	// Creates the typed folder in the "User" bank when it is missing and
@@ -75,6 +82,9 @@ public:
 
 private:
 	DspInterface *find_dsp () const;
+	// The folder of the current patch when it is listed (a User folder),
+	// else the one already chosen, else the first.
+	void select_current_folder ();
 	void show_message (const juce::String &message);
 
 	juce::TextEditor _name_editor{ "Patch Name" };

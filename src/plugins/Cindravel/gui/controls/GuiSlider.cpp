@@ -419,6 +419,21 @@ juce::String GuiSlider::getTextFromValue (double val)
 	return DescText::value (desc, val) + " " + juce::String::fromUTF8 (desc.get_unit (DescText::max_len).c_str ());
 }
 
+double GuiSlider::getValueFromText (const juce::String &text)
+{
+	const ParamDescInterface *desc_ptr = find_desc ();
+	if (desc_ptr == nullptr)
+	{
+		return juce::Slider::getValueFromText (text);
+	}
+	double val = getValue ();
+	if (! desc_ptr->conv_str_to_nat (val, text.trim ().toRawUTF8 ()) || ! std::isfinite (val))
+	{
+		return getValue ();
+	}
+	return std::clamp (val, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
+}
+
 double GuiSlider::proportionOfLengthToValue (double proportion)
 {
 	const ParamDescInterface *desc_ptr = find_desc ();

@@ -114,6 +114,9 @@ public:
 
 	void valueChanged () override;
 	juce::String getTextFromValue (double val) override;
+	// Read by the description; text that does not read as a value of the
+	// parameter gives the current value, so it changes nothing.
+	double getValueFromText (const juce::String &text) override;
 	double proportionOfLengthToValue (double proportion) override;
 	double valueToProportionOfLength (double val) override;
 	double snapValue (double attempted_val, juce::Slider::DragMode drag_mode) override;

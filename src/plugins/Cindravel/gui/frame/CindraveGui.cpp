@@ -7,6 +7,7 @@
 #include "gui/browser/PatchSelector.h"
 #include "gui/browser/SaveSection.h"
 #include "gui/controls/GuiSlider.h"
+#include "gui/frame/FactoryReset.h"
 #include "gui/frame/VersionCheck.h"
 #include "gui/macro/MacroSection.h"
 #include "gui/macro/MacrosSection.h"
@@ -21,7 +22,6 @@
 #include "host/GuiInterface.h"
 #include "host/UpdateMemory.h"
 #include "host/WebLinks.h"
-#include "host/patches/FactoryInstaller.h"
 #include "host/platform/Platform.h"
 
 #include "engine/PluginEngine.h"
@@ -54,6 +54,9 @@ constexpr int _macros_row_h = 302;
 constexpr int _global_row_h = 165;
 
 constexpr float _version_font_height = 14;
+
+// How long the outcome of a factory reset stays under the patch name.
+constexpr int _note_hold_ms = 10000;
 
 // Under the plate, where a frame narrower than the design leaves none: the
 // plate's graphite.
@@ -206,6 +209,7 @@ CindraveGui::~CindraveGui ()
 	{
 		button_ptr->removeListener (this);
 	}
+	_factory_reset_uptr.reset ();
 	_version_check_uptr.reset ();
 	_update_memory_uptr.reset ();
 	_mod_overlay_uptr.reset ();
@@ -310,7 +314,7 @@ juce::PopupMenu CindraveGui::build_settings_menu () const
 	menu.addSeparator ();
 	menu.addItem (Settings_FREQ_NOTE, "Freq/Note", true, false);
 	menu.addSeparator ();
-	menu.addItem (Settings_RESET_FACTORY, "Reset Factory Presets ", true, false);
+	menu.addItem (Settings_RESET_FACTORY, "Reset Factory Presets ", ! is_factory_reset_running (), false);
 	menu.addSeparator ();
 	menu.addItem (Settings_SUPPORT, "Support", true, false);
 	return menu;
@@ -324,8 +328,7 @@ void CindraveGui::handle_settings_menu (int result)
 		set_note_display (! _note_display_flag);
 		break;
 	case Settings_RESET_FACTORY:
-		// Without patches at the source the user's bank stays as it is.
-		FactoryInstaller::install_factory_patches ();
+		start_factory_reset ();
 		break;
 	case Settings_SUPPORT:
 		Platform::open_link (WebLinks::get_support_url (_version));
@@ -333,6 +336,35 @@ void CindraveGui::handle_settings_menu (int result)
 	default:
 		break;
 	}
+}
+
+bool CindraveGui::is_factory_reset_running () const noexcept
+{
+	return _factory_reset_uptr != nullptr && _factory_reset_uptr->is_running ();
+}
+
+// Without patches at the source the user's bank stays as it is. The wait for
+// another instance's installation can be long: the editor goes on meanwhile.
+void CindraveGui::start_factory_reset ()
+{
+	if (is_factory_reset_running ())
+	{
+		return;
+	}
+	_factory_reset_uptr.reset ();
+	_patch_selector_uptr->show_note (juce::String::fromUTF8 (FactoryReset::_running_text));
+	juce::Component::SafePointer<CindraveGui> self_sptr (this);
+	_factory_reset_uptr = std::make_unique<FactoryReset> (
+	    [self_sptr] (FactoryReset::Outcome outcome)
+	    {
+		    if (CindraveGui *self_ptr = self_sptr.getComponent ())
+		    {
+			    self_ptr->_patch_selector_uptr->show_note (
+			        juce::String::fromUTF8 (FactoryReset::get_outcome_text (outcome)), _note_hold_ms);
+			    self_ptr->_patch_browser_uptr->refresh_folders ();
+			    self_ptr->_patch_browser_uptr->refresh_patches ();
+		    }
+	    });
 }
 
 const UpdateMemory *CindraveGui::get_update_memory () const noexcept

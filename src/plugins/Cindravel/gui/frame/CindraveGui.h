@@ -9,6 +9,7 @@
 
 class DeleteSection;
 class DSPSection;
+class FactoryReset;
 class GlobalParam;
 class GlobalSection;
 class GuiInterface;
@@ -91,6 +92,10 @@ public:
 	juce::PopupMenu build_settings_menu () const;
 	void handle_settings_menu (int result);
 
+	// "Reset Factory Presets " runs on a thread of its own; its outcome shows
+	// under the patch name. Message thread.
+	bool is_factory_reset_running () const noexcept;
+
 	// The version check's answer, once it came (nullptr before).
 	const UpdateMemory *get_update_memory () const noexcept;
 
@@ -153,6 +158,7 @@ private:
 	// The answer of the version check, on the message thread.
 	void version_checked (std::unique_ptr<UpdateMemory> memory_uptr);
 	void show_settings_menu ();
+	void start_factory_reset ();
 
 	// Sets the context up, multisampled, and attaches it, unless a software
 	// renderer is known.
@@ -164,6 +170,7 @@ private:
 
 	std::unique_ptr<VersionCheck> _version_check_uptr;
 	std::unique_ptr<UpdateMemory> _update_memory_uptr;
+	std::unique_ptr<FactoryReset> _factory_reset_uptr;
 	std::unique_ptr<ModulationOverlay> _mod_overlay_uptr;
 	std::unique_ptr<MacroSection> _macro_overlay_uptr;
 	std::unique_ptr<GlobalParam> _global_param_uptr;

@@ -311,10 +311,14 @@ void ModulationParamSection::labelTextChanged (juce::Label *label_ptr)
 
 	double val = 0;
 	DspInterface &dsp = gui_ptr->use_dsp_interface ();
+	// Nothing read: the control stays as it is, and so does its text.
+	const auto refuse = [this, slider_ptr] ()
+	{ _value_label.setText (slider_ptr->getTextFromValue (slider_ptr->getValue ()), juce::dontSendNotification); };
 	if (_tempo_flag)
 	{
 		if (! read_beats (text, desc, val))
 		{
+			refuse ();
 			return;
 		}
 		// The beats go with the time, as the tempo slider writes them.
@@ -322,6 +326,7 @@ void ModulationParamSection::labelTextChanged (juce::Label *label_ptr)
 	}
 	else if (! read_plain (text, desc, val))
 	{
+		refuse ();
 		return;
 	}
 	send_by_road (dsp, id, val);

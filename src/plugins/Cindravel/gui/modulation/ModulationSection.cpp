@@ -627,9 +627,13 @@ void ModulationSection::labelTextChanged (juce::Label *label_ptr)
 	{
 		return;
 	}
-	// The leading number, 0 without one; "nan" and infinities change nothing.
-	const double percent = std::strtod (_amount_label.getText ().toRawUTF8 (), nullptr);
-	if (! std::isfinite (percent))
+	// The leading number. Text without one, "nan" and infinities change
+	// nothing: a typo must not remove the connection.
+	const juce::String text = _amount_label.getText ();
+	const char *const txt_0 = text.toRawUTF8 ();
+	char *end_ptr = nullptr;
+	const double percent = std::strtod (txt_0, &end_ptr);
+	if (end_ptr == txt_0 || ! std::isfinite (percent))
 	{
 		set_amount_text (_current_slider_ptr->getValue ());
 		return;

@@ -135,6 +135,11 @@ void GlobalSection::labelTextChanged (juce::Label *label_ptr)
 	{
 		gui_ptr->use_dsp_interface ().set_param_via_host (id, val);
 	}
+	else
+	{
+		// Nothing read: the control stays as it is, and so does its text.
+		_value_label.setText (slider_ptr->getTextFromValue (slider_ptr->getValue ()), juce::dontSendNotification);
+	}
 }
 
 // The first note letter among the first characters, raised by a "#"
@@ -206,12 +211,12 @@ bool GlobalSection::read_beats (const juce::String &text, const ParamDescInterfa
 
 bool GlobalSection::read_plain (const juce::String &text, const ParamDescInterface &desc, double &val)
 {
-	// An unreadable text leaves the value as the control shows it.
-	if (GuiSlider *slider_ptr = _shown_sptr.getComponent ())
+	// Text that does not read as a value of the control sends nothing (a
+	// failed reading may still have set val, to the minimum).
+	if (! desc.conv_str_to_nat (val, text.toRawUTF8 ()) || ! std::isfinite (val))
 	{
-		val = slider_ptr->getValue ();
+		return false;
 	}
-	desc.conv_str_to_nat (val, text.toRawUTF8 ());
 	val = std::clamp (val, desc.get_nat_min (), desc.get_nat_max ());
 	_value_label.setText (DescText::value (desc, val) + " " +
 	                          juce::String::fromUTF8 (desc.get_unit (DescText::max_len).c_str ()),

@@ -8,6 +8,8 @@
 
 #include "nuk/ndbg/LogMgr.h"
 
+#include <algorithm>
+#include <chrono>
 #include <set>
 #include <vector>
 
@@ -129,13 +131,14 @@ void clear_leftovers (const juce::File &root, const juce::File &bank)
 }
 
 // The lock is held.
-bool install_locked ()
+FactoryInstaller::Outcome install_locked ()
 {
+	using Outcome = FactoryInstaller::Outcome;
 	const juce::File source = PatchTree::get_factory_source_folder ();
 	const std::vector<SourceFile> source_list = list_source (source);
 	if (source_list.empty ())
 	{
-		return false;
+		return Outcome::NO_SOURCE;
 	}
 
 	const juce::File root = PatchTree::get_patch_root_folder ();
@@ -146,13 +149,13 @@ bool install_locked ()
 	if (new_bank == juce::File ())
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING, "cannot make a working folder in " + root.getFullPathName ().quoted ());
-		return false;
+		return Outcome::NOT_WRITABLE;
 	}
 	if (! copy_all (source_list, new_bank) || ! holds_all (new_bank, source_list))
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING, "the copy is not complete: the bank is left as it was");
 		new_bank.deleteRecursively ();
-		return false;
+		return Outcome::FAILED;
 	}
 
 	juce::String err;
@@ -164,7 +167,7 @@ bool install_locked ()
 		{
 			log_line (nuk::ndbg::LogLevel_WARNING, "the bank could not be put aside: " + err);
 			new_bank.deleteRecursively ();
-			return false;
+			return Outcome::FAILED;
 		}
 	}
 	const bool swapped_flag = FileAccess::rename_to_new (new_bank, bank, &err);
@@ -180,13 +183,13 @@ bool install_locked ()
 		{
 			FileAccess::rename_to_new (old_bank, bank);
 		}
-		return false;
+		return Outcome::FAILED;
 	}
 	if (old_bank != juce::File ())
 	{
 		old_bank.deleteRecursively ();
 	}
-	return true;
+	return Outcome::INSTALLED;
 }
 
 } // namespace
@@ -256,7 +259,7 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 	}
 	else
 	{
-		installed_flag = install_locked ();
+		installed_flag = (install_locked () == Outcome::INSTALLED);
 	}
 	upgrade_user_patches ();
 	if (! installed_flag)
@@ -275,13 +278,43 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 
 bool FactoryInstaller::install_factory_patches ()
 {
-	const FileLock lock (get_install_lock_file ().getFullPathName ().toStdString (), _lock_timeout_ms);
-	if (! lock.is_locked ())
+	const std::atomic<bool> no_stop{ false };
+	return reset_factory_patches (no_stop) == Outcome::INSTALLED;
+}
+
+FactoryInstaller::Outcome FactoryInstaller::reset_factory_patches (const std::atomic<bool> &stop_flag, int timeout_ms)
+{
+	// Said at once, without waiting for anyone.
+	if (list_source (PatchTree::get_factory_source_folder ()).empty ())
 	{
-		log_line (nuk::ndbg::LogLevel_WARNING, "not installed: " + lock.get_error ());
-		return false;
+		return Outcome::NO_SOURCE;
 	}
-	return install_locked ();
+	const juce::File root = PatchTree::get_patch_root_folder ();
+	juce::String why;
+	if (! FileAccess::can_create_files_in (root, &why))
+	{
+		log_line (nuk::ndbg::LogLevel_WARNING, "not installed: " + why);
+		return Outcome::NOT_WRITABLE;
+	}
+
+	const auto deadline = std::chrono::steady_clock::now () + std::chrono::milliseconds (std::max (timeout_ms, 0));
+	for (;;)
+	{
+		if (stop_flag.load ())
+		{
+			return Outcome::STOPPED;
+		}
+		const FileLock lock (get_install_lock_file ().getFullPathName ().toStdString (), _lock_step_ms);
+		if (lock.is_locked ())
+		{
+			return install_locked ();
+		}
+		if (std::chrono::steady_clock::now () >= deadline)
+		{
+			log_line (nuk::ndbg::LogLevel_WARNING, "not installed: " + lock.get_error ());
+			return Outcome::BUSY;
+		}
+	}
 }
 
 void FactoryInstaller::upgrade_user_patches ()

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 // Puts the factory patches of the shared product folder into the user's
 // patch tree and brings older user patches to the current format. The
 // user's "Factory" bank is replaced only by a complete copy of a source that
@@ -16,6 +18,17 @@
 class FactoryInstaller
 {
 public:
+	// How a reset of the factory bank ended.
+	enum class Outcome
+	{
+		INSTALLED,
+		NO_SOURCE,    // the shared folder holds no factory patch
+		NOT_WRITABLE, // the patch folder takes no new files
+		BUSY,         // another installation held the lock all the time
+		FAILED,       // the copy or the swap did not complete
+		STOPPED       // given up on request while waiting
+	};
+
 	// true when the settings are missing, not an object, hold no
 	// "dsp_version" or an older one, or when the shared product folder holds
 	// no patch file; false while the settings file cannot be read.
@@ -37,6 +50,12 @@ public:
 	// no patch or the copy is not complete.
 	static bool install_factory_patches ();
 
+	// The same for the settings menu, on a thread of its own: another
+	// installation is waited for up to timeout_ms in short steps, giving up
+	// as soon as stop_flag is set; the outcome says why nothing was
+	// installed.
+	static Outcome reset_factory_patches (const std::atomic<bool> &stop_flag, int timeout_ms = _lock_timeout_ms);
+
 	// Rewrites (LF line ends) every patch file of the tree whose document the
 	// upgrade changes, each real file once, links written through to their
 	// targets; other files keep their bytes.
@@ -52,4 +71,6 @@ public:
 
 	// How long an instance waits for another one's installation.
 	static constexpr int _lock_timeout_ms = 120000;
+	// A reset looks at its stop request this often while it waits.
+	static constexpr int _lock_step_ms = 100;
 };

@@ -170,6 +170,8 @@ void apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 	load_modulations (dsp, content);
 	load_patch_values (dsp, content, full);
 	load_patch_info (dsp, content);
+	// A document comes from no file; a loader of files names its own after.
+	dsp.set_patch_file ({});
 }
 
 bool apply_state (DspInterface &dsp, const void *data_ptr, int size, juce::var *root_ptr)

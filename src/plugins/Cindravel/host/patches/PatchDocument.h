@@ -25,7 +25,7 @@ juce::var build_patch_json (DspInterface &dsp);
 // Applies a parsed document; nothing happens unless it is an object. full:
 // the host state (also restores the gains and the event generator's
 // sensitivity and density). Connection changes reach the engine at the
-// audio thread's next drain.
+// audio thread's next drain. The bridge's patch file is cleared.
 void apply_patch (DspInterface &dsp, const juce::var &doc, bool full);
 
 // A host state restore: the text parsed, an older version upgraded, the

@@ -22,6 +22,7 @@ bool load_patch_file (const juce::File &file, DspInterface &dsp)
 	PatchDocument::apply_patch (dsp, doc, false);
 	dsp.set_patch_name (file.getFileNameWithoutExtension ());
 	dsp.set_folder_name (file.getParentDirectory ().getFileName ());
+	dsp.set_patch_file (file);
 	return true;
 }
 

@@ -10,9 +10,9 @@ namespace ProgramLoader
 {
 
 // Applies the patch file (as a patch: the gains and the event generator's
-// sensitivity and density stay) and names the patch after the file and its
-// folder. false, and nothing changed, when the file does not hold a JSON
-// object.
+// sensitivity and density stay), names the patch after the file and its
+// folder, and makes the file the bridge's patch file. false, and nothing
+// changed, when the file does not hold a JSON object.
 bool load_patch_file (const juce::File &file, DspInterface &dsp);
 
 // The patch file that the indexes select in the live tree (a negative bank
