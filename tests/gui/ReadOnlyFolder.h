@@ -3,19 +3,19 @@
 #include <juce_core/juce_core.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
-#include <pwd.h>
-#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-// Makes a folder refuse new entries and deletions to the calling thread
-// while the object lives: its write permission goes. A superuser ignores
-// permissions, so for one the thread also checks files as the user "nobody"
-// meanwhile (its file-system user id, which the other threads keep), or,
-// where that cannot be, the folder is marked immutable. is_effective ()
-// tells whether it worked here.
+// Makes a folder refuse new entries and deletions while the object lives:
+// its write permission goes. A superuser ignores permissions, so for one the
+// calling thread also sets aside its power to override them meanwhile (the
+// other threads keep it), or, where that cannot be, the folder is marked
+// immutable. Everything else stays as writable as its permissions say.
+// is_effective () tells whether it worked here.
 class ReadOnlyFolder
 {
 public:
@@ -25,8 +25,8 @@ public:
 		::chmod (path (), 0555);
 		if (::geteuid () == 0)
 		{
-			_fs_user_flag = become_nobody ();
-			if (! _fs_user_flag)
+			_caps_dropped_flag = set_override_caps (false);
+			if (! _caps_dropped_flag)
 			{
 				_immutable_flag = set_immutable (true);
 			}
@@ -41,9 +41,9 @@ public:
 
 	~ReadOnlyFolder ()
 	{
-		if (_fs_user_flag)
+		if (_caps_dropped_flag)
 		{
-			::setfsuid (0);
+			set_override_caps (true);
 		}
 		if (_immutable_flag)
 		{
@@ -60,22 +60,23 @@ public:
 private:
 	const char *path () const { return _folder.getFullPathName ().toRawUTF8 (); }
 
-	// setfsuid answers with the previous id whatever happens: asking again
-	// tells whether it took.
-	static bool become_nobody ()
+	// The calling thread's effective capabilities to read, write and own
+	// past the permissions, off or back on (they stay permitted).
+	static bool set_override_caps (bool flag)
 	{
-		const passwd *pw_ptr = ::getpwnam ("nobody");
-		if (pw_ptr == nullptr || pw_ptr->pw_uid == 0)
+		__user_cap_header_struct header{ _LINUX_CAPABILITY_VERSION_3, 0 };
+		__user_cap_data_struct data[2]{};
+		if (::syscall (SYS_capget, &header, data) != 0)
 		{
 			return false;
 		}
-		::setfsuid (pw_ptr->pw_uid);
-		if (uid_t (::setfsuid (uid_t (-1))) != pw_ptr->pw_uid)
+		const __u32 mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+		if ((data[0].permitted & mask) != mask)
 		{
-			::setfsuid (0);
 			return false;
 		}
-		return true;
+		data[0].effective = flag ? (data[0].effective | mask) : (data[0].effective & ~mask);
+		return ::syscall (SYS_capset, &header, data) == 0;
 	}
 
 	bool set_immutable (bool flag)
@@ -97,7 +98,7 @@ private:
 	}
 
 	juce::File _folder;
-	bool _fs_user_flag = false;
+	bool _caps_dropped_flag = false;
 	bool _immutable_flag = false;
 	bool _effective_flag = false;
 };
