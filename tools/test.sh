@@ -34,9 +34,13 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$root/build-asan-p
 # Allocation stacks unwound through the system's OpenGL driver (which keeps
 # no frame pointers) let the leak check tell the driver's own memory from
 # ours (tests/gui/lsan.supp); ten frames reach its GLX library, and a
-# shorter stack unwinds in half the time of the default thirty.
+# shorter stack unwinds in half the time of the default thirty. Mesa's
+# software renderer runs without its code generator (softpipe): code that
+# LLVM generates registers unwind tables, and that unwinder, running at
+# every allocation here, can then deadlock inside the allocator.
 run_gui_tests_asan() {
-  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=10 UBSAN_OPTIONS=print_stacktrace=1 \
+  GALLIUM_DRIVER=softpipe \
+    ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=10 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/tests/gui/lsan.supp" \
     xvfb-run -a -s "-screen 0 1920x1080x24" "$root/build-asan-plugin/tests/gui_tests" --gtest_brief=1 "$@"
 }
