@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <ctime>
+#include <memory>
 
 namespace
 {
@@ -61,6 +62,37 @@ bool shows_a_picture (const juce::File &png)
 	return false;
 }
 
+// The editor of a fresh instance in a window at the screen's corner. The
+// window, which owns the editor, goes before the instance.
+struct ScreenEditor
+{
+	bool open (juce::String &error)
+	{
+		plugin_uptr = load_plugin ();
+		if (plugin_uptr == nullptr)
+		{
+			error = "the plug-in did not load";
+			return false;
+		}
+		editor_ptr = plugin_uptr->createEditorIfNeeded ();
+		if (editor_ptr == nullptr)
+		{
+			error = "no editor";
+			return false;
+		}
+		window_uptr = std::make_unique<juce::DocumentWindow> ("Cindravel", juce::Colours::black, 0);
+		window_uptr->setUsingNativeTitleBar (true);
+		window_uptr->setContentOwned (editor_ptr, true);
+		window_uptr->setTopLeftPosition (0, 0);
+		window_uptr->setVisible (true);
+		return true;
+	}
+
+	std::unique_ptr<juce::AudioPluginInstance> plugin_uptr;
+	std::unique_ptr<juce::DocumentWindow> window_uptr;
+	juce::AudioProcessorEditor *editor_ptr = nullptr;
+};
+
 } // namespace
 
 namespace TestHost
@@ -76,23 +108,12 @@ bool save_editor_screenshot (float scale, const juce::File &png, juce::String &e
 	home.get_settings_file ().replaceWithText ("{\"animate_widgets\": false, \"window_size\": " + juce::String (scale) +
 	                                           "}");
 
-	auto plugin_uptr = load_plugin ();
-	if (plugin_uptr == nullptr)
+	ScreenEditor open;
+	if (! open.open (error))
 	{
-		error = "the plug-in did not load";
 		return false;
 	}
-	juce::AudioProcessorEditor *editor_ptr = plugin_uptr->createEditorIfNeeded ();
-	if (editor_ptr == nullptr)
-	{
-		error = "no editor";
-		return false;
-	}
-	juce::DocumentWindow window ("Cindravel", juce::Colours::black, 0);
-	window.setUsingNativeTitleBar (true);
-	window.setContentOwned (editor_ptr, true);
-	window.setTopLeftPosition (0, 0);
-	window.setVisible (true);
+	juce::AudioProcessorEditor *editor_ptr = open.editor_ptr;
 	juce::MessageManager::getInstance ()->runDispatchLoopUntil (1500);
 
 	// The first OpenGL frame may come late on a loaded machine: until the
@@ -119,23 +140,13 @@ bool measure_editor_idle (float scale, double shown_s, double hidden_s, juce::St
 	home.get_settings_file ().getParentDirectory ().createDirectory ();
 	home.get_settings_file ().replaceWithText ("{\"window_size\": " + juce::String (scale) + "}");
 
-	auto plugin_uptr = load_plugin ();
-	if (plugin_uptr == nullptr)
+	ScreenEditor open;
+	if (! open.open (report))
 	{
-		report = "the plug-in did not load";
 		return false;
 	}
-	juce::AudioProcessorEditor *editor_ptr = plugin_uptr->createEditorIfNeeded ();
-	if (editor_ptr == nullptr)
-	{
-		report = "no editor";
-		return false;
-	}
-	juce::DocumentWindow window ("Cindravel", juce::Colours::black, 0);
-	window.setUsingNativeTitleBar (true);
-	window.setContentOwned (editor_ptr, true);
-	window.setTopLeftPosition (0, 0);
-	window.setVisible (true);
+	juce::AudioProcessorEditor *editor_ptr = open.editor_ptr;
+	juce::DocumentWindow &window = *open.window_uptr;
 	// Let the first frames and the context's set-up pass.
 	juce::MessageManager::getInstance ()->runDispatchLoopUntil (2000);
 
