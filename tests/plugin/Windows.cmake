@@ -13,24 +13,23 @@ set(CINDRAVEL_WIN_VST2 "${_vst2_dir}/Cindravel.dll")
 
 # Every test points the shell folders of the build's prefix at a fresh
 # folder of its own: one program at a time in that prefix.
-# The editor's suite runs on its own under a virtual X display, which
-# wine's windows need; pixels are checked on Linux only.
-find_program(CINDRAVEL_XVFB_RUN xvfb-run)
+# Wine makes no window without a display, not even the framework's hidden
+# message window, and without that window the plug-in's timers and
+# asynchronous calls never arrive: every suite runs under a virtual X
+# display. The editor's suite runs on its own; pixels are checked on Linux
+# only.
+find_program(CINDRAVEL_XVFB_RUN xvfb-run REQUIRED)
+set(_xvfb "${CINDRAVEL_XVFB_RUN}" -a -s "-screen 0 1920x1080x24" ${CMAKE_CROSSCOMPILING_EMULATOR})
 foreach(_fmt VST3 VST2)
   cindravel_wine_path(_plugin_wine "${CINDRAVEL_WIN_${_fmt}}")
   add_test(NAME TestHost.${_fmt}
-    COMMAND cindravel_test_host --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1
+    COMMAND ${_xvfb} $<TARGET_FILE:cindravel_test_host> --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1
       --gtest_filter=-PluginEditor.*)
-  set_tests_properties(TestHost.${_fmt} PROPERTIES
+  add_test(NAME TestHost.Editor.${_fmt}
+    COMMAND ${_xvfb} $<TARGET_FILE:cindravel_test_host> --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1
+      --gtest_filter=PluginEditor.*)
+  set_tests_properties(TestHost.${_fmt} TestHost.Editor.${_fmt} PROPERTIES
     TIMEOUT 900 RESOURCE_LOCK wine_shell_folders LABELS plugin)
-  if(CINDRAVEL_XVFB_RUN)
-    add_test(NAME TestHost.Editor.${_fmt}
-      COMMAND "${CINDRAVEL_XVFB_RUN}" -a -s "-screen 0 1920x1080x24" ${CMAKE_CROSSCOMPILING_EMULATOR}
-        $<TARGET_FILE:cindravel_test_host> --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1
-        --gtest_filter=PluginEditor.*)
-    set_tests_properties(TestHost.Editor.${_fmt} PROPERTIES
-      TIMEOUT 900 RESOURCE_LOCK wine_shell_folders LABELS plugin)
-  endif()
 endforeach()
 
 set(_scripts "${CMAKE_CURRENT_SOURCE_DIR}/windows")
