@@ -66,4 +66,10 @@ run_ctest "$build"
 
 echo "== Windows build under Wine: every test"
 "$root/tools/build-windows.sh"
-run_ctest "${CINDRAVEL_WIN_BUILD_DIR:-$root/build-windows}"
+# Wine makes no window without a display, and every program in a prefix
+# shares the desktop of the first: the build's test discovery ran without
+# one, so its server is let go, and the whole run shares one display.
+win_build="${CINDRAVEL_WIN_BUILD_DIR:-$root/build-windows}"
+WINEPREFIX="$win_build/wineprefix" /usr/lib/wine/wineserver -w
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir "$win_build" --output-on-failure -j "$jobs"

@@ -14,19 +14,18 @@ set(CINDRAVEL_WIN_VST2 "${_vst2_dir}/Cindravel.dll")
 # Every test points the shell folders of the build's prefix at a fresh
 # folder of its own: one program at a time in that prefix.
 # Wine makes no window without a display, not even the framework's hidden
-# message window, and without that window the plug-in's timers and
-# asynchronous calls never arrive: every suite runs under a virtual X
-# display. The editor's suite runs on its own; pixels are checked on Linux
-# only.
-find_program(CINDRAVEL_XVFB_RUN xvfb-run REQUIRED)
-set(_xvfb "${CINDRAVEL_XVFB_RUN}" -a -s "-screen 0 1920x1080x24" ${CMAKE_CROSSCOMPILING_EMULATOR})
+# message window, without which the plug-in's timers and asynchronous calls
+# never arrive; and every program in a prefix shares the desktop of the
+# first. So these suites need one display for the whole run, which
+# tools/test.sh gives; HostWindows.* fails without it. Pixels are checked
+# on Linux only.
 foreach(_fmt VST3 VST2)
   cindravel_wine_path(_plugin_wine "${CINDRAVEL_WIN_${_fmt}}")
   add_test(NAME TestHost.${_fmt}
-    COMMAND ${_xvfb} $<TARGET_FILE:cindravel_test_host> --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1
+    COMMAND cindravel_test_host --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1
       --gtest_filter=-PluginEditor.*)
   add_test(NAME TestHost.Editor.${_fmt}
-    COMMAND ${_xvfb} $<TARGET_FILE:cindravel_test_host> --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1
+    COMMAND cindravel_test_host --format=${_fmt} "--plugin=${_plugin_wine}" --gtest_brief=1
       --gtest_filter=PluginEditor.*)
   set_tests_properties(TestHost.${_fmt} TestHost.Editor.${_fmt} PROPERTIES
     TIMEOUT 900 RESOURCE_LOCK wine_shell_folders LABELS plugin)
