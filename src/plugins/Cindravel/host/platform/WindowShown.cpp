@@ -38,7 +38,15 @@ bool Platform::is_window_shown (const juce::Component &comp)
 	// Unviewable: the window is mapped but one of its parents is not.
 	return attr.map_state == IsViewable;
 #elif JUCE_WINDOWS
-	return IsWindowVisible (static_cast<HWND> (peer_ptr->getNativeHandle ())) != FALSE;
+	const HWND hwnd = static_cast<HWND> (peer_ptr->getNativeHandle ());
+	if (IsWindowVisible (hwnd) == FALSE)
+	{
+		return false;
+	}
+	// A minimised window stays visible for the system, and so do the windows
+	// embedded in it, such as ours in a host's.
+	const HWND top_hwnd = GetAncestor (hwnd, GA_ROOT);
+	return top_hwnd == nullptr || IsIconic (top_hwnd) == FALSE;
 #else
 	return true;
 #endif
