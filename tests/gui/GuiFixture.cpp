@@ -13,6 +13,10 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 void RecordingDsp::notify_host (int id, double val)
 {
+	if (_host_call_hook)
+	{
+		_host_call_hook ();
+	}
 	// The direct road queues the value just before it tells the host.
 	const int nbr_pending = get_nbr_pending_params ();
 	const Road road = (nbr_pending > _nbr_pending) ? Road::DIRECT : Road::HOST;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
 	void clear_records ();
 
 	GuiInterface *_gui_ptr = nullptr;
+	// Runs on the calling thread at each call to notify_host, before it is
+	// recorded.
+	std::function<void ()> _host_call_hook;
 	std::vector<HostCall> _host_call_list;
 	// begin_gesture (id) as id, end_gesture (id) as -1 - id.
 	std::vector<int> _gesture_list;

@@ -589,7 +589,12 @@ juce::var DspInterface::build_patch (const juce::String &author, const juce::Str
 {
 	set_patch_info ("author", author);
 	set_patch_info ("info", info);
-	return PatchDocument::build_patch_json (*this);
+	// A read that meets a load gives the sound from before it, with its own
+	// texts: the new ones go in here.
+	juce::var doc = build_whole_patch ();
+	doc.getDynamicObject ()->setProperty ("author", author);
+	doc.getDynamicObject ()->setProperty ("info", info);
+	return doc;
 }
 
 void DspInterface::load_patch (const juce::var &doc)
@@ -600,16 +605,21 @@ void DspInterface::load_patch (const juce::var &doc)
 
 // A read that met no load, from start to end, holds one sound; one that met
 // a load gives the sound from before it. Loads never wait for a read.
-juce::var DspInterface::build_whole_patch ()
+juce::var DspInterface::build_whole_patch (juce::File *file_ptr)
 {
 	for (;;)
 	{
 		const std::uint64_t gen = _load_gen.load ();
 		if (_nbr_loads.load () == 0)
 		{
+			const juce::File file = get_patch_file ();
 			juce::var doc = PatchDocument::build_patch_json (*this);
 			if (_load_gen.load () == gen)
 			{
+				if (file_ptr != nullptr)
+				{
+					*file_ptr = file;
+				}
 				return doc;
 			}
 			continue;
@@ -617,6 +627,10 @@ juce::var DspInterface::build_whole_patch ()
 		const std::lock_guard<std::mutex> guard (_before_load_mutex);
 		if (_nbr_loads.load () > 0)
 		{
+			if (file_ptr != nullptr)
+			{
+				*file_ptr = _before_load_file;
+			}
 			return _before_load.clone ();
 		}
 	}
@@ -631,6 +645,7 @@ DspInterface::LoadScope::LoadScope (DspInterface &dsp)
 		if (dsp._nbr_loads.load () == 0)
 		{
 			dsp._before_load = PatchDocument::build_patch_json (dsp);
+			dsp._before_load_file = dsp.get_patch_file ();
 		}
 		dsp._nbr_loads.fetch_add (1);
 	}
@@ -647,6 +662,7 @@ DspInterface::LoadScope::~LoadScope ()
 		if (_dsp._nbr_loads.fetch_sub (1) == 1)
 		{
 			_dsp._before_load = juce::var ();
+			_dsp._before_load_file = juce::File ();
 		}
 	}
 	if (_outer_ptr != &_dsp)

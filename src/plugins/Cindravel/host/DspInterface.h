@@ -263,13 +263,17 @@ public:
 		DspInterface *_outer_ptr;
 	};
 
-	// Patches (format in PatchDocument.h).
+	// Patches (format in PatchDocument.h). build_patch gives the document of
+	// the current sound, whole, with the author and info texts, which the
+	// metadata keeps too.
 	juce::var build_patch (const juce::String &author, const juce::String &info);
 	void load_patch (const juce::var &doc);
 
-	// The document of the current sound, whole (see LoadScope). Any thread
-	// but the audio thread.
-	juce::var build_whole_patch ();
+	// The document of the current sound, whole (see LoadScope), and, when
+	// file_ptr is given, the patch file of that sound from the same read
+	// (see get_patch_file), so a save never writes one patch into another's
+	// file. Any thread but the audio thread.
+	juce::var build_whole_patch (juce::File *file_ptr = nullptr);
 
 	// Patch metadata. Reading a missing key creates it, empty.
 	juce::String get_patch_info (const juce::String &key);
@@ -374,12 +378,14 @@ private:
 	EditorMailbox _editor_mailbox;
 
 	// Loads under way (LoadScope), and a count that moves at each one's start
-	// and end, so that a state read can tell it met none. The sound before
-	// the first of them, taken under the mutex, which guards only it.
+	// and end, so that a state read can tell it met none. The sound and its
+	// file before the first of them, taken under the mutex, which guards
+	// only them.
 	std::atomic<int> _nbr_loads{ 0 };
 	std::atomic<std::uint64_t> _load_gen{ 0 };
 	std::mutex _before_load_mutex;
 	juce::var _before_load;
+	juce::File _before_load_file;
 
 	std::atomic<std::thread::id> _audio_thread_id{};
 

@@ -214,8 +214,11 @@ bool PatchBrowser::save_current_patch ()
 		return false;
 	}
 	// Only the file the sound came from is overwritten, never the row that
-	// happens to be selected.
-	const juce::File file = dsp_ptr->get_patch_file ();
+	// happens to be selected; the sound and its file come from one read, so
+	// a program loading meanwhile never puts its sound, or part of it, into
+	// the old patch's file.
+	juce::File file;
+	juce::var doc = dsp_ptr->build_whole_patch (&file);
 	if (! is_overwritable (file))
 	{
 		if (_save_section_ptr != nullptr)
@@ -228,15 +231,18 @@ bool PatchBrowser::save_current_patch ()
 	// The file keeps its own author and info, an info edit in progress
 	// included.
 	commit_info_edit ();
-	juce::String author = dsp_ptr->get_patch_info ("author");
-	juce::String info = dsp_ptr->get_patch_info ("info");
+	juce::String author = PatchText::read_patch_author (doc);
+	juce::String info = PatchText::read_patch_info_text (doc);
 	juce::var old_doc;
 	if (PatchText::read_json_file (file, old_doc) && PatchText::is_object (old_doc))
 	{
 		author = PatchText::read_patch_author (old_doc);
 		info = PatchText::read_patch_info_text (old_doc);
 	}
-	const juce::var doc = dsp_ptr->build_patch (author, info);
+	dsp_ptr->set_author (author);
+	dsp_ptr->set_patch_info ("info", info);
+	doc.getDynamicObject ()->setProperty ("author", author);
+	doc.getDynamicObject ()->setProperty ("info", info);
 	// A failed write leaves the sound as it is: reloading the old file would
 	// lose what the user wanted to keep.
 	if (! PatchText::replace_file_text (file, PatchText::to_text (doc, PatchText::LineEnd::CRLF)))

@@ -503,8 +503,15 @@ bool replace_file_text (const juce::File &file, const juce::String &text, juce::
 	{
 		return fail ("a link that leads to no regular file");
 	}
-	// Beside the target, so the rename stays in its file system.
-	juce::TemporaryFile tmp (target, FileAccess::make_temp_sibling (target));
+	// Beside the target, so the rename stays in its file system; made
+	// before it is opened, so no other writer shares it.
+	juce::String why;
+	const juce::File tmp_file = FileAccess::make_temp_sibling (target, &why);
+	if (tmp_file == juce::File ())
+	{
+		return fail (why);
+	}
+	juce::TemporaryFile tmp (target, tmp_file);
 	{
 		juce::FileOutputStream stream (tmp.getFile (), 32768);
 		if (! stream.openedOk ())

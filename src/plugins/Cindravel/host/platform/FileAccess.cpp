@@ -36,6 +36,19 @@ int find_open_fault (const juce::File &file)
 	return fault ? fault (file) : 0;
 }
 
+FileAccess::TempNameFault &use_temp_name_fault ()
+{
+	static FileAccess::TempNameFault fault;
+	return fault;
+}
+
+enum class Creation
+{
+	CREATED,
+	EXISTS,
+	FAILED
+};
+
 #if JUCE_WINDOWS
 
 juce::String describe_error (DWORD code)
@@ -293,6 +306,29 @@ juce::File FileAccess::get_real_path (const juce::File &file)
 	return juce::File (path);
 }
 
+namespace
+{
+
+// Exclusive: an existing file or folder of that name is never opened.
+Creation create_new_file (const juce::File &file, juce::String *err_ptr)
+{
+	const Handle h (::CreateFileW (wide (file.getFullPathName ()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+	                               FILE_ATTRIBUTE_NORMAL, nullptr));
+	if (h.is_open ())
+	{
+		return Creation::CREATED;
+	}
+	const DWORD code = ::GetLastError ();
+	if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)
+	{
+		return Creation::EXISTS;
+	}
+	set_error (err_ptr, "cannot create", file, code);
+	return Creation::FAILED;
+}
+
+} // namespace
+
 bool FileAccess::rename_to_new (const juce::File &from, const juce::File &to, juce::String *err_ptr)
 {
 	// Without MOVEFILE_COPY_ALLOWED or MOVEFILE_REPLACE_EXISTING.
@@ -441,6 +477,33 @@ juce::File FileAccess::get_real_path (const juce::File &file)
 	return real;
 }
 
+namespace
+{
+
+// Exclusive: nothing of that name is opened, a link included.
+Creation create_new_file (const juce::File &file, juce::String *err_ptr)
+{
+	int fd_raw = -1;
+	do
+	{
+		fd_raw =
+		    ::open (file.getFullPathName ().toRawUTF8 (), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644);
+	} while (fd_raw < 0 && errno == EINTR);
+	const Fd fd (fd_raw);
+	if (fd.get () >= 0)
+	{
+		return Creation::CREATED;
+	}
+	if (errno == EEXIST)
+	{
+		return Creation::EXISTS;
+	}
+	set_error (err_ptr, "cannot create", file, errno);
+	return Creation::FAILED;
+}
+
+} // namespace
+
 bool FileAccess::rename_to_new (const juce::File &from, const juce::File &to, juce::String *err_ptr)
 {
 	const char *from_0 = from.getFullPathName ().toRawUTF8 ();
@@ -502,20 +565,33 @@ bool FileAccess::can_create_files_in (const juce::File &folder, juce::String *er
 	return true;
 }
 
-juce::File FileAccess::make_temp_sibling (const juce::File &target)
+juce::File FileAccess::make_temp_sibling (const juce::File &target, juce::String *err_ptr)
 {
-	// Unique within the process by the count and between processes by the
-	// process id; a leftover of a process that had the same id is skipped.
+	// Apart between processes by the process id, between copies of this code
+	// in one process (a VST2 and a VST3 build in one host) by the address of
+	// this copy's count, and within a copy by the count. The exclusive
+	// creation keeps names apart where these meet anyway (a leftover of a
+	// process that had the same id, a folded address).
 	static std::atomic<std::uint32_t> count{ 0 };
+	const auto addr = std::uint64_t (reinterpret_cast<std::uintptr_t> (&count));
+	const juce::String prefix = ".tmp-" + juce::String::toHexString (int (get_process_id ())) + "-" +
+	                            juce::String::toHexString (int (std::uint32_t (addr ^ (addr >> 32)))) + "-";
 	const juce::File folder = target.getParentDirectory ();
-	const juce::String pid_txt = juce::String::toHexString (int (get_process_id ()));
 	for (;;)
 	{
-		const juce::File tmp =
-		    folder.getChildFile (".tmp-" + pid_txt + "-" + juce::String::toHexString (int (count.fetch_add (1))));
-		if (! tmp.exists () && ! tmp.isSymbolicLink ())
+		juce::File tmp = folder.getChildFile (prefix + juce::String::toHexString (int (count.fetch_add (1))));
+		if (const TempNameFault &fault = use_temp_name_fault ())
 		{
+			tmp = fault (tmp);
+		}
+		switch (create_new_file (tmp, err_ptr))
+		{
+		case Creation::CREATED:
 			return tmp;
+		case Creation::EXISTS:
+			break;
+		case Creation::FAILED:
+			return {};
 		}
 	}
 }
@@ -523,4 +599,9 @@ juce::File FileAccess::make_temp_sibling (const juce::File &target)
 void FileAccess::set_open_fault (OpenFault fault)
 {
 	use_open_fault () = std::move (fault);
+}
+
+void FileAccess::set_temp_name_fault (TempNameFault fault)
+{
+	use_temp_name_fault () = std::move (fault);
 }

@@ -58,11 +58,15 @@ public:
 	// and removed).
 	static bool can_create_files_in (const juce::File &folder, juce::String *err_ptr = nullptr);
 
-	// A name for a temporary file beside the target that nothing uses yet:
+	// Creates an empty temporary file beside the target, exclusively: a name
+	// that exists (another process's, another copy of this code loaded in
+	// the same process, a leftover) is skipped, never opened. The name is
 	// short (a name at the file system's limit still has room for it),
-	// hidden, and without the target's extension, so a leftover is never
-	// listed as a patch.
-	static juce::File make_temp_sibling (const juce::File &target);
+	// hidden, without the target's extension, so a leftover is never listed
+	// as a patch, and differs between copies of this code in one process.
+	// The empty file, with the reason in the optional text, when none can
+	// be created.
+	static juce::File make_temp_sibling (const juce::File &target, juce::String *err_ptr = nullptr);
 
 	// Tests make read_regular's open fail as the system would (out of
 	// descriptors, say): the function sees each file before it is opened and
@@ -71,4 +75,12 @@ public:
 	// function restores the plain open.
 	using OpenFault = std::function<int (const juce::File &file)>;
 	static void set_open_fault (OpenFault fault);
+
+	// Tests stand in for another copy of this code rewriting in the same
+	// folder at the same moment: the function sees each temporary name just
+	// before it is created and gives the name to create instead; it may
+	// create that file first, as the other copy would. Not synchronised, as
+	// set_open_fault; an empty function restores the plain names.
+	using TempNameFault = std::function<juce::File (const juce::File &tmp)>;
+	static void set_temp_name_fault (TempNameFault fault);
 };
