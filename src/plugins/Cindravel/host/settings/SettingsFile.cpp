@@ -123,6 +123,9 @@ SettingsFile::Contents SettingsFile::read ()
 		NUK_LOG (nuk::ndbg::LogLevel_WARNING,
 		         ("settings: not read this time, the defaults apply (" + err + ")").toRawUTF8 ());
 		return make_verdict (Verdict::UNREAD, err);
+	case FileAccess::ReadResult::UNREADABLE:
+		// Another user's file, say: no later start reads it either.
+		return make_unusable (err);
 	}
 
 	if (! is_utf8_text (data))
