@@ -276,6 +276,37 @@ TEST (SettingsFile, FileThatCannotBeOpenedAtAStartIsReadAgainAtTheNext)
 	EXPECT_TRUE (kept.existsAsFile ());
 }
 
+// A fresh home (no Factory bank, or one without a patch) gets its bank also
+// while the settings cannot be read; nothing is written to them, and the
+// next start reads them as they were.
+TEST (SettingsFile, AFreshHomeGetsItsFactoryBankWhileTheSettingsCannotBeRead)
+{
+	for (const bool empty_bank_flag : { false, true })
+	{
+		TempRoots tmp;
+		TempRoots::put (tmp.shared ().getChildFile ("Factory/Sweeps/Slow Sweep.cvp"));
+		const juce::File bank = tmp.root ().getChildFile ("Factory");
+		if (empty_bank_flag)
+		{
+			TempRoots::put (bank.getChildFile ("Sweeps/notes.txt"), "not a patch");
+		}
+		const std::string bytes =
+		    "{\"dsp_version\": \"1.0.0\", \"midi_learn\": [{\"source\": 7, "
+		    "\"destinations\": [{\"destination\": \"4\", \"min_range\": 40, \"max_range\": 1000}]}]}";
+		TempRoots::put_bytes (tmp.settings (), bytes);
+		{
+			OutOfDescriptors out_of_fds (tmp.settings ());
+			TestDsp dsp;
+			EXPECT_TRUE (bank.getChildFile ("Sweeps/Slow Sweep.cvp").existsAsFile ()) << empty_bank_flag;
+		}
+		EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes) << empty_bank_flag;
+		EXPECT_FALSE (find_kept_aside (tmp.settings ()).exists ()) << empty_bank_flag;
+
+		TestDsp later;
+		EXPECT_EQ (later.use_midi_manager ().copy_assignments ().size (), 1u) << empty_bank_flag;
+	}
+}
+
 // Where the unusable file cannot be renamed, nothing is written at all and
 // the plug-in runs on its defaults.
 TEST (SettingsFile, UnusableFileThatCannotBeKeptAsideIsLeftAlone)
