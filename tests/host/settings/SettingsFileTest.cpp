@@ -181,6 +181,9 @@ TEST (SettingsFile, UnreadableFileIsLeftAsItIs)
 			EXPECT_FALSE (SettingsFile::write_dsp_version (&err)) << code;
 			EXPECT_TRUE (err.contains ("cannot be read now")) << err;
 			EXPECT_FALSE (SettingsFile::write_settings (juce::var (new juce::DynamicObject))) << code;
+			juce::String brief;
+			EXPECT_FALSE (SettingsFile::can_store (nullptr, &brief)) << code;
+			EXPECT_EQ (brief, "the file cannot be read now");
 		}
 		EXPECT_FALSE (find_kept_aside (tmp.settings ()).exists ()) << code;
 		EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes) << code;
@@ -219,6 +222,7 @@ TEST (SettingsFile, FileTheUserMayNotReadIsKeptAsideAndReplaced)
 				    dsp.use_midi_manager ().handle_message (juce::MidiMessage::controllerEvent (1, 7, 127));
 				    ASSERT_TRUE (dsp.flush_host_worker (10000));
 				    EXPECT_TRUE (dsp.has_midi_assignment (1)) << writable_flag;
+				    EXPECT_EQ (dsp.get_settings_problem (), writable_flag ? "" : "the folder is not writable");
 			    }
 			    ::chmod (folder_path.c_str (), 0755);
 

@@ -250,7 +250,7 @@ juce::File FactoryInstaller::get_install_lock_file ()
 	return PatchTree::get_patch_root_folder ().getChildFile (_lock_name);
 }
 
-bool FactoryInstaller::bootstrap_patch_folders ()
+bool FactoryInstaller::bootstrap_patch_folders (juce::String *problem_ptr)
 {
 	PatchTree::get_user_bank_folder ();
 	if (find_need () == Need::NONE)
@@ -287,10 +287,16 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 	// Where the version cannot be stored, a bank that already holds the
 	// whole source is not installed again at every start.
 	juce::String why;
+	juce::String brief;
 	bool installed_flag = false;
 	const std::vector<SourceFile> source_list = list_source (PatchTree::get_factory_source_folder ());
 	const juce::File bank = get_factory_bank ();
-	if (! source_list.empty () && ! SettingsFile::can_store (&why) && holds_all (bank, source_list))
+	const bool storable_flag = source_list.empty () || SettingsFile::can_store (&why, &brief);
+	if (! storable_flag && problem_ptr != nullptr)
+	{
+		*problem_ptr = brief;
+	}
+	if (! storable_flag && holds_all (bank, source_list))
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING,
 		          "the bank already holds the whole source and is not installed again; \"dsp_version\" cannot be "
@@ -311,6 +317,10 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 	if (! SettingsFile::write_dsp_version (&err))
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING, "installed, but \"dsp_version\" cannot be stored: " + err);
+		if (problem_ptr != nullptr)
+		{
+			*problem_ptr = SettingsFile::describe_store_failure ();
+		}
 		return false;
 	}
 	return true;

@@ -42,8 +42,10 @@ public:
 	// read at all, only a Factory bank that is missing or holds no patch is
 	// installed, and nothing is stored. true when the factory patches were
 	// installed and the version stored: the caller then leaves the
-	// MIDI-learn table unloaded, otherwise it loads it.
-	static bool bootstrap_patch_folders ();
+	// MIDI-learn table unloaded, otherwise it loads it. problem_ptr, when
+	// given, receives in a few words why the settings cannot be stored, when
+	// this start found it out; it is left alone otherwise.
+	static bool bootstrap_patch_folders (juce::String *problem_ptr = nullptr);
 
 	// Replaces the user's factory bank by a copy of the shared factory
 	// folder: the patch files of its sub-folders (at any depth) and the files

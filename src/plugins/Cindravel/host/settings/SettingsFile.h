@@ -65,10 +65,17 @@ public:
 
 	static bool write_dsp_version (juce::String *err_ptr = nullptr);
 
-	// true when the file could be written now (the shared product folder
-	// exists, the lock can be taken and files made beside the settings
-	// file); else false with the reason.
-	static bool can_store (juce::String *err_ptr = nullptr);
+	// true when the file could be written now: the shared product folder
+	// exists, files can be made beside the settings file, the lock can be
+	// taken and the file is not one that cannot be read this time. Else
+	// false with the reason in full (err_ptr) and in a few words for the
+	// user, without paths (brief_ptr).
+	static bool can_store (juce::String *err_ptr = nullptr, juce::String *brief_ptr = nullptr);
+
+	// After a rewrite failed: why, in a few words for the user. The first of
+	// can_store's checks that fails now, else that the file could not be
+	// written. May block as a rewrite does.
+	static juce::String describe_store_failure ();
 
 	static float read_window_size ();
 	static bool read_animate_widgets ();
