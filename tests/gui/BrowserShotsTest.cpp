@@ -98,4 +98,9 @@ TEST_F (ShotFixture, TheSelectorShowsTheNameInItsPanel)
 	// The line a factory reset leaves under the name.
 	selector ().show_note ("Not reset: cannot write the preset folder.");
 	write_png (frame ().createComponentSnapshot ({ 0, 0, 336, 247 }, true, 2.0f), "gui_selector_note.png");
+
+	// The longest line settings that cannot be saved leave there.
+	selector ().show_note ({});
+	frame ().show_settings_problem ("the file cannot be read now");
+	write_png (frame ().createComponentSnapshot ({ 0, 0, 336, 247 }, true, 2.0f), "gui_selector_settings.png");
 }

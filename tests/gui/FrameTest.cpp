@@ -2,6 +2,7 @@
 // selection, the animation switch, the settings menu and the links.
 
 #include "GuiFixture.h"
+#include "ReadOnlyFolder.h"
 #include "WebSeams.h"
 #include "gui/GuiTestIds.h"
 #include "host/HeldInstallLock.h"
@@ -26,7 +27,9 @@
 #include "gui/sections/GlobalSection.h"
 #include "host/UpdateMemory.h"
 #include "host/WebLinks.h"
+#include "host/patches/PatchText.h"
 #include "host/platform/Platform.h"
+#include "host/settings/SettingsFile.h"
 
 #include "engine/desc/CindraveDesc.h"
 #include "engine/desc/ParamIds.h"
@@ -332,6 +335,58 @@ TEST_F (GuiFixture, AnEditorClosingDuringAFactoryResetStopsItsWait)
 	held.release ();
 	pump_messages ();
 	EXPECT_TRUE (own_patch.existsAsFile ());
+}
+
+// A settings folder the user may not write: a fresh home still gets its
+// Factory bank, and the editor says, from when it opens, that the settings
+// cannot be saved and why. The line goes once a learn is stored, comes back
+// when one cannot be, and shows again after a factory reset's outcome.
+TEST_F (GuiFixture, TheEditorSaysWhenTheSettingsCannotBeSaved)
+{
+	TempRoots roots;
+	TempRoots::put (roots.shared ().getChildFile ("Factory/Lead/Fresh.cvp"));
+	const juce::File folder = roots.settings ().getParentDirectory ();
+	ASSERT_TRUE (folder.createDirectory ().wasOk ());
+	const juce::String said = "Settings cannot be saved: the folder is not writable.";
+
+	// The fixture's instance gives way to one that starts in this home.
+	_dsp_uptr->_gui_ptr = nullptr;
+	_window_uptr.reset ();
+	pump_messages ();
+	{
+		ReadOnlyFolder read_only (folder);
+		if (! read_only.is_effective ())
+		{
+			GTEST_SKIP () << "this system lets every write through";
+		}
+		_dsp_uptr = std::make_unique<RecordingDsp> ();
+		_window_uptr = std::make_unique<TestWindow> (*_dsp_uptr);
+		_dsp_uptr->_gui_ptr = _window_uptr.get ();
+	}
+	EXPECT_TRUE (roots.root ().getChildFile ("Factory/Lead/Fresh.cvp").existsAsFile ());
+	PatchSelector &bar = frame ().use_patch_selector ();
+	EXPECT_EQ (bar.get_note (), said);
+
+	const auto learn = [this] (int controller)
+	{
+		_dsp_uptr->learn_midi (_cutoff, 40.0, 1000.0);
+		_dsp_uptr->use_midi_manager ().handle_message (juce::MidiMessage::controllerEvent (1, controller, 127));
+		ASSERT_TRUE (_dsp_uptr->flush_host_worker (10000));
+		pump_messages ();
+	};
+	learn (7);
+	EXPECT_TRUE (PatchText::is_object (SettingsFile::read_settings ()["midi_learn"][0]));
+	EXPECT_EQ (bar.get_note (), "");
+	{
+		ReadOnlyFolder read_only (folder);
+		learn (8);
+	}
+	EXPECT_EQ (bar.get_note (), said);
+
+	bar.show_note ("Factory presets restored.");
+	EXPECT_EQ (bar.get_note (), "Factory presets restored.");
+	bar.show_note ({});
+	EXPECT_EQ (bar.get_note (), said);
 }
 
 // What the user reads of each outcome; a lock held past the wait is one.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace
@@ -34,22 +35,22 @@ juce::File find_kept_aside (const juce::File &settings)
 	return {};
 }
 
-// While it lives, every open of the file fails as in a host session that
-// ran out of descriptors.
+// While it lives, every open of the file fails with the system's error
+// code: by default as in a host session that ran out of descriptors.
 class OutOfDescriptors
 {
 public:
-	explicit OutOfDescriptors (const juce::File &file)
+	explicit OutOfDescriptors (const juce::File &file, int code = EMFILE)
 	{
 		FileAccess::set_open_fault (
-		    [this, file] (const juce::File &f)
+		    [this, file, code] (const juce::File &f)
 		    {
 			    if (f != file)
 			    {
 				    return 0;
 			    }
 			    ++_nbr_failed;
-			    return EMFILE;
+			    return code;
 		    });
 	}
 	~OutOfDescriptors () { FileAccess::set_open_fault ({}); }
@@ -156,34 +157,86 @@ TEST (SettingsFile, UnusableContentsAreKeptAsideBeforeAFreshWrite)
 	}
 }
 
-// A file that was not read whole says nothing of its content: it may hold
+// A file that could not be read this time (out of descriptors or memory,
+// interrupted, an I/O error) says nothing of its content: it may hold
 // everything the user set. It stays as it is and the instance runs on the
 // defaults.
 TEST (SettingsFile, UnreadableFileIsLeftAsItIs)
+{
+	for (const int code : { EMFILE, ENFILE, EINTR, EIO, ENOMEM, EAGAIN })
+	{
+		TempRoots tmp;
+		TempRoots::put (tmp.shared ().getChildFile ("Factory/f/p.cvp"));
+		const std::string bytes = "{\"dsp_version\": \"1.0.0\", \"midi_learn\": []}";
+		TempRoots::put_bytes (tmp.settings (), bytes);
+		{
+			OutOfDescriptors fault (tmp.settings (), code);
+			const SettingsFile::Contents c = SettingsFile::read ();
+			EXPECT_EQ (c.verdict, SettingsFile::Verdict::UNREAD) << code;
+			EXPECT_TRUE (c.reason.contains (std::strerror (code))) << c.reason;
+			EXPECT_FALSE (FactoryInstaller::needs_factory_install ()) << code;
+			EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f) << code;
+
+			juce::String err;
+			EXPECT_FALSE (SettingsFile::write_dsp_version (&err)) << code;
+			EXPECT_TRUE (err.contains ("cannot be read now")) << err;
+			EXPECT_FALSE (SettingsFile::write_settings (juce::var (new juce::DynamicObject))) << code;
+			juce::String brief;
+			EXPECT_FALSE (SettingsFile::can_store (nullptr, &brief)) << code;
+			EXPECT_EQ (brief, "the file cannot be read now");
+		}
+		EXPECT_FALSE (find_kept_aside (tmp.settings ()).exists ()) << code;
+		EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes) << code;
+	}
+}
+
+// Another user's settings file (the host run once as root, a restored
+// backup) cannot be read at any start: it is kept aside whole and replaced,
+// so the Factory bank is installed and MIDI learns are stored. Where the
+// folder takes no new file either, it stays, the Factory bank is still
+// installed, and learns last as long as the instance.
+TEST (SettingsFile, FileTheUserMayNotReadIsKeptAsideAndReplaced)
 {
 	std::string why_not;
 	const bool ran = run_unprivileged (
 	    []
 	    {
-		    TempRoots tmp;
-		    TempRoots::put (tmp.shared ().getChildFile ("Factory/f/p.cvp"));
-		    const std::string bytes = "{\"dsp_version\": \"1.0.0\", \"midi_learn\": []}";
-		    TempRoots::put_bytes (tmp.settings (), bytes);
-		    ASSERT_EQ (::chmod (tmp.settings ().getFullPathName ().toRawUTF8 (), 0), 0);
+		    for (const bool writable_flag : { true, false })
+		    {
+			    TempRoots tmp;
+			    TempRoots::put (tmp.shared ().getChildFile ("Factory/Sweeps/Slow Sweep.cvp"));
+			    const std::string bytes = "{\"dsp_version\": \"1.0.0\", \"midi_learn\": []}";
+			    TempRoots::put_bytes (tmp.settings (), bytes);
+			    const std::string file_path = tmp.settings ().getFullPathName ().toStdString ();
+			    const std::string folder_path = tmp.settings ().getParentDirectory ().getFullPathName ().toStdString ();
+			    ASSERT_EQ (::chmod (file_path.c_str (), 0), 0);
+			    if (! writable_flag)
+			    {
+				    ASSERT_EQ (::chmod (folder_path.c_str (), 0555), 0);
+			    }
+			    {
+				    TestDsp dsp;
+				    EXPECT_TRUE (tmp.root ().getChildFile ("Factory/Sweeps/Slow Sweep.cvp").existsAsFile ())
+				        << writable_flag;
+				    dsp.learn_midi (1, 0.0, 4.0);
+				    dsp.use_midi_manager ().handle_message (juce::MidiMessage::controllerEvent (1, 7, 127));
+				    ASSERT_TRUE (dsp.flush_host_worker (10000));
+				    EXPECT_TRUE (dsp.has_midi_assignment (1)) << writable_flag;
+				    EXPECT_EQ (dsp.get_settings_problem (), writable_flag ? "" : "the folder is not writable");
+			    }
+			    ::chmod (folder_path.c_str (), 0755);
 
-		    const SettingsFile::Contents c = SettingsFile::read ();
-		    EXPECT_EQ (c.verdict, SettingsFile::Verdict::UNREAD);
-		    EXPECT_TRUE (c.reason.containsIgnoreCase ("permission")) << c.reason;
-		    EXPECT_FALSE (FactoryInstaller::needs_factory_install ());
-		    EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f);
-
-		    juce::String err;
-		    EXPECT_FALSE (SettingsFile::write_dsp_version (&err));
-		    EXPECT_TRUE (err.contains ("cannot be read now")) << err;
-		    EXPECT_FALSE (SettingsFile::write_settings (juce::var (new juce::DynamicObject)));
-		    EXPECT_FALSE (find_kept_aside (tmp.settings ()).exists ());
-		    ::chmod (tmp.settings ().getFullPathName ().toRawUTF8 (), 0600);
-		    EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes);
+			    const juce::File aside = find_kept_aside (tmp.settings ());
+			    EXPECT_EQ (aside.existsAsFile (), writable_flag);
+			    ::chmod ((writable_flag ? aside : tmp.settings ()).getFullPathName ().toRawUTF8 (), 0600);
+			    EXPECT_TRUE (TempRoots::bytes (writable_flag ? aside : tmp.settings ()) == bytes) << writable_flag;
+			    if (writable_flag)
+			    {
+				    EXPECT_EQ (SettingsFile::read_settings ()["dsp_version"].toString (), "1.0.0");
+				    TestDsp later;
+				    EXPECT_TRUE (later.has_midi_assignment (1)) << "the learn was stored";
+			    }
+		    }
 	    },
 	    why_not);
 	if (! ran)
@@ -225,6 +278,37 @@ TEST (SettingsFile, FileThatCannotBeOpenedAtAStartIsReadAgainAtTheNext)
 	EXPECT_DOUBLE_EQ (table.at (7).at (4).max_val, 1000);
 	EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.5f);
 	EXPECT_TRUE (kept.existsAsFile ());
+}
+
+// A fresh home (no Factory bank, or one without a patch) gets its bank also
+// while the settings cannot be read; nothing is written to them, and the
+// next start reads them as they were.
+TEST (SettingsFile, AFreshHomeGetsItsFactoryBankWhileTheSettingsCannotBeRead)
+{
+	for (const bool empty_bank_flag : { false, true })
+	{
+		TempRoots tmp;
+		TempRoots::put (tmp.shared ().getChildFile ("Factory/Sweeps/Slow Sweep.cvp"));
+		const juce::File bank = tmp.root ().getChildFile ("Factory");
+		if (empty_bank_flag)
+		{
+			TempRoots::put (bank.getChildFile ("Sweeps/notes.txt"), "not a patch");
+		}
+		const std::string bytes =
+		    "{\"dsp_version\": \"1.0.0\", \"midi_learn\": [{\"source\": 7, "
+		    "\"destinations\": [{\"destination\": \"4\", \"min_range\": 40, \"max_range\": 1000}]}]}";
+		TempRoots::put_bytes (tmp.settings (), bytes);
+		{
+			OutOfDescriptors out_of_fds (tmp.settings ());
+			TestDsp dsp;
+			EXPECT_TRUE (bank.getChildFile ("Sweeps/Slow Sweep.cvp").existsAsFile ()) << empty_bank_flag;
+		}
+		EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes) << empty_bank_flag;
+		EXPECT_FALSE (find_kept_aside (tmp.settings ()).exists ()) << empty_bank_flag;
+
+		TestDsp later;
+		EXPECT_EQ (later.use_midi_manager ().copy_assignments ().size (), 1u) << empty_bank_flag;
+	}
 }
 
 // Where the unusable file cannot be renamed, nothing is written at all and

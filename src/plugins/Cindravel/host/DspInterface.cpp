@@ -61,11 +61,15 @@ DspInterface::DspInterface ()
 	_midi_manager_uptr = std::make_unique<MidiManager> (*this, *_keyboard_state_uptr, *this, *_worker_uptr);
 
 	// An installation of the factory patches leaves the MIDI-learn table
-	// unloaded for this instance.
-	if (! FactoryInstaller::bootstrap_patch_folders ())
+	// unloaded for this instance. No editor is there yet to hear of a
+	// problem: it asks when it opens.
+	juce::String problem;
+	if (! FactoryInstaller::bootstrap_patch_folders (&problem))
 	{
 		_midi_manager_uptr->load_settings ();
 	}
+	const std::lock_guard<std::mutex> lock (_settings_problem_mutex);
+	_settings_problem = problem;
 }
 
 DspInterface::~DspInterface ()
@@ -399,6 +403,39 @@ void DspInterface::mark_modified (bool flag)
 	{
 		_editor_mailbox.post_patch_modified (flag);
 	}
+}
+
+juce::String DspInterface::get_settings_problem () const
+{
+	const std::lock_guard<std::mutex> lock (_settings_problem_mutex);
+	return _settings_problem;
+}
+
+void DspInterface::set_settings_problem (const juce::String &brief)
+{
+	{
+		const std::lock_guard<std::mutex> lock (_settings_problem_mutex);
+		if (brief == _settings_problem)
+		{
+			return;
+		}
+		_settings_problem = brief;
+	}
+	// Posted whether or not an editor is open now, and read afresh when
+	// delivered: one that opens meanwhile, or a later change, is never missed.
+	const std::weak_ptr<int> alive = _alive_sptr;
+	juce::MessageManager::callAsync (
+	    [this, alive] ()
+	    {
+		    if (alive.expired ())
+		    {
+			    return;
+		    }
+		    if (GuiInterface *gui_ptr = get_gui_interface ())
+		    {
+			    gui_ptr->show_settings_problem (get_settings_problem ());
+		    }
+	    });
 }
 
 void DspInterface::refresh_editor ()

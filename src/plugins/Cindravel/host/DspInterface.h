@@ -300,6 +300,14 @@ public:
 	// Expires when this object goes: messages posted to the editor hold it.
 	std::weak_ptr<int> get_alive_token () const noexcept { return _alive_sptr; }
 
+	// Why the settings (MIDI learns, the factory patches' version) cannot be
+	// stored, in a few words for the user; empty while the last attempt
+	// worked or none failed. Set by the start and by every rewrite of the
+	// MIDI-learn table, on any thread but the audio thread; the open editor
+	// hears of a change. Any thread.
+	juce::String get_settings_problem () const;
+	void set_settings_problem (const juce::String &brief);
+
 	// MIDI learn. Message thread.
 	void learn_midi (int id, double min_val, double max_val) { _midi_manager_uptr->arm_learn (id, min_val, max_val); }
 	void clear_midi_assignment (int id) { _midi_manager_uptr->clear_assignment (id); }
@@ -390,6 +398,9 @@ private:
 	std::atomic<std::thread::id> _audio_thread_id{};
 
 	FailureLog _failure_log;
+
+	mutable std::mutex _settings_problem_mutex;
+	juce::String _settings_problem;
 
 	// Posted messages check it on delivery: expired once this object goes.
 	std::shared_ptr<int> _alive_sptr = std::make_shared<int> (0);

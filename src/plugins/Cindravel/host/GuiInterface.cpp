@@ -64,6 +64,11 @@ void GuiInterface::set_patch_modified (bool flag)
 	use_gui ().set_patch_modified (flag);
 }
 
+void GuiInterface::show_settings_problem (const juce::String &brief)
+{
+	use_gui ().show_settings_problem (brief);
+}
+
 void GuiInterface::deliver_pending ()
 {
 	_dsp.use_editor_mailbox ().deliver (*this);

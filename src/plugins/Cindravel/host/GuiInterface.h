@@ -61,6 +61,10 @@ public:
 	// The editor's patch-modified mark. Message thread.
 	virtual void set_patch_modified (bool flag);
 
+	// The editor says that the settings cannot be stored, and why (empty: it
+	// says nothing). Message thread.
+	void show_settings_problem (const juce::String &brief);
+
 	// Message thread: hands what the mailbox holds to the editor (a refresh,
 	// each id's newest value, the modified mark).
 	void deliver_pending ();

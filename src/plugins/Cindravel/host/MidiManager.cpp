@@ -2,6 +2,7 @@
 
 #include "host/DspInterface.h"
 #include "host/patches/ProgramLoader.h"
+#include "host/settings/SettingsFile.h"
 
 #include "engine/desc/ParamIds.h"
 #include "nuk/ndbg/LogMgr.h"
@@ -346,21 +347,35 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 		// done with, unless a newer learn took it meanwhile.
 		std::uint64_t state = (req.tag << 1) | 1;
 		_pending_state.compare_exchange_strong (state, req.tag << 1);
-		if (entered_flag && ! MidiLearnSettings::save_learn (req.controller, req.param_id, range, &err))
+		if (entered_flag)
 		{
-			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: not stored: " + err).toRawUTF8 ());
+			const bool stored_flag = MidiLearnSettings::save_learn (req.controller, req.param_id, range, &err);
+			if (! stored_flag)
+			{
+				NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: not stored: " + err).toRawUTF8 ());
+			}
+			tell_store_outcome (stored_flag);
 		}
 		break;
 	}
 	case Kind::CLEAR:
 	{
-		if (! MidiLearnSettings::save_clear (req.param_id, &err))
+		const bool stored_flag = MidiLearnSettings::save_clear (req.param_id, &err);
+		if (! stored_flag)
 		{
 			NUK_LOG (nuk::ndbg::LogLevel_WARNING, ("MIDI learn: clear not stored: " + err).toRawUTF8 ());
 		}
+		tell_store_outcome (stored_flag);
 		break;
 	}
 	}
+}
+
+// The user hears that learns are lost at the next start, and why, or that
+// they are stored again.
+void MidiManager::tell_store_outcome (bool stored_flag)
+{
+	_owner.set_settings_problem (stored_flag ? juce::String () : SettingsFile::describe_store_failure ());
 }
 
 /*\\\ Elsewhere \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/

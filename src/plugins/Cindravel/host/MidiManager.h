@@ -111,6 +111,7 @@ private:
 	PendingLearn find_pending_learn (int controller, const DestMap *dest_map_ptr) const noexcept;
 	void drop_pending_learn (int id) noexcept;
 	std::uint64_t get_cleared_gen (int id) const noexcept;
+	void tell_store_outcome (bool stored_flag);
 
 	// juce::MidiKeyboardState::Listener
 	void handleNoteOn (juce::MidiKeyboardState *source, int chn, int note, float vel) override;

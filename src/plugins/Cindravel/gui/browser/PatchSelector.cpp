@@ -16,6 +16,7 @@ namespace
 constexpr float _selector_font_height = 18;
 constexpr float _note_font_height = 11;
 constexpr juce::uint32 _note_colour = 0xff838383;
+constexpr float _note_min_scale = 0.8f;
 // Under the name, left of the save button, in the 242 × 47 design.
 const juce::Rectangle<int> _note_rect{ 8, 31, 193, 15 };
 constexpr int _text_band_h = 27;
@@ -101,6 +102,12 @@ void PatchSelector::show_note (const juce::String &text, int hold_ms)
 	repaint ();
 }
 
+void PatchSelector::set_standing_note (const juce::String &text)
+{
+	_standing_note = text;
+	repaint ();
+}
+
 void PatchSelector::timerCallback ()
 {
 	show_note ({});
@@ -122,11 +129,13 @@ void PatchSelector::paint (juce::Graphics &g)
 	g.setFont (Fonts::get_instance ().get_font (0).withHeight (_selector_font_height));
 	g.setColour (juce::Colour (SharedColours::_amber_text));
 	g.drawFittedText (_shown_text, 0, 0, getWidth (), get_text_band (), juce::Justification::centred, 1);
-	if (_note.isNotEmpty ())
+	const juce::String &note = get_note ();
+	if (note.isNotEmpty ())
 	{
 		g.setFont (Fonts::get_instance ().get_font (0).withHeight (_note_font_height));
 		g.setColour (juce::Colour (_note_colour));
-		g.drawText (_note, get_note_area (), juce::Justification::centredLeft, true);
+		// A longer line is narrowed a little before it loses its end.
+		g.drawFittedText (note, get_note_area (), juce::Justification::centredLeft, 1, _note_min_scale);
 	}
 }
 

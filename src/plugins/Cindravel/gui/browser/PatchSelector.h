@@ -50,7 +50,11 @@ public:
 	// hold_ms, or stays until the next note when hold_ms is 0; an empty text
 	// clears it.
 	void show_note (const juce::String &text, int hold_ms = 0);
-	const juce::String &get_note () const noexcept { return _note; }
+	// What the line says while no note shows (a lasting state, such as
+	// settings that cannot be saved); an empty text clears it.
+	void set_standing_note (const juce::String &text);
+	// The line as it shows now.
+	const juce::String &get_note () const noexcept { return _note.isNotEmpty () ? _note : _standing_note; }
 	juce::Rectangle<int> get_note_area () const noexcept;
 
 	// PatchBrowser::PatchSelectedListener
@@ -76,4 +80,5 @@ private:
 	bool _modified_flag = false;
 	juce::String _shown_text;
 	juce::String _note;
+	juce::String _standing_note;
 };

@@ -160,6 +160,7 @@ CindraveGui::CindraveGui (GuiInterface &gui, PluginEngine &engine)
 	_patch_browser_uptr->set_save_section (_save_section_uptr.get ());
 	_patch_selector_uptr->set_save_section (_save_section_uptr.get ());
 	_patch_browser_uptr->set_delete_section (_delete_section_uptr.get ());
+	show_settings_problem (gui.use_dsp_interface ().get_settings_problem ());
 
 	set_gui_interface (&gui);
 	// Nothing runs before the editor window says its window is shown: the
@@ -365,6 +366,12 @@ void CindraveGui::start_factory_reset ()
 			    self_ptr->_patch_browser_uptr->refresh_patches ();
 		    }
 	    });
+}
+
+void CindraveGui::show_settings_problem (const juce::String &brief)
+{
+	_patch_selector_uptr->set_standing_note (brief.isEmpty () ? juce::String ()
+	                                                          : "Settings cannot be saved: " + brief + ".");
 }
 
 const UpdateMemory *CindraveGui::get_update_memory () const noexcept

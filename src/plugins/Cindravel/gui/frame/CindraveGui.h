@@ -96,6 +96,11 @@ public:
 	// under the patch name. Message thread.
 	bool is_factory_reset_running () const noexcept;
 
+	// Under the patch name, while no other note shows: that the settings
+	// cannot be saved, and why (brief; empty says nothing). The frame shows
+	// the engine side's word when it is built.
+	void show_settings_problem (const juce::String &brief);
+
 	// The version check's answer, once it came (nullptr before).
 	const UpdateMemory *get_update_memory () const noexcept;
 

@@ -192,12 +192,9 @@ FactoryInstaller::Outcome install_locked ()
 	return Outcome::INSTALLED;
 }
 
-} // namespace
-
-bool FactoryInstaller::needs_factory_install ()
+bool needs_install (const SettingsFile::Contents &contents)
 {
 	const juce::Identifier key_dsp_version (SettingsFile::_key_dsp_version);
-	const SettingsFile::Contents contents = SettingsFile::read ();
 	// A file that could not be read this time may well say the patches are
 	// installed: the next start reads it again.
 	if (contents.verdict == SettingsFile::Verdict::UNREAD)
@@ -217,15 +214,46 @@ bool FactoryInstaller::needs_factory_install ()
 	return PatchText::compare_versions (settings[key_dsp_version].toString (), PatchText::_dsp_version) < 0;
 }
 
+juce::File get_factory_bank ()
+{
+	return PatchTree::get_patch_root_folder ().getChildFile ("Factory");
+}
+
+enum class Need
+{
+	NONE,
+	FRESH_HOME, // the settings cannot be read now and the bank holds no patch
+	INSTALL     // as the settings say
+};
+
+// Settings that cannot be read this time say nothing either way: only a
+// home whose bank is missing or holds no patch gets one then.
+Need find_need ()
+{
+	const SettingsFile::Contents contents = SettingsFile::read ();
+	if (contents.verdict == SettingsFile::Verdict::UNREAD)
+	{
+		return PatchTree::find_patch_files_recursive (get_factory_bank ()).isEmpty () ? Need::FRESH_HOME : Need::NONE;
+	}
+	return needs_install (contents) ? Need::INSTALL : Need::NONE;
+}
+
+} // namespace
+
+bool FactoryInstaller::needs_factory_install ()
+{
+	return needs_install (SettingsFile::read ());
+}
+
 juce::File FactoryInstaller::get_install_lock_file ()
 {
 	return PatchTree::get_patch_root_folder ().getChildFile (_lock_name);
 }
 
-bool FactoryInstaller::bootstrap_patch_folders ()
+bool FactoryInstaller::bootstrap_patch_folders (juce::String *problem_ptr)
 {
 	PatchTree::get_user_bank_folder ();
-	if (! needs_factory_install ())
+	if (find_need () == Need::NONE)
 	{
 		return false;
 	}
@@ -237,8 +265,20 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 		return false;
 	}
 	// Another instance may have installed them while this one waited.
-	if (! needs_factory_install ())
+	const Need need = find_need ();
+	if (need == Need::NONE)
 	{
+		return false;
+	}
+	// Nothing is written to settings that cannot be read.
+	if (need == Need::FRESH_HOME)
+	{
+		if (install_locked () == Outcome::INSTALLED)
+		{
+			log_line (nuk::ndbg::LogLevel_WARNING,
+			          "installed into an empty bank; the settings cannot be read now, \"dsp_version\" is not stored");
+		}
+		upgrade_user_patches ();
 		return false;
 	}
 
@@ -247,10 +287,16 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 	// Where the version cannot be stored, a bank that already holds the
 	// whole source is not installed again at every start.
 	juce::String why;
+	juce::String brief;
 	bool installed_flag = false;
 	const std::vector<SourceFile> source_list = list_source (PatchTree::get_factory_source_folder ());
-	const juce::File bank = PatchTree::get_patch_root_folder ().getChildFile ("Factory");
-	if (! source_list.empty () && ! SettingsFile::can_store (&why) && holds_all (bank, source_list))
+	const juce::File bank = get_factory_bank ();
+	const bool storable_flag = source_list.empty () || SettingsFile::can_store (&why, &brief);
+	if (! storable_flag && problem_ptr != nullptr)
+	{
+		*problem_ptr = brief;
+	}
+	if (! storable_flag && holds_all (bank, source_list))
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING,
 		          "the bank already holds the whole source and is not installed again; \"dsp_version\" cannot be "
@@ -271,6 +317,10 @@ bool FactoryInstaller::bootstrap_patch_folders ()
 	if (! SettingsFile::write_dsp_version (&err))
 	{
 		log_line (nuk::ndbg::LogLevel_WARNING, "installed, but \"dsp_version\" cannot be stored: " + err);
+		if (problem_ptr != nullptr)
+		{
+			*problem_ptr = SettingsFile::describe_store_failure ();
+		}
 		return false;
 	}
 	return true;

@@ -38,10 +38,14 @@ public:
 	// needed, installs the factory patches, upgrades the user's patches and
 	// stores "dsp_version". When the version cannot be stored (a read-only
 	// settings folder) and the bank already holds the whole source, nothing
-	// is installed again; the log says why. true when the factory patches
-	// were installed and the version stored: the caller then leaves the
-	// MIDI-learn table unloaded, otherwise it loads it.
-	static bool bootstrap_patch_folders ();
+	// is installed again; the log says why. While the settings cannot be
+	// read at all, only a Factory bank that is missing or holds no patch is
+	// installed, and nothing is stored. true when the factory patches were
+	// installed and the version stored: the caller then leaves the
+	// MIDI-learn table unloaded, otherwise it loads it. problem_ptr, when
+	// given, receives in a few words why the settings cannot be stored, when
+	// this start found it out; it is left alone otherwise.
+	static bool bootstrap_patch_folders (juce::String *problem_ptr = nullptr);
 
 	// Replaces the user's factory bank by a copy of the shared factory
 	// folder: the patch files of its sub-folders (at any depth) and the files

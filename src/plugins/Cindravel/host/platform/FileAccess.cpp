@@ -62,6 +62,26 @@ bool is_not_found (DWORD code)
 	       code == ERROR_BAD_NETPATH;
 }
 
+// The moment is bad, not the file: out of handles or memory, another
+// program holding it, an I/O error, a cancelled call. A later try may work.
+bool is_transient (DWORD code)
+{
+	switch (code)
+	{
+	case ERROR_TOO_MANY_OPEN_FILES:
+	case ERROR_NOT_ENOUGH_MEMORY:
+	case ERROR_OUTOFMEMORY:
+	case ERROR_NO_SYSTEM_RESOURCES:
+	case ERROR_SHARING_VIOLATION:
+	case ERROR_LOCK_VIOLATION:
+	case ERROR_IO_DEVICE:
+	case ERROR_OPERATION_ABORTED:
+		return true;
+	default:
+		return false;
+	}
+}
+
 const wchar_t *wide (const juce::String &path)
 {
 	return path.toWideCharPointer ();
@@ -106,6 +126,14 @@ juce::String describe_error (int code)
 bool is_not_found (int code)
 {
 	return code == ENOENT || code == ENOTDIR || code == ELOOP;
+}
+
+// The moment is bad, not the file: out of descriptors or memory,
+// interrupted, an I/O error, a lease being broken. A later try may work.
+// EWOULDBLOCK is EAGAIN wherever this builds.
+bool is_transient (int code)
+{
+	return code == EMFILE || code == ENFILE || code == ENOMEM || code == EINTR || code == EIO || code == EAGAIN;
 }
 
 std::uint32_t get_process_id ()
@@ -155,12 +183,24 @@ void set_error_text (juce::String *err_ptr, const juce::String &txt)
 	}
 }
 
+template <class C>
+FileAccess::ReadResult fail_read (juce::String *err_ptr, const char *what_0, const juce::File &file, C code)
+{
+	set_error (err_ptr, what_0, file, code);
+	return is_transient (code) ? FileAccess::ReadResult::FAILED : FileAccess::ReadResult::UNREADABLE;
+}
+
 } // namespace
 
 #if JUCE_WINDOWS
 
-FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err_ptr)
+namespace
 {
+
+// UNKNOWN with the system's code.
+FileAccess::Kind find_kind (const juce::File &file, DWORD &code)
+{
+	using Kind = FileAccess::Kind;
 	if (file == juce::File ())
 	{
 		return Kind::ABSENT;
@@ -168,13 +208,8 @@ FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err
 	const DWORD attr = ::GetFileAttributesW (wide (file.getFullPathName ()));
 	if (attr == INVALID_FILE_ATTRIBUTES)
 	{
-		const DWORD code = ::GetLastError ();
-		if (is_not_found (code))
-		{
-			return Kind::ABSENT;
-		}
-		set_error (err_ptr, "cannot look at", file, code);
-		return Kind::UNKNOWN;
+		code = ::GetLastError ();
+		return is_not_found (code) ? Kind::ABSENT : Kind::UNKNOWN;
 	}
 	if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0)
 	{
@@ -187,16 +222,30 @@ FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err
 	return Kind::REGULAR;
 }
 
+} // namespace
+
+FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err_ptr)
+{
+	DWORD code = 0;
+	const Kind kind = find_kind (file, code);
+	if (kind == Kind::UNKNOWN)
+	{
+		set_error (err_ptr, "cannot look at", file, code);
+	}
+	return kind;
+}
+
 FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::size_t max_bytes, juce::MemoryBlock &data,
                                                  juce::String *err_ptr)
 {
 	data.reset ();
-	switch (get_kind (file, err_ptr))
+	DWORD kind_code = 0;
+	switch (find_kind (file, kind_code))
 	{
 	case Kind::ABSENT:
 		return ReadResult::ABSENT;
 	case Kind::UNKNOWN:
-		return ReadResult::FAILED;
+		return fail_read (err_ptr, "cannot look at", file, kind_code);
 	case Kind::FOLDER:
 	case Kind::OTHER:
 		set_error_text (err_ptr, "not a regular file: " + file.getFullPathName ().quoted ());
@@ -217,8 +266,7 @@ FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::si
 		{
 			return ReadResult::ABSENT;
 		}
-		set_error (err_ptr, "cannot open", file, code);
-		return ReadResult::FAILED;
+		return fail_read (err_ptr, "cannot open", file, code);
 	}
 	BY_HANDLE_FILE_INFORMATION info{};
 	if (::GetFileType (h.get ()) != FILE_TYPE_DISK || ! ::GetFileInformationByHandle (h.get (), &info) ||
@@ -251,9 +299,9 @@ FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::si
 		const DWORD want = DWORD (std::min<std::size_t> (data.getSize () - len, std::size_t (1) << 20));
 		if (! ::ReadFile (h.get (), static_cast<char *> (data.getData ()) + len, want, &nbr_read, nullptr))
 		{
-			set_error (err_ptr, "cannot read", file, ::GetLastError ());
+			const DWORD code = ::GetLastError ();
 			data.reset ();
-			return ReadResult::FAILED;
+			return fail_read (err_ptr, "cannot read", file, code);
 		}
 		if (nbr_read == 0)
 		{
@@ -342,8 +390,13 @@ bool FileAccess::rename_to_new (const juce::File &from, const juce::File &to, ju
 
 #else
 
-FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err_ptr)
+namespace
 {
+
+// UNKNOWN with the system's code.
+FileAccess::Kind find_kind (const juce::File &file, int &code)
+{
+	using Kind = FileAccess::Kind;
 	if (file == juce::File ())
 	{
 		return Kind::ABSENT;
@@ -353,13 +406,8 @@ FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err
 	};
 	if (::stat (file.getFullPathName ().toRawUTF8 (), &st) != 0)
 	{
-		const int code = errno;
-		if (is_not_found (code))
-		{
-			return Kind::ABSENT;
-		}
-		set_error (err_ptr, "cannot look at", file, code);
-		return Kind::UNKNOWN;
+		code = errno;
+		return is_not_found (code) ? Kind::ABSENT : Kind::UNKNOWN;
 	}
 	if (S_ISREG (st.st_mode))
 	{
@@ -368,16 +416,30 @@ FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err
 	return S_ISDIR (st.st_mode) ? Kind::FOLDER : Kind::OTHER;
 }
 
+} // namespace
+
+FileAccess::Kind FileAccess::get_kind (const juce::File &file, juce::String *err_ptr)
+{
+	int code = 0;
+	const Kind kind = find_kind (file, code);
+	if (kind == Kind::UNKNOWN)
+	{
+		set_error (err_ptr, "cannot look at", file, code);
+	}
+	return kind;
+}
+
 FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::size_t max_bytes, juce::MemoryBlock &data,
                                                  juce::String *err_ptr)
 {
 	data.reset ();
-	switch (get_kind (file, err_ptr))
+	int kind_code = 0;
+	switch (find_kind (file, kind_code))
 	{
 	case Kind::ABSENT:
 		return ReadResult::ABSENT;
 	case Kind::UNKNOWN:
-		return ReadResult::FAILED;
+		return fail_read (err_ptr, "cannot look at", file, kind_code);
 	case Kind::FOLDER:
 	case Kind::OTHER:
 		set_error_text (err_ptr, "not a regular file: " + file.getFullPathName ().quoted ());
@@ -404,8 +466,7 @@ FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::si
 		{
 			return ReadResult::ABSENT;
 		}
-		set_error (err_ptr, "cannot open", file, code);
-		return ReadResult::FAILED;
+		return fail_read (err_ptr, "cannot open", file, code);
 	}
 	struct stat st
 	{
@@ -437,13 +498,13 @@ FileAccess::ReadResult FileAccess::read_regular (const juce::File &file, std::si
 		const ssize_t nbr_read = ::read (fd.get (), static_cast<char *> (data.getData ()) + len, data.getSize () - len);
 		if (nbr_read < 0)
 		{
-			if (errno == EINTR)
+			const int code = errno;
+			if (code == EINTR)
 			{
 				continue;
 			}
-			set_error (err_ptr, "cannot read", file, errno);
 			data.reset ();
-			return ReadResult::FAILED;
+			return fail_read (err_ptr, "cannot read", file, code);
 		}
 		if (nbr_read == 0)
 		{

@@ -30,8 +30,11 @@ public:
 		ABSENT,
 		REFUSED,   // not a regular file
 		TOO_LARGE, // more than the caller's limit
-		FAILED     // exists, could not be read this time (permissions, out of
-		           // descriptors, I/O): nothing is known of its content
+		FAILED,    // exists, could not be read this time (out of descriptors,
+		           // interrupted, I/O, out of memory, a sharing violation):
+		           // nothing is known of its content, a later read may work
+		UNREADABLE // exists, and the system refuses it for a reason that
+		           // lasts (no permission, say)
 	};
 
 	static Kind get_kind (const juce::File &file, juce::String *err_ptr = nullptr);

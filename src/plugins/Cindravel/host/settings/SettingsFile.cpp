@@ -123,6 +123,9 @@ SettingsFile::Contents SettingsFile::read ()
 		NUK_LOG (nuk::ndbg::LogLevel_WARNING,
 		         ("settings: not read this time, the defaults apply (" + err + ")").toRawUTF8 ());
 		return make_verdict (Verdict::UNREAD, err);
+	case FileAccess::ReadResult::UNREADABLE:
+		// Another user's file, say: no later start reads it either.
+		return make_unusable (err);
 	}
 
 	if (! is_utf8_text (data))
@@ -213,19 +216,50 @@ bool SettingsFile::write_dsp_version (juce::String *err_ptr)
 	return write_key (key_dsp_version, juce::String (PatchText::_dsp_version), err_ptr);
 }
 
-bool SettingsFile::can_store (juce::String *err_ptr)
+// The folder is looked at before the lock: in a folder that takes no new
+// file, the lock file cannot be made either, and the folder is the reason
+// to give.
+bool SettingsFile::can_store (juce::String *err_ptr, juce::String *brief_ptr)
 {
 	if (! is_shared_folder_present (err_ptr))
 	{
+		set_error (brief_ptr, "no shared product folder");
+		return false;
+	}
+	const juce::File folder = get_settings_file ().getParentDirectory ();
+	const juce::Result made = folder.createDirectory ();
+	if (made.failed ())
+	{
+		set_error (err_ptr, "cannot create " + folder.getFullPathName ().quoted () + ": " + made.getErrorMessage ());
+		set_error (brief_ptr, "the folder is not writable");
+		return false;
+	}
+	if (! FileAccess::can_create_files_in (folder, err_ptr))
+	{
+		set_error (brief_ptr, "the folder is not writable");
 		return false;
 	}
 	const FileLock lock (get_lock_file ().getFullPathName ().toStdString (), _lock_timeout_ms);
 	if (! lock.is_locked ())
 	{
 		set_error (err_ptr, lock.get_error ());
+		set_error (brief_ptr, "the lock file is unusable");
 		return false;
 	}
-	return FileAccess::can_create_files_in (get_settings_file ().getParentDirectory (), err_ptr);
+	const Contents current = read ();
+	if (current.verdict == Verdict::UNREAD)
+	{
+		set_error (err_ptr, "the settings file cannot be read now (" + current.reason + ")");
+		set_error (brief_ptr, "the file cannot be read now");
+		return false;
+	}
+	return true;
+}
+
+juce::String SettingsFile::describe_store_failure ()
+{
+	juce::String brief;
+	return can_store (nullptr, &brief) ? juce::String ("the file cannot be written") : brief;
 }
 
 float SettingsFile::read_window_size ()

@@ -9,13 +9,13 @@
 //
 // One reader judges the file: parsed (a JSON object in strict UTF-8),
 // absent (no file, or one with nothing but white space in it), unread (it
-// could not be read this time: out of descriptors, interrupted, an I/O or
-// permission error), or unusable (not a regular file, too large, or read
-// whole and not UTF-8, not JSON, not an object). An unread file is left as
-// it is: nothing is written while it cannot be read, and the instance runs
-// on the defaults. An unusable file is never written over either: a rewrite
-// first keeps it aside under a new name and writes nothing when that rename
-// fails.
+// could not be read this time: out of descriptors, interrupted, an I/O
+// error, out of memory, a sharing violation), or unusable (not a regular
+// file, too large, one the user may not read, or read whole and not UTF-8,
+// not JSON, not an object). An unread file is left as it is: nothing is
+// written while it cannot be read, and the instance runs on the defaults.
+// An unusable file is never written over either: a rewrite first keeps it
+// aside under a new name and writes nothing when that rename fails.
 //
 // Every rewrite is a read-modify-write of the file as it is now, under a
 // lock held across threads and processes, through a temporary file renamed
@@ -65,10 +65,17 @@ public:
 
 	static bool write_dsp_version (juce::String *err_ptr = nullptr);
 
-	// true when the file could be written now (the shared product folder
-	// exists, the lock can be taken and files made beside the settings
-	// file); else false with the reason.
-	static bool can_store (juce::String *err_ptr = nullptr);
+	// true when the file could be written now: the shared product folder
+	// exists, files can be made beside the settings file, the lock can be
+	// taken and the file is not one that cannot be read this time. Else
+	// false with the reason in full (err_ptr) and in a few words for the
+	// user, without paths (brief_ptr).
+	static bool can_store (juce::String *err_ptr = nullptr, juce::String *brief_ptr = nullptr);
+
+	// After a rewrite failed: why, in a few words for the user. The first of
+	// can_store's checks that fails now, else that the file could not be
+	// written. May block as a rewrite does.
+	static juce::String describe_store_failure ();
 
 	static float read_window_size ();
 	static bool read_animate_widgets ();
