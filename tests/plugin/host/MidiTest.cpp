@@ -82,13 +82,10 @@ TEST (PluginMidi, LearnedControllerFromTheSettingsMovesItsParameter)
 	EXPECT_EQ (get_state_text (*plugin_uptr), before);
 }
 
-// VST3 carries no program changes (its controllers travel as parameters).
+// In VST3 the framework's hosting hands the controllers over as the plug-in's
+// controller parameters and the program change as a MIDI event: both arrive.
 TEST (PluginMidi, BankAndFolderSelectThenProgramChangeLoadsThePatch)
 {
-	if (! is_vst2 ())
-	{
-		GTEST_SKIP () << "VST3 has no MIDI program change";
-	}
 	const juce::String base = read_default_state ();
 	FreshHome home;
 	home.add_shared_patch ("f", "factory patch", with_values (base, { { 4, 100 } }));
