@@ -2,6 +2,7 @@
 #include "host/TestPlayHead.h"
 
 #include "host/PluginProcessor.h"
+#include "host/ValueBridge.h"
 
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
@@ -242,6 +243,65 @@ TEST_F (PluginProcessorFixture, FailedProgramLoadKeepsTheCurrentProgram)
 		EXPECT_EQ (proc.getProgramName (proc.getCurrentProgram ()), "good") << index;
 		EXPECT_EQ (state_of (proc)["patch_name"].toString (), "good") << index;
 		EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), 200, 0.01) << index;
+	}
+}
+
+// A VST3 host hands values back some time after it was told of them: a
+// value it was told before a newer load is no edit of the loaded sound for
+// a few host blocks. Its own values, and old ones once that while is over,
+// are edits.
+TEST_F (PluginProcessorFixture, AValueTheHostHandsBackAfterANewerLoadIsNoEdit)
+{
+	put_user_patch ("f", "A", 200);
+	put_user_patch ("f", "B", 300);
+	PluginProcessor proc;
+	proc.prepareToPlay (48000, 512);
+	juce::AudioProcessorParameter *cutoff_ptr = nullptr;
+	for (auto *param_ptr : proc.getParameters ())
+	{
+		if (auto *bridge_ptr = dynamic_cast<ValueBridge *> (param_ptr);
+		    bridge_ptr != nullptr && bridge_ptr->get_id () == 4)
+		{
+			cutoff_ptr = bridge_ptr;
+		}
+	}
+	ASSERT_NE (cutoff_ptr, nullptr);
+	const auto load = [&] (int index)
+	{
+		fake_time += 1000;
+		proc.setCurrentProgram (index);
+	};
+	load (0);
+	const float nrm_a = cutoff_ptr->getValue ();
+	const float nrm_other = cutoff_ptr->getValueForText ("1000");
+	auto buf = make_noise (256);
+
+	const struct
+	{
+		const char *what;
+		float nrm;
+		int nbr_blocks;
+		std::uint32_t wait_ms;
+		double expected;
+	} case_arr[] = {
+		{ "A's value, at once", nrm_a, 0, 0, 300 },
+		{ "A's value, 2 blocks later", nrm_a, 2, 0, 300 },
+		{ "A's value, 64 blocks later", nrm_a, 64, 0, 200 },
+		{ "A's value, 5 s later", nrm_a, 0, 5000, 200 },
+		{ "a value the host was not told", nrm_other, 0, 0, 1000 },
+	};
+	for (const auto &c : case_arr)
+	{
+		load (0);
+		load (1);
+		ASSERT_NEAR (double (state_of (proc)["settings"]["4"]), 300, 0.01) << c.what;
+		for (int b = 0; b < c.nbr_blocks; ++b)
+		{
+			run (proc, buf);
+		}
+		fake_time += c.wait_ms;
+		cutoff_ptr->setValue (c.nrm);
+		EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), c.expected, 0.01) << c.what;
 	}
 }
 

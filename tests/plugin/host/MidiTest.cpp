@@ -1,9 +1,16 @@
 #include "PluginUnderTest.h"
 #include "StateHelpers.h"
 
+#include "engine/desc/ParamTable.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
+#include <thread>
+#include <vector>
 
 using namespace TestHost;
 
@@ -82,13 +89,10 @@ TEST (PluginMidi, LearnedControllerFromTheSettingsMovesItsParameter)
 	EXPECT_EQ (get_state_text (*plugin_uptr), before);
 }
 
-// VST3 carries no program changes (its controllers travel as parameters).
+// In VST3 the framework's hosting hands the controllers over as the plug-in's
+// controller parameters and the program change as a MIDI event: both arrive.
 TEST (PluginMidi, BankAndFolderSelectThenProgramChangeLoadsThePatch)
 {
-	if (! is_vst2 ())
-	{
-		GTEST_SKIP () << "VST3 has no MIDI program change";
-	}
 	const juce::String base = read_default_state ();
 	FreshHome home;
 	home.add_shared_patch ("f", "factory patch", with_values (base, { { 4, 100 } }));
@@ -115,4 +119,128 @@ TEST (PluginMidi, BankAndFolderSelectThenProgramChangeLoadsThePatch)
 	auto fresh_uptr = load_plugin ();
 	send (*fresh_uptr, { juce::MidiMessage::programChange (1, 1) });
 	EXPECT_EQ (parse_state (wait_for_patch_name (*fresh_uptr, "p0"))["patch_name"].toString (), "p0");
+}
+
+namespace
+{
+
+// The default state with every value at the same place of its range.
+juce::String with_every_value_at (const juce::String &base, double nrm)
+{
+	juce::var doc = parse_state (base);
+	juce::DynamicObject &settings = *doc["settings"].getDynamicObject ();
+	const ParamTable table;
+	for (int i = 0; i < table.get_nbr_entries (); ++i)
+	{
+		const ParamTable::Entry &entry = table.use_entry (i);
+		settings.setProperty (juce::String (entry.id), entry.desc_ptr->conv_nrm_to_nat (nrm));
+	}
+	return juce::JSON::toString (doc, false, 15);
+}
+
+} // namespace
+
+// A host that reads the state on the message thread while MIDI program
+// changes come in every few blocks: every state it gets holds one patch
+// whole, its name and its values together. Through the VST3 wrapper, the
+// values a load reports come back from the host a while later, when the
+// next load may have begun.
+TEST (PluginMidi, StateReadsDuringProgramChangesHoldOnePatchWhole)
+{
+	const juce::String base = read_default_state ();
+	ASSERT_TRUE (base.isNotEmpty ());
+	FreshHome home;
+	const juce::File folder = home.get_patch_root ().getChildFile ("User/f");
+	folder.createDirectory ();
+	const juce::File file_a = folder.getChildFile ("A.cvp");
+	const juce::File file_b = folder.getChildFile ("B.cvp");
+	file_a.replaceWithText (with_every_value_at (base, 0.25));
+	file_b.replaceWithText (with_every_value_at (base, 0.75));
+	folder.getChildFile ("end.cvp").replaceWithText (base);
+
+	// Each patch whole, as a plug-in that loaded nothing else shows it.
+	std::map<juce::String, juce::var> whole_map;
+	for (const int index : { 0, 1 })
+	{
+		auto plugin_uptr = load_plugin ();
+		ASSERT_NE (plugin_uptr, nullptr);
+		ASSERT_EQ (plugin_uptr->getNumPrograms (), 3);
+		send (*plugin_uptr, { juce::MidiMessage::programChange (1, index) });
+		const juce::var state = parse_state (wait_for_patch_name (*plugin_uptr, index == 0 ? "A" : "B"));
+		whole_map[state["patch_name"].toString ()] = state["settings"];
+	}
+	ASSERT_EQ (whole_map.size (), 2u);
+	std::vector<juce::Identifier> differ_list;
+	for (const auto &prop : whole_map["A"].getDynamicObject ()->getProperties ())
+	{
+		if (! prop.value.isArray () && whole_map["B"][prop.name] != prop.value)
+		{
+			differ_list.push_back (prop.name);
+		}
+	}
+	ASSERT_GT (differ_list.size (), 500u);
+
+	auto plugin_uptr = load_plugin ();
+	ASSERT_NE (plugin_uptr, nullptr);
+	juce::AudioPluginInstance &plugin = *plugin_uptr;
+	std::atomic<bool> done_flag{ false };
+	std::thread audio_thread (
+	    [&]
+	    {
+		    // 240 changes: fewer than the plug-in's queue holds, so that none
+		    // is dropped however far its loads fall behind.
+		    auto buf = make_noise (2, 256);
+		    for (int b = 0; b < 960; ++b)
+		    {
+			    juce::MidiBuffer midi;
+			    if (b % 4 == 0)
+			    {
+				    midi.addEvent (juce::MidiMessage::programChange (1, (b / 4) % 2), 0);
+			    }
+			    process (plugin, buf, midi);
+			    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+		    }
+		    done_flag = true;
+	    });
+	int nbr_reads = 0;
+	int nbr_mixed = 0;
+	int max_foreign = 0;
+	while (! done_flag.load ())
+	{
+		// Valgrind runs one thread at a time: the blocks and the loads get
+		// their turns.
+		std::this_thread::sleep_for (std::chrono::milliseconds (1));
+		const juce::var state = parse_state (get_state_text (plugin));
+		const auto it = whole_map.find (state["patch_name"].toString ());
+		if (it == whole_map.end ())
+		{
+			continue; // the default sound, before the first load
+		}
+		++nbr_reads;
+		int nbr_foreign = 0;
+		for (const juce::Identifier &id : differ_list)
+		{
+			nbr_foreign += (state["settings"][id] == it->second[id]) ? 0 : 1;
+		}
+		nbr_mixed += (nbr_foreign > 0) ? 1 : 0;
+		max_foreign = std::max (max_foreign, nbr_foreign);
+	}
+	audio_thread.join ();
+	EXPECT_EQ (nbr_mixed, 0) << "of " << nbr_reads << " state reads, with up to " << max_foreign << " foreign values";
+	EXPECT_GT (nbr_reads, 0);
+
+	// Where loads are slow (under valgrind) many still wait: they now fail
+	// at once, and the last change marks the end. The instance must go with
+	// no load under way: one that still tells the host then reaches an edit
+	// controller that the framework's wrapper has let go.
+	file_a.replaceWithText ("[]");
+	file_b.replaceWithText ("[]");
+	send (plugin, { juce::MidiMessage::programChange (1, 2) });
+	bool end_flag = false;
+	for (int k = 0; k < 1200 && ! end_flag; ++k)
+	{
+		juce::Thread::sleep (50);
+		end_flag = (parse_state (get_state_text (plugin))["patch_name"].toString () == "end");
+	}
+	EXPECT_TRUE (end_flag) << "the loads never ended";
 }

@@ -1,6 +1,7 @@
 #include "host/DspInterface.h"
 
 #include "host/GuiInterface.h"
+#include "host/ValueBridge.h"
 #include "host/patches/FactoryInstaller.h"
 #include "host/patches/PatchDocument.h"
 
@@ -134,6 +135,14 @@ void DspInterface::set_param_silently (int id, double val)
 	}
 	queue (id, val);
 	store (id, val);
+}
+
+void DspInterface::note_host_told (int id, double val) noexcept
+{
+	if (const ParamDescInterface *desc_ptr = _engine.find_desc (id))
+	{
+		_host_echo.told (id, ValueBridge::to_host_nrm (*desc_ptr, val), is_loading_here ());
+	}
 }
 
 void DspInterface::midi_value_changed (int id, double val)

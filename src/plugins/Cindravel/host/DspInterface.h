@@ -2,6 +2,7 @@
 
 #include "host/EditorMailbox.h"
 #include "host/FailureLog.h"
+#include "host/HostEcho.h"
 #include "host/HostWorker.h"
 #include "host/MidiManager.h"
 #include "host/connect/ConnectionKinds.h"
@@ -118,6 +119,17 @@ public:
 	void set_param_from_gui (int id, double val);
 	void set_param_via_host (int id, double val);
 	void set_param_silently (int id, double val);
+
+	// Before the host hears that id took val (native). Once a load has told
+	// the host a value, what the host hands back late of the values it was
+	// told before is no edit (HostEcho). The processor notes whatever it
+	// tells; a load notes each value before it stores it, so that a thread
+	// that finds the engine holding the value finds the note too.
+	void note_host_told (int id, double val) noexcept;
+	// A normalised value the host hands back late (see above).
+	bool is_late_host_echo (int id, float nrm) const noexcept { return _host_echo.is_late (id, nrm); }
+	// The host begins a block, bypassed or not. Audio thread.
+	void count_host_block () noexcept { _host_echo.count_block (); }
 
 	// A failure the host must not see (FailureLog): written to the log at
 	// once, or on the audio thread kept until the next report or flush from
@@ -384,6 +396,7 @@ private:
 	moodycamel::ConcurrentQueue<ParamChange> _param_queue;
 
 	EditorMailbox _editor_mailbox;
+	HostEcho _host_echo;
 
 	// Loads under way (LoadScope), and a count that moves at each one's start
 	// and end, so that a state read can tell it met none. The sound and its

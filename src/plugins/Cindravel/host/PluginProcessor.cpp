@@ -93,6 +93,7 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout &layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
+	count_host_block ();
 	if (_bypass_ptr->get ())
 	{
 		return;
@@ -104,6 +105,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuf
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
+	count_host_block ();
 	process_block_bypassed (midi, buf.getNumSamples (), getPlayHead ());
 }
 
@@ -341,10 +343,8 @@ void PluginProcessor::notify_host (int id, double val)
 	{
 		return;
 	}
-	const ParamDescInterface &desc = *rec_it->second.desc_ptr;
-	const double nat = std::clamp (val, desc.get_nat_min (), desc.get_nat_max ());
-	const double nrm = std::clamp (desc.conv_nat_to_nrm (nat), 0.0, 1.0);
-	param_ptr->setValueNotifyingHost (float (nrm));
+	note_host_told (id, val);
+	param_ptr->setValueNotifyingHost (ValueBridge::to_host_nrm (*rec_it->second.desc_ptr, val));
 }
 
 void PluginProcessor::value_changed (int id, double val)
@@ -368,8 +368,8 @@ void PluginProcessor::notify_host_of_value (int id, double val)
 	{
 		return;
 	}
-	const double nat = std::clamp (val, desc_ptr->get_nat_min (), desc_ptr->get_nat_max ());
-	param_ptr->sendValueChangedMessageToListeners (float (std::clamp (desc_ptr->conv_nat_to_nrm (nat), 0.0, 1.0)));
+	note_host_told (id, val);
+	param_ptr->sendValueChangedMessageToListeners (ValueBridge::to_host_nrm (*desc_ptr, val));
 }
 
 juce::AudioProcessorParameter *PluginProcessor::find_host_param (int id) const

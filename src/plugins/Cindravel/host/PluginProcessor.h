@@ -74,6 +74,7 @@ public:
 
 	// ValueBridge::Listener
 	void value_changed (int id, double val) override;
+	bool is_late_host_value (int id, float nrm) const noexcept override { return is_late_host_echo (id, nrm); }
 
 	// The editor window tells of itself when it opens and closes (message
 	// thread).

@@ -22,6 +22,10 @@ void ValueBridge::setValue (float nrm)
 {
 	// Hosts are trusted with nothing: the description maps 0 ... 1 only.
 	const double nrm_d = std::isfinite (nrm) ? std::clamp (double (nrm), 0.0, 1.0) : 0.0;
+	if (_listener_ptr != nullptr && _listener_ptr->is_late_host_value (_rec.id, float (nrm_d)))
+	{
+		return;
+	}
 	// The host handing back the normalised form of the current value (a
 	// state or patch load passing its values through the host) keeps the
 	// exact value: a state read back is then the state that was written.
@@ -81,7 +85,11 @@ juce::String ValueBridge::make_text (double nat, int max_len) const
 
 float ValueBridge::to_nrm (double nat) const
 {
-	const ParamDescInterface &desc = use_desc ();
+	return to_host_nrm (use_desc (), nat);
+}
+
+float ValueBridge::to_host_nrm (const ParamDescInterface &desc, double nat) noexcept
+{
 	nat = std::clamp (nat, desc.get_nat_min (), desc.get_nat_max ());
 	return float (std::clamp (desc.conv_nat_to_nrm (nat), 0.0, 1.0));
 }

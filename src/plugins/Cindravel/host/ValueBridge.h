@@ -26,7 +26,17 @@ public:
 		virtual ~Listener () = default;
 		// The host changed the value (native units). Any thread.
 		virtual void value_changed (int id, double val) = 0;
+		// Whether the host hands back late a normalised value it was told
+		// before a newer one: then it is no change. Any thread, called first.
+		virtual bool is_late_host_value (int id, float nrm) const noexcept
+		{
+			juce::ignoreUnused (id, nrm);
+			return false;
+		}
 	};
+
+	// The normalised form the host gets of a native value.
+	static float to_host_nrm (const ParamDescInterface &desc, double nat) noexcept;
 
 	// rec and val are the engine's and must outlive the bridge's use; the
 	// destructor touches neither.

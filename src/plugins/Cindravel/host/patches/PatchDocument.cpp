@@ -91,6 +91,9 @@ void load_patch_values (DspInterface &dsp, const PatchContent &content, bool ful
 		const auto val_it = content.value_map.find (id);
 		double x = (val_it != content.value_map.end ()) ? val_it->second : rec.def_val;
 		x = std::max (desc.get_nat_min (), std::min (x, desc.get_nat_max ()));
+		// Noted before it is stored: a value the host hands back once the
+		// engine holds this one is late.
+		dsp.note_host_told (id, x);
 		node.second->set_val (x);
 		dsp.set_param_via_host (id, x);
 	}
