@@ -113,13 +113,11 @@ public:
 	bool is_window_shown () const noexcept { return _window_shown_flag; }
 
 	// How many times the frame was drawn (by the context or by the
-	// framework's renderer), how many frames the context rendered, the
-	// context's renderer's name (empty before a context was made) and its
-	// samples per pixel.
+	// framework's renderer), how many frames the context rendered, and the
+	// context's renderer's name (empty before a context was made).
 	int get_nbr_paints () const noexcept { return _nbr_paints.load (); }
 	int get_nbr_frames () const noexcept { return _nbr_frames.load (); }
 	const juce::String &get_renderer_name () const noexcept { return _renderer_name; }
-	int get_nbr_samples () const noexcept { return _nbr_samples.load (); }
 
 	// Whether a software OpenGL renderer was met in this process.
 	static bool is_software_renderer_known () noexcept;
