@@ -31,15 +31,18 @@ cmake -S "$root" -B "$root/build-asan-plugin" -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCINDRAVEL_SANITIZE="address,undefined" -DCINDRAVEL_BUILD_PLUGIN=ON > /dev/null
 cmake --build "$root/build-asan-plugin" --target host_tests gui_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$root/build-asan-plugin/tests/host_tests"
-# Allocation stacks unwound through the system's OpenGL driver (which keeps
-# no frame pointers) let the leak check tell the driver's own memory from
-# ours (tests/gui/lsan.supp); ten frames reach its GLX library, and a
-# shorter stack unwinds in half the time of the default thirty. Mesa's
-# software renderer runs without its code generator (softpipe): code that
-# LLVM generates registers unwind tables, and that unwinder, running at
-# every allocation here, can then deadlock inside the allocator.
+# The editor tests run on the path of a graphics card: the switch keeps the
+# OpenGL context (its render thread, its teardown at close) on Mesa's
+# software renderer. Allocation stacks unwound through the system's OpenGL
+# driver (which keeps no frame pointers) let the leak check tell the
+# driver's own memory from ours (tests/gui/lsan.supp); ten frames reach its
+# GLX library, and a shorter stack unwinds in half the time of the default
+# thirty. Mesa's software renderer runs without its code generator
+# (softpipe): code that LLVM generates registers unwind tables, and that
+# unwinder, running at every allocation here, deadlocks inside the
+# allocator (an llvmpipe run hung so at its first shader).
 run_gui_tests_asan() {
-  GALLIUM_DRIVER=softpipe \
+  CINDRAVEL_OPENGL_ON_SOFTWARE=1 GALLIUM_DRIVER=softpipe \
     ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=10 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/tests/gui/lsan.supp" \
     xvfb-run -a -s "-screen 0 1920x1080x24" "$root/build-asan-plugin/tests/gui_tests" --gtest_brief=1 "$@"

@@ -16,6 +16,9 @@
 
 #include "engine/desc/ParamIds.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -113,4 +116,49 @@ TEST_F (EditorTeardownTest, TheEditorClosesWhileItsKnobsMove)
 	EXPECT_EQ (knobs._nbr_moves, 2);
 	EXPECT_TRUE (_proc.use_modulation_connection_set ().empty ());
 	EXPECT_TRUE (_proc.use_macro_connection_set ().empty ());
+}
+
+// The same on the screen, with the OpenGL context drawing the moving knobs
+// when the editor closes: the render thread goes with the last context.
+TEST_F (EditorTeardownTest, TheEditorClosesWhileItsContextDraws)
+{
+	if (! CindraveGui::is_opengl_kept_on_software ())
+	{
+		GTEST_SKIP () << "OpenGL on this machine's software renderer needs CINDRAVEL_OPENGL_ON_SOFTWARE=1";
+	}
+	TempRoots::put (_roots.settings (), "{\"animate_widgets\": true}");
+	auto editor_uptr = std::make_unique<PluginEditor> (_proc);
+	CindraveGui &frame = editor_uptr->use_gui ();
+	juce::DocumentWindow window ("host", juce::Colours::black, 0);
+	window.setUsingNativeTitleBar (true);
+	window.setContentNonOwned (editor_uptr.get (), true);
+	window.setTopLeftPosition (0, 0);
+	window.setVisible (true);
+	ASSERT_TRUE (pump_until ([&frame] () { return frame.get_nbr_frames () > 0; }, 20000));
+
+	// Shared: the context may run it as late as its own end.
+	const auto render_tid_sptr = std::make_shared<std::atomic<pid_t>> (0);
+	frame.use_opengl_context ().executeOnGLThread (
+	    [render_tid_sptr] (juce::OpenGLContext &) { render_tid_sptr->store (::gettid ()); }, false);
+	ASSERT_TRUE (pump_until ([&render_tid_sptr] () { return render_tid_sptr->load () != 0; }, 20000));
+	const juce::File render_task ("/proc/self/task/" + juce::String (render_tid_sptr->load ()));
+	ASSERT_TRUE (render_task.isDirectory ());
+
+	MovingKnobs knobs (_proc, frame.use_dsp_section ());
+	knobs.connect ();
+	editor_uptr->refresh ();
+	knobs.drag ();
+	knobs.watch (*frame.get_modulation_section ());
+	const int nbr_frames = frame.get_nbr_frames ();
+	ASSERT_TRUE (pump_until ([&] () { return frame.get_nbr_frames () > nbr_frames; }, 20000));
+
+	editor_uptr.reset ();
+	// Joined; the system may take a moment more to forget the thread.
+	for (int i = 0; i < 1000 && render_task.isDirectory (); ++i)
+	{
+		juce::Thread::sleep (10);
+	}
+	EXPECT_FALSE (render_task.isDirectory ());
+	pump_messages ();
+	EXPECT_EQ (knobs._nbr_moves, 1);
 }

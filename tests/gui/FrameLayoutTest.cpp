@@ -2,6 +2,7 @@
 // children: every pixel at the design sizes, and the rule that scales them.
 
 #include "GuiFixture.h"
+#include "host/TempRoots.h"
 
 #include "gui/browser/DeleteSection.h"
 #include "gui/browser/PatchBrowser.h"
@@ -17,6 +18,8 @@
 #include "gui/sections/DSPSection.h"
 #include "gui/sections/GlobalParam.h"
 #include "gui/sections/GlobalSection.h"
+#include "host/PluginEditor.h"
+#include "host/PluginProcessor.h"
 
 #include <functional>
 #include <string>
@@ -31,75 +34,64 @@ struct Place
 {
 	std::string what;
 	std::function<juce::Component &(CindraveGui &)> find;
-	Rect at_930;
-	Rect at_300;
+	Rect at;
 };
 
 } // namespace
 
-// The columns of the design (336, 255, 336); a frame narrower than the left
-// column gives it all its width. (The editor window scales the whole design,
-// so the frame itself keeps these sizes at every window size.)
-TEST_F (GuiFixture, TheFrameLaysOutItsThreeColumns)
+// The columns of the design (336, 255, 336), at every size the window
+// makes: the window scales the whole design, so the frame inside keeps its
+// 930 × 550 and these places.
+TEST (FrameLayout, TheFrameLaysOutItsThreeColumnsAtEveryWindowSize)
 {
+	juce::SharedResourcePointer<GuiShared> shared;
+	TempRoots roots;
+	PluginProcessor proc;
 	const std::vector<Place> place_list = {
 		{ "parameters panel",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_global_param (); },
-		  { 0, 0, 336, 247 },
-		  { 0, 0, 300, 247 } },
+		  { 0, 0, 336, 247 } },
 		{ "patch selector",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_patch_selector (); },
-		  { 50, 76, 242, 47 },
-		  { 44, 76, 216, 47 } },
+		  { 50, 76, 242, 47 } },
 		{ "settings",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_settings_button (); },
-		  { 54, 135, 19, 19 },
-		  { 48, 135, 16, 19 } },
-		{ "help",
-		  [] (CindraveGui &f) -> juce::Component & { return f.use_help_button (); },
-		  { 76, 135, 19, 19 },
-		  { 67, 135, 16, 19 } },
-		{ "forum",
-		  [] (CindraveGui &f) -> juce::Component & { return f.use_forum_button (); },
-		  { 273, 135, 19, 19 },
-		  { 243, 135, 16, 19 } },
+		  { 54, 135, 19, 19 } },
+		{ "help", [] (CindraveGui &f) -> juce::Component & { return f.use_help_button (); }, { 76, 135, 19, 19 } },
+		{ "forum", [] (CindraveGui &f) -> juce::Component & { return f.use_forum_button (); }, { 273, 135, 19, 19 } },
 		{ "macros section",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_macros_section (); },
-		  { 0, 247, 336, 302 },
-		  { 0, 247, 300, 302 } },
+		  { 0, 247, 336, 302 } },
 		{ "patch browser",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_patch_browser (); },
-		  { 336, 0, 594, 550 },
-		  { 300, 0, 0, 550 } },
+		  { 336, 0, 594, 550 } },
 		{ "save dialog",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_save_section (); },
-		  { 336, 0, 594, 550 },
-		  { 300, 0, 0, 550 } },
+		  { 336, 0, 594, 550 } },
 		{ "delete dialog",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_delete_section (); },
-		  { 336, 0, 594, 550 },
-		  { 300, 0, 0, 550 } },
+		  { 336, 0, 594, 550 } },
 		{ "filter section",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_dsp_section (); },
-		  { 336, 0, 255, 550 },
-		  { 300, 0, 0, 550 } },
+		  { 336, 0, 255, 550 } },
 		{ "global panel",
 		  [] (CindraveGui &f) -> juce::Component & { return f.use_global_section (); },
-		  { 591, 0, 336, 165 },
-		  { 300, 0, 0, 165 } },
+		  { 591, 0, 336, 165 } },
 		// As tall as the frame: it reaches below the bottom edge.
 		{ "modulation section",
 		  [] (CindraveGui &f) -> juce::Component & { return *f.get_modulation_section (); },
-		  { 591, 165, 336, 550 },
-		  { 300, 165, 0, 550 } },
+		  { 591, 165, 336, 550 } },
 	};
-	for (const auto &size : { std::make_pair (930, 550), std::make_pair (300, 550) })
+	for (const float scale : { 1.0f, 1.5f, 0.5f })
 	{
-		frame ().setBounds (0, 0, size.first, size.second);
+		TempRoots::put (roots.settings (), "{\"window_size\": " + juce::String (scale) + "}");
+		PluginEditor editor (proc);
+		ASSERT_EQ (editor.getLocalBounds (), PluginEditor::compute_size (scale)) << scale;
+		CindraveGui &frame = editor.use_gui ();
+		ASSERT_EQ (frame.getBounds (), Rect (0, 0, 930, 550)) << scale;
 		for (const Place &place : place_list)
 		{
-			const Rect expected = (size.first == 930) ? place.at_930 : place.at_300;
-			EXPECT_EQ (place.find (frame ()).getBounds (), expected) << place.what << " at " << size.first;
+			EXPECT_EQ (place.find (frame).getBounds (), place.at) << place.what << " at " << scale;
 		}
 	}
 }

@@ -430,6 +430,7 @@ public:
 		    {
 			    ++_nbr_asks;
 			    _release.wait (10000);
+			    ++_nbr_answers;
 			    if (_answer == "(error)")
 			    {
 				    return nullptr;
@@ -444,11 +445,13 @@ public:
 	}
 	void release () { _release.signal (); }
 	int get_nbr_asks () const { return _nbr_asks.load (); }
+	int get_nbr_answers () const { return _nbr_answers.load (); }
 
 private:
 	std::string _answer;
 	juce::WaitableEvent _release{ true };
 	std::atomic<int> _nbr_asks{ 0 };
+	std::atomic<int> _nbr_answers{ 0 };
 };
 
 // Runs messages until the frame has the version check's answer.
@@ -518,13 +521,56 @@ TEST (FrameVersionCheck, AnAnswerAfterTheEditorClosedIsDropped)
 		}
 		EXPECT_EQ (nbr_answers, close_first ? 0 : 1) << "closed first: " << close_first;
 	}
+}
 
-	// The editor's own check, closed with the window before its answer.
-	const int nbr_asks = held.get_nbr_asks ();
-	RecordingDsp dsp;
+namespace
+{
+
+// Lets the held answer go once the window has begun to close (the frame
+// leaves it).
+class ReleaseAtClose : public juce::ComponentListener
+{
+public:
+	explicit ReleaseAtClose (HeldAnswer &held)
+	: _held (held)
 	{
-		TestWindow window (dsp);
 	}
+	void componentParentHierarchyChanged (juce::Component &) override
+	{
+		_held.release ();
+		_released_flag = true;
+	}
+
+	bool _released_flag = false;
+
+private:
+	HeldAnswer &_held;
+};
+
+} // namespace
+
+// The editor's own check, still waiting when the window closes: its answer
+// comes while the window closes, and what it posts finds no frame.
+TEST (FrameVersionCheck, AnEditorClosedBeforeItsAnswerDropsIt)
+{
+	juce::SharedResourcePointer<GuiShared> shared;
+	HeldAnswer held ("1.0.1\n");
+	RecordingDsp dsp;
+	auto window_uptr = std::make_unique<TestWindow> (dsp);
+	CindraveGui &frame = window_uptr->use_gui ();
+	for (int i = 0; i < 1000 && held.get_nbr_asks () == 0; ++i)
+	{
+		juce::Thread::sleep (5);
+	}
+	ASSERT_EQ (held.get_nbr_asks (), 1);
 	pump_messages ();
-	EXPECT_EQ (held.get_nbr_asks (), nbr_asks + 1);
+	EXPECT_EQ (held.get_nbr_answers (), 0);
+	EXPECT_EQ (frame.get_update_memory (), nullptr);
+
+	ReleaseAtClose release_at_close (held);
+	frame.addComponentListener (&release_at_close);
+	window_uptr.reset ();
+	EXPECT_TRUE (release_at_close._released_flag);
+	EXPECT_EQ (held.get_nbr_answers (), 1);
+	pump_messages ();
 }

@@ -4,6 +4,9 @@
 
 #include "engine/graph/Value.h"
 
+#include <chrono>
+#include <thread>
+
 namespace juce
 {
 // The framework's own step of its dispatch loop (the loop itself is not
@@ -52,6 +55,21 @@ void pump_messages ()
 	while (juce::dispatchNextMessageOnSystemQueue (true))
 	{
 	}
+}
+
+bool pump_until (const std::function<bool ()> &cond, int max_ms)
+{
+	const auto end = std::chrono::steady_clock::now () + std::chrono::milliseconds (max_ms);
+	while (! cond ())
+	{
+		if (std::chrono::steady_clock::now () > end)
+		{
+			return false;
+		}
+		pump_messages ();
+		std::this_thread::sleep_for (std::chrono::milliseconds (5));
+	}
+	return true;
 }
 
 juce::MouseEvent make_mouse_event (juce::Component &comp, juce::Point<float> pos, juce::ModifierKeys mods,

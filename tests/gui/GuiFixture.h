@@ -69,6 +69,9 @@ public:
 // Runs every message waiting on the message thread.
 void pump_messages ();
 
+// Runs the message loop until the condition holds, for at most max_ms.
+bool pump_until (const std::function<bool ()> &cond, int max_ms);
+
 // A mouse event on comp at pos (local), as the framework delivers it.
 juce::MouseEvent make_mouse_event (juce::Component &comp, juce::Point<float> pos, juce::ModifierKeys mods,
                                    juce::Point<float> down_pos, int nbr_clicks = 1, bool dragged_flag = false);

@@ -2,6 +2,7 @@
 // settings, the animation rules, and the notices of other threads.
 
 #include "GuiFixture.h"
+#include "ScreenGrab.h"
 #include "gui/GuiTestIds.h"
 #include "host/TempRoots.h"
 
@@ -25,11 +26,12 @@
 #include "engine/desc/ParamIds.h"
 #include "engine/graph/Value.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -53,25 +55,27 @@ protected:
 	PluginProcessor _proc;
 };
 
-// Runs the message loop until the condition holds, for at most max_ms.
-bool pump_until (const std::function<bool ()> &cond, int max_ms)
-{
-	const auto end = std::chrono::steady_clock::now () + std::chrono::milliseconds (max_ms);
-	while (! cond ())
-	{
-		if (std::chrono::steady_clock::now () > end)
-		{
-			return false;
-		}
-		pump_messages ();
-		std::this_thread::sleep_for (std::chrono::milliseconds (5));
-	}
-	return true;
-}
-
 void pump_for (int ms)
 {
 	pump_until ([] () { return false; }, ms);
+}
+
+// Runs messages until the frame is drawn no more for half a second, for at
+// most 20 s: what was asked is drawn (late on a loaded machine), and
+// nothing more is asked.
+bool falls_still (const CindraveGui &frame)
+{
+	for (int i = 0; i < 40; ++i)
+	{
+		const int nbr_paints = frame.get_nbr_paints ();
+		const int nbr_frames = frame.get_nbr_frames ();
+		pump_for (500);
+		if (frame.get_nbr_paints () == nbr_paints && frame.get_nbr_frames () == nbr_frames)
+		{
+			return true;
+		}
+	}
+	return false;
 }
 
 // What runs in the frame: the timers that follow the animation switch and
@@ -99,6 +103,48 @@ void expect_running (CindraveGui &frame, bool flag, const char *when_0)
 	EXPECT_EQ (running.scope_flag, flag) << when_0;
 	EXPECT_EQ (running.overlay_flag, flag) << when_0;
 	EXPECT_EQ (running.level_meter_flag, flag) << when_0;
+}
+
+// The editor in a window of the host's on the screen, at its corner.
+class HostWindow : public juce::DocumentWindow
+{
+public:
+	explicit HostWindow (juce::Component &editor)
+	: juce::DocumentWindow ("host", juce::Colours::black, 0)
+	{
+		setUsingNativeTitleBar (true);
+		setContentNonOwned (&editor, true);
+		setTopLeftPosition (0, 0);
+		setVisible (true);
+	}
+	~HostWindow () override { clearContentComponent (); }
+};
+
+// Waits until the editor's first drawing says how it draws: whether the
+// context tells its renderer or a software one known before kept it from
+// being made. Under the test switch the context draws, as on a graphics
+// card; without it, the framework's renderer draws on a software one.
+bool expect_drawing_path (CindraveGui &frame)
+{
+	const bool told_flag = pump_until (
+	    [&frame] ()
+	    {
+		    return (frame.get_renderer_name ().isNotEmpty () && frame.get_nbr_frames () > 0) ||
+		           (CindraveGui::is_software_renderer_known () && ! frame.use_opengl_context ().isAttached ());
+	    },
+	    20000);
+	EXPECT_TRUE (told_flag);
+	const bool gl_flag = frame.use_opengl_context ().isAttached ();
+	if (CindraveGui::is_opengl_kept_on_software ())
+	{
+		EXPECT_TRUE (gl_flag);
+		EXPECT_GT (frame.get_nbr_frames (), 0);
+	}
+	else if (CindraveGui::is_software_renderer_known ())
+	{
+		EXPECT_FALSE (gl_flag);
+	}
+	return told_flag;
 }
 
 } // namespace
@@ -325,22 +371,17 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 	// The frame is drawn on request: a repaint asks for it.
 	frame.repaint ();
 	ASSERT_TRUE (pump_until ([&frame] () { return frame.get_nbr_paints () > 0; }, 20000));
-	// Under test OpenGL is Mesa's software renderer: the framework's own
-	// renderer draws instead, from the first context of the process on.
-	ASSERT_TRUE (pump_until (
-	    [&frame] () { return CindraveGui::is_software_renderer_known () || frame.get_renderer_name ().isNotEmpty (); },
-	    10000));
-	if (CindraveGui::is_software_renderer_known ())
-	{
-		EXPECT_FALSE (frame.use_opengl_context ().isAttached ());
-	}
+	ASSERT_TRUE (expect_drawing_path (frame));
+	// Whether the context draws, counting its frames.
+	const bool gl_flag = frame.use_opengl_context ().isAttached ();
 
 	const auto expect_still = [&] (double new_cutoff, const char *when_0)
 	{
 		expect_running (frame, false, when_0);
 		// A drawing asked before the hide may still come.
-		pump_for (200);
+		EXPECT_TRUE (falls_still (frame)) << when_0;
 		const int nbr_paints = frame.get_nbr_paints ();
+		const int nbr_frames = frame.get_nbr_frames ();
 		GuiSlider &cutoff = frame.use_dsp_section ().use_cutoff ();
 		const double cutoff_before = cutoff.getValue ();
 		// From the audio thread, the cutoff moves: the mailbox keeps it.
@@ -348,6 +389,7 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 		_proc.host_value_changed_basic (_cutoff, new_cutoff);
 		pump_for (500);
 		EXPECT_EQ (frame.get_nbr_paints (), nbr_paints) << when_0;
+		EXPECT_EQ (frame.get_nbr_frames (), nbr_frames) << when_0;
 		EXPECT_EQ (cutoff.getValue (), cutoff_before) << when_0;
 		expect_running (frame, false, when_0);
 	};
@@ -356,7 +398,12 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 		ASSERT_TRUE (pump_until ([&editor] () { return editor.is_window_shown (); }, 10000)) << when_0;
 		expect_running (frame, true, when_0);
 		const int nbr_paints = frame.get_nbr_paints ();
+		const int nbr_frames = frame.get_nbr_frames ();
 		ASSERT_TRUE (pump_until ([&] () { return frame.get_nbr_paints () > nbr_paints; }, 20000)) << when_0;
+		if (gl_flag)
+		{
+			EXPECT_TRUE (pump_until ([&] () { return frame.get_nbr_frames () > nbr_frames; }, 20000)) << when_0;
+		}
 		// What waited in the mailbox arrives at the next tick.
 		EXPECT_TRUE (
 		    pump_until ([&frame, new_cutoff] ()
@@ -373,14 +420,17 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 	expect_resumed (1234, "shown again by the framework");
 
 	// A host that embeds our window in its own and hides that one: only the
-	// window system knows.
+	// window system knows. The first window is hidden before the editor
+	// leaves it: the framework unhooks a context only from the window that
+	// holds it when it goes, and would leave this one, which lives on, the
+	// repaint hook of a context gone.
+	host_window.setVisible (false);
 	host_window.clearContentComponent ();
 	juce::DocumentWindow embedder ("embedder", juce::Colours::black, 0);
 	embedder.setUsingNativeTitleBar (true);
 	embedder.setBounds (0, 0, editor.getWidth (), editor.getHeight ());
 	embedder.setVisible (true);
 	const juce::ScopeGuard unembed{ [&editor] () { editor.removeFromDesktop (); } };
-	host_window.setVisible (false);
 	editor.setTopLeftPosition (0, 0);
 	editor.addToDesktop (0, embedder.getWindowHandle ());
 	editor.setVisible (true);
@@ -388,9 +438,41 @@ TEST_F (PluginEditorTest, AHiddenWindowStopsRenderingAndTimers)
 	embedder.setVisible (false);
 	EXPECT_TRUE (editor.isShowing ());
 	ASSERT_TRUE (pump_until ([&editor] () { return ! editor.is_window_shown (); }, 10000));
+	// The framework does not know: the context stays, with nothing to draw.
+	EXPECT_EQ (frame.use_opengl_context ().isAttached (), gl_flag);
 	expect_still (2345, "hidden by the host");
 	embedder.setVisible (true);
 	expect_resumed (2345, "shown again by the host");
+}
+
+// On the OpenGL path (a graphics card, or the test switch) the context
+// draws only when something asks: a control that moves, never a still
+// editor.
+TEST_F (PluginEditorTest, TheContextDrawsOnRequestOnly)
+{
+	if (! CindraveGui::is_opengl_kept_on_software ())
+	{
+		GTEST_SKIP () << "OpenGL on this machine's software renderer needs CINDRAVEL_OPENGL_ON_SOFTWARE=1";
+	}
+	write_settings ("{\"animate_widgets\": false}");
+	PluginEditor editor (_proc);
+	CindraveGui &frame = editor.use_gui ();
+	HostWindow window (editor);
+	ASSERT_TRUE (expect_drawing_path (frame));
+	// Whatever the show asked for is drawn, then nothing more.
+	ASSERT_TRUE (falls_still (frame));
+
+	GuiSlider &cutoff = frame.use_dsp_section ().use_cutoff ();
+	for (const double val : { 300.0, 4000.0 })
+	{
+		const int nbr_frames = frame.get_nbr_frames ();
+		const int nbr_paints = frame.get_nbr_paints ();
+		cutoff.setValue (val, juce::dontSendNotification);
+		EXPECT_TRUE (pump_until (
+		    [&] () { return frame.get_nbr_frames () > nbr_frames && frame.get_nbr_paints () > nbr_paints; }, 20000))
+		    << val;
+		EXPECT_TRUE (falls_still (frame)) << val;
+	}
 }
 
 namespace
@@ -400,6 +482,61 @@ juce::Image snapshot_editor (PluginProcessor &proc)
 {
 	std::unique_ptr<juce::AudioProcessorEditor> editor_uptr (proc.createEditor ());
 	return editor_uptr->createComponentSnapshot (editor_uptr->getLocalBounds (), true, 1.0f);
+}
+
+// How far two pictures of one size are apart, pixel by pixel every step
+// pixels (the margin of one left out): the mean of the largest channel
+// difference, and the share of pixels further apart than 64.
+struct PictureDiff
+{
+	double mean = 255;
+	double far_share = 1;
+};
+
+PictureDiff compare_pictures (const juce::Image &a, const juce::Image &b, int step)
+{
+	long sum_diff = 0;
+	int nbr_far = 0;
+	int nbr_samples = 0;
+	for (int y = 1; y < a.getHeight () - 1; y += step)
+	{
+		for (int x = 1; x < a.getWidth () - 1; x += step)
+		{
+			const juce::Colour ca = a.getPixelAt (x, y);
+			const juce::Colour cb = b.getPixelAt (x, y);
+			const int diff = std::max ({ std::abs (int (ca.getRed ()) - int (cb.getRed ())),
+			                             std::abs (int (ca.getGreen ()) - int (cb.getGreen ())),
+			                             std::abs (int (ca.getBlue ()) - int (cb.getBlue ())) });
+			sum_diff += diff;
+			nbr_far += (diff > 64) ? 1 : 0;
+			++nbr_samples;
+		}
+	}
+	if (nbr_samples == 0)
+	{
+		return {};
+	}
+	return { double (sum_diff) / nbr_samples, double (nbr_far) / nbr_samples };
+}
+
+juce::Image grab_component (const juce::Component &comp)
+{
+	const juce::Rectangle<int> area = comp.getScreenBounds ();
+	const std::vector<std::uint32_t> pixel_arr =
+	    grab_screen (area.getX (), area.getY (), area.getWidth (), area.getHeight ());
+	if (pixel_arr.size () != std::size_t (area.getWidth ()) * std::size_t (area.getHeight ()))
+	{
+		return {};
+	}
+	juce::Image img (juce::Image::RGB, area.getWidth (), area.getHeight (), false);
+	for (int y = 0; y < area.getHeight (); ++y)
+	{
+		for (int x = 0; x < area.getWidth (); ++x)
+		{
+			img.setPixelAt (x, y, juce::Colour (pixel_arr[std::size_t (y * area.getWidth () + x)]));
+		}
+	}
+	return img;
 }
 
 } // namespace
@@ -447,26 +584,46 @@ TEST_F (PluginEditorTest, TheWindowScalesTheWholeDesign)
 	ASSERT_EQ (small.getBounds (), juce::Rectangle<int> (0, 0, 930, 550));
 	ASSERT_EQ (large.getBounds (), juce::Rectangle<int> (0, 0, 1395, 825));
 	const juce::Image back = large.rescaled (930, 550, juce::Graphics::highResamplingQuality);
-	long sum_diff = 0;
-	int nbr_far = 0;
-	int nbr_samples = 0;
-	for (int y = 1; y < 549; y += 3)
-	{
-		for (int x = 1; x < 929; x += 3)
-		{
-			const juce::Colour a = small.getPixelAt (x, y);
-			const juce::Colour b = back.getPixelAt (x, y);
-			const int diff = std::max ({ std::abs (int (a.getRed ()) - int (b.getRed ())),
-			                             std::abs (int (a.getGreen ()) - int (b.getGreen ())),
-			                             std::abs (int (a.getBlue ()) - int (b.getBlue ())) });
-			sum_diff += diff;
-			nbr_far += (diff > 64) ? 1 : 0;
-			++nbr_samples;
-		}
-	}
+	const PictureDiff diff = compare_pictures (small, back, 3);
 	// Only the edges of fine marks and text differ after the round trip.
-	EXPECT_LT (double (sum_diff) / nbr_samples, 4.0);
-	EXPECT_LT (nbr_far * 100, nbr_samples);
+	EXPECT_LT (diff.mean, 4.0);
+	EXPECT_LT (diff.far_share, 0.01);
+}
+
+// On the OpenGL path, the window on the screen shows what the framework's
+// renderer draws, at 1 and at 1.5: the whole design, scaled.
+TEST_F (PluginEditorTest, TheContextDrawsTheWholeWindowAtEveryScale)
+{
+	if (! CindraveGui::is_opengl_kept_on_software ())
+	{
+		GTEST_SKIP () << "OpenGL on this machine's software renderer needs CINDRAVEL_OPENGL_ON_SOFTWARE=1";
+	}
+	// Nothing under the pointer.
+	juce::Desktop::setMousePosition ({ 1919, 1079 });
+	for (const float scale : { 1.0f, 1.5f })
+	{
+		write_settings ("{\"window_size\": " + juce::String (scale) + ", \"animate_widgets\": false}");
+		const juce::Image want = snapshot_editor (_proc);
+		PluginEditor editor (_proc);
+		HostWindow window (editor);
+		ASSERT_TRUE (expect_drawing_path (editor.use_gui ())) << scale;
+		ASSERT_EQ (editor.getScreenBounds ().getWidth (), want.getWidth ()) << scale;
+		// The first frames may reach the screen late on a loaded machine.
+		PictureDiff diff;
+		pump_until (
+		    [&] ()
+		    {
+			    const juce::Image shown = grab_component (editor);
+			    if (shown.getBounds () == want.getBounds ())
+			    {
+				    diff = compare_pictures (want, shown, 2);
+			    }
+			    return diff.mean < 4.0 && diff.far_share < 0.01;
+		    },
+		    20000);
+		EXPECT_LT (diff.mean, 4.0) << scale;
+		EXPECT_LT (diff.far_share, 0.01) << scale;
+	}
 }
 
 TEST (PluginEditorRenderer, SoftwareRenderersAreToldByName)

@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -469,7 +471,8 @@ void CindraveGui::apply_animation ()
 namespace
 {
 
-// A software renderer met in this process: later editors make no context.
+// A software renderer met in this process: later editors make no context,
+// or, where the test switch keeps it, one without multisampling.
 std::atomic<bool> _software_renderer_flag{ false };
 
 constexpr int _nbr_samples_asked = 8;
@@ -494,18 +497,29 @@ bool CindraveGui::is_software_renderer (const juce::String &renderer_name)
 	return false;
 }
 
+bool CindraveGui::is_opengl_kept_on_software () noexcept
+{
+	static const bool kept_flag = []
+	{
+		const char *val_0 = std::getenv ("CINDRAVEL_OPENGL_ON_SOFTWARE");
+		return val_0 != nullptr && std::strcmp (val_0, "1") == 0;
+	}();
+	return kept_flag;
+}
+
 void CindraveGui::attach_context ()
 {
-	if (is_software_renderer_known ())
+	const bool software_flag = is_software_renderer_known ();
+	if (software_flag && ! is_opengl_kept_on_software ())
 	{
 		return;
 	}
-	// Eight samples first; where the system offers none, the framework makes
-	// the context without.
+	// Eight samples first, where they are cheap; where the system offers
+	// none, the framework makes the context without.
 	juce::OpenGLPixelFormat pixel_format (8, 8, 16, 0);
-	pixel_format.multisamplingLevel = _nbr_samples_asked;
+	pixel_format.multisamplingLevel = software_flag ? 0 : _nbr_samples_asked;
 	_opengl_context.setPixelFormat (pixel_format);
-	_opengl_context.setMultisamplingEnabled (true);
+	_opengl_context.setMultisamplingEnabled (! software_flag);
 	_opengl_context.setContinuousRepainting (false);
 	_opengl_context.setRenderer (this);
 	_opengl_context.attachTo (*this);
@@ -530,6 +544,11 @@ void CindraveGui::newOpenGLContextCreated ()
 	    });
 }
 
+void CindraveGui::renderOpenGL ()
+{
+	_nbr_frames.fetch_add (1);
+}
+
 void CindraveGui::context_made (const juce::String &renderer_name)
 {
 	_renderer_name = renderer_name;
@@ -537,10 +556,22 @@ void CindraveGui::context_made (const juce::String &renderer_name)
 	{
 		return;
 	}
+	_software_renderer_flag.store (true);
+	if (is_opengl_kept_on_software ())
+	{
+		// Multisampling a software renderer costs whole cores: the context
+		// asked for it before its renderer was known is made again without.
+		if (_nbr_samples.load () > 1)
+		{
+			_opengl_context.detach ();
+			_nbr_samples.store (0);
+			attach_context ();
+		}
+		return;
+	}
 	// A software renderer redraws the whole window for every frame, at
 	// several times the cost of the framework's renderer, which redraws only
 	// what changed: once per process, the context is let go.
-	_software_renderer_flag.store (true);
 	_opengl_context.detach ();
 	repaint ();
 }

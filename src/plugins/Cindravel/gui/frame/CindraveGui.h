@@ -36,7 +36,9 @@ class VersionCheck;
 // shown. Where the system's OpenGL is a software renderer, the editor is
 // painted by the framework's own renderer instead, which redraws only what
 // changed where OpenGL redraws the whole window for each frame: the first
-// context in a process tells, and is let go; later editors make none.
+// context in a process tells, and is let go; later editors make none. The
+// tests, which have no graphics card, can keep it (see
+// is_opengl_kept_on_software).
 //
 // The version check runs on a thread of its own; the "update" button is
 // added when its answer, a newer version, arrives on the message thread.
@@ -116,16 +118,21 @@ public:
 	bool is_window_shown () const noexcept { return _window_shown_flag; }
 
 	// How many times the frame was drawn (by the context or by the
-	// framework's renderer), the context's renderer's name (empty before a
-	// context was made) and its samples per pixel.
+	// framework's renderer), how many frames the context rendered, and the
+	// context's renderer's name (empty before a context was made).
 	int get_nbr_paints () const noexcept { return _nbr_paints.load (); }
+	int get_nbr_frames () const noexcept { return _nbr_frames.load (); }
 	const juce::String &get_renderer_name () const noexcept { return _renderer_name; }
-	int get_nbr_samples () const noexcept { return _nbr_samples.load (); }
 
 	// Whether a software OpenGL renderer was met in this process.
 	static bool is_software_renderer_known () noexcept;
 	// Names the system's software renderers give themselves.
 	static bool is_software_renderer (const juce::String &renderer_name);
+	// A test switch, read once per process: CINDRAVEL_OPENGL_ON_SOFTWARE=1 in
+	// the environment keeps the context on a software renderer (without
+	// multisampling), so that machines without a graphics card run the path
+	// that one takes. Users never need it.
+	static bool is_opengl_kept_on_software () noexcept;
 
 	DSPSection &use_dsp_section () const noexcept { return *_dsp_section_uptr; }
 	GlobalSection &use_global_section () const noexcept { return *_global_section_uptr; }
@@ -154,9 +161,10 @@ public:
 	void buttonClicked (juce::Button *button_ptr) override;
 
 	// juce::OpenGLRenderer: the editor is drawn by the context's component
-	// painting; the first only tells what the context is.
+	// painting; the first only tells what the context is, the second counts
+	// the frames.
 	void newOpenGLContextCreated () override;
-	void renderOpenGL () override {}
+	void renderOpenGL () override;
 	void openGLContextClosing () override {}
 
 private:
@@ -165,8 +173,9 @@ private:
 	void show_settings_menu ();
 	void start_factory_reset ();
 
-	// Sets the context up, multisampled, and attaches it, unless a software
-	// renderer is known.
+	// Sets the context up and attaches it: multisampled, unless a software
+	// renderer is known, where the context is made only when the test switch
+	// keeps it.
 	void attach_context ();
 	// The sections' timers follow the switch and the window.
 	void apply_animation ();
@@ -199,6 +208,7 @@ private:
 	bool _animation_flag = false;
 	bool _window_shown_flag = false;
 	std::atomic<int> _nbr_paints{ 0 };
+	std::atomic<int> _nbr_frames{ 0 };
 	std::atomic<int> _nbr_samples{ 0 };
 	juce::String _renderer_name;
 	// Made on the message thread, copied on the render thread.
