@@ -248,8 +248,9 @@ TEST_F (PluginProcessorFixture, FailedProgramLoadKeepsTheCurrentProgram)
 
 // A VST3 host hands values back some time after it was told of them: a
 // value it was told before a newer load is no edit of the loaded sound for
-// a few host blocks. Its own values, and old ones once that while is over,
-// are edits.
+// a few host blocks when it comes with a block, and for about a second when
+// it comes from another thread, which may have waited through many blocks.
+// Its own values, and old ones once that while is over, are edits.
 TEST_F (PluginProcessorFixture, AValueTheHostHandsBackAfterANewerLoadIsNoEdit)
 {
 	put_user_patch ("f", "A", 200);
@@ -282,13 +283,16 @@ TEST_F (PluginProcessorFixture, AValueTheHostHandsBackAfterANewerLoadIsNoEdit)
 		float nrm;
 		int nbr_blocks;
 		std::uint32_t wait_ms;
+		bool in_block;
 		double expected;
 	} case_arr[] = {
-		{ "A's value, at once", nrm_a, 0, 0, 300 },
-		{ "A's value, 2 blocks later", nrm_a, 2, 0, 300 },
-		{ "A's value, 64 blocks later", nrm_a, 64, 0, 200 },
-		{ "A's value, 5 s later", nrm_a, 0, 5000, 200 },
-		{ "a value the host was not told", nrm_other, 0, 0, 1000 },
+		{ "A's value, at once", nrm_a, 0, 0, true, 300 },
+		{ "A's value, 2 blocks later", nrm_a, 2, 0, true, 300 },
+		{ "A's value, 64 blocks later", nrm_a, 64, 0, true, 200 },
+		{ "A's value, 5 s later", nrm_a, 0, 5000, true, 200 },
+		{ "A's value from another thread, 64 blocks later", nrm_a, 64, 0, false, 300 },
+		{ "A's value from another thread, 5 s later", nrm_a, 64, 5000, false, 200 },
+		{ "a value the host was not told", nrm_other, 0, 0, true, 1000 },
 	};
 	for (const auto &c : case_arr)
 	{
@@ -300,7 +304,14 @@ TEST_F (PluginProcessorFixture, AValueTheHostHandsBackAfterANewerLoadIsNoEdit)
 			run (proc, buf);
 		}
 		fake_time += c.wait_ms;
-		cutoff_ptr->setValue (c.nrm);
+		if (c.in_block)
+		{
+			cutoff_ptr->setValue (c.nrm);
+		}
+		else
+		{
+			std::thread ([&] { cutoff_ptr->setValue (c.nrm); }).join ();
+		}
 		EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), c.expected, 0.01) << c.what;
 	}
 }

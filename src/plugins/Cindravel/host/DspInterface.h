@@ -127,7 +127,10 @@ public:
 	// that finds the engine holding the value finds the note too.
 	void note_host_told (int id, double val) noexcept;
 	// A normalised value the host hands back late (see above).
-	bool is_late_host_echo (int id, float nrm) const noexcept { return _host_echo.is_late (id, nrm); }
+	bool is_late_host_echo (int id, float nrm) const noexcept
+	{
+		return _host_echo.is_late (id, nrm, is_audio_thread ());
+	}
 	// The host begins a block, bypassed or not. Audio thread.
 	void count_host_block () noexcept { _host_echo.count_block (); }
 

@@ -51,7 +51,7 @@ void HostEcho::told (int id, float nrm, bool by_load) noexcept
 	std::atomic_thread_fence (std::memory_order_release);
 }
 
-bool HostEcho::is_late (int id, float nrm) const noexcept
+bool HostEcho::is_late (int id, float nrm, bool in_block) const noexcept
 {
 	if (id < 0 || id >= int (_slot_arr.size ()))
 	{
@@ -69,7 +69,7 @@ bool HostEcho::is_late (int id, float nrm) const noexcept
 	}
 	const std::uint32_t blocks =
 	    _nbr_blocks.load (std::memory_order_relaxed) - slot.load_block.load (std::memory_order_relaxed);
-	if (blocks >= _late_blocks)
+	if (in_block && blocks >= _late_blocks)
 	{
 		return false;
 	}

@@ -17,10 +17,12 @@
 // the host another value: the old one must not count as an edit of the new
 // sound. The host's copy gives way to the newer value at the end of its
 // next block. A value is late when a load told the host a newer one of the
-// id a short while ago (a few host blocks, for a hand-back under way, and at
-// most about a second, for a host that stopped its blocks) and the host had
-// been told this one before; values the host was never told, and the
-// latest one, are always taken.
+// id a short while ago and the host had been told this one before; values
+// the host was never told, and the latest one, are always taken. A short
+// while is a few host blocks for a value that comes with a block, and about
+// a second for one that comes from another thread: the system may keep
+// that thread waiting for many blocks between the host's read of its copy
+// and the call.
 //
 // Values are the host parameter's normalised floats. Lock-free and
 // allocation-free on every thread.
@@ -47,8 +49,9 @@ public:
 	void count_block () noexcept { _nbr_blocks.fetch_add (1, std::memory_order_relaxed); }
 
 	// Whether nrm, handed back by the host for id, is a value it was told
-	// before a load told it a newer one.
-	bool is_late (int id, float nrm) const noexcept;
+	// before a load told it a newer one. in_block: it comes with a host
+	// block, on the thread that runs it.
+	bool is_late (int id, float nrm, bool in_block) const noexcept;
 
 private:
 	static constexpr std::uint32_t _none = 0xFFFFFFFFu; // a NaN, never told
