@@ -157,36 +157,61 @@ TEST (SettingsFile, UnusableContentsAreKeptAsideBeforeAFreshWrite)
 	}
 }
 
-// A file that could not be read this time (out of descriptors or memory,
-// interrupted, an I/O error) says nothing of its content: it may hold
-// everything the user set. It stays as it is and the instance runs on the
-// defaults.
-TEST (SettingsFile, UnreadableFileIsLeftAsItIs)
+// A read error decides what becomes of the file only where it says the file
+// can never be read as it stands (no permission, a path that names no
+// readable file): then it is kept aside whole and replaced. Any other error
+// (out of descriptors, an I/O error, a network home that is slow, busy or
+// gone stale, one not known at all) says nothing of its content, which may
+// hold everything the user set: it stays as it is, nothing is written, and
+// the instance runs on the defaults.
+TEST (SettingsFile, OnlyAReadErrorThatLastsPutsTheFileAside)
 {
-	for (const int code : { EMFILE, ENFILE, EINTR, EIO, ENOMEM, EAGAIN })
+	constexpr int unknown_code = 4095;
+	const struct
+	{
+		int code;
+		bool lasting;
+	} case_arr[] = {
+		{ EMFILE, false },       { ENFILE, false }, { EINTR, false },     { EIO, false },         { ENOMEM, false },
+		{ EAGAIN, false },       { ESTALE, false }, { ETIMEDOUT, false }, { EBUSY, false },       { ENOLCK, false },
+		{ unknown_code, false }, { EACCES, true },  { EPERM, true },      { ENAMETOOLONG, true }, { EISDIR, true },
+		{ ENXIO, true },         { ENODEV, true },  { EOVERFLOW, true },
+	};
+	for (const auto &c : case_arr)
 	{
 		TempRoots tmp;
 		TempRoots::put (tmp.shared ().getChildFile ("Factory/f/p.cvp"));
 		const std::string bytes = "{\"dsp_version\": \"1.0.0\", \"midi_learn\": []}";
 		TempRoots::put_bytes (tmp.settings (), bytes);
 		{
-			OutOfDescriptors fault (tmp.settings (), code);
-			const SettingsFile::Contents c = SettingsFile::read ();
-			EXPECT_EQ (c.verdict, SettingsFile::Verdict::UNREAD) << code;
-			EXPECT_TRUE (c.reason.contains (std::strerror (code))) << c.reason;
-			EXPECT_FALSE (FactoryInstaller::needs_factory_install ()) << code;
-			EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f) << code;
+			OutOfDescriptors fault (tmp.settings (), c.code);
+			const SettingsFile::Contents contents = SettingsFile::read ();
+			EXPECT_EQ (contents.verdict, c.lasting ? SettingsFile::Verdict::UNUSABLE : SettingsFile::Verdict::UNREAD)
+			    << c.code;
+			EXPECT_TRUE (contents.reason.contains (std::strerror (c.code))) << contents.reason;
+			EXPECT_EQ (FactoryInstaller::needs_factory_install (), c.lasting) << c.code;
+			EXPECT_FLOAT_EQ (SettingsFile::read_window_size (), 1.0f) << c.code;
 
 			juce::String err;
-			EXPECT_FALSE (SettingsFile::write_dsp_version (&err)) << code;
-			EXPECT_TRUE (err.contains ("cannot be read now")) << err;
-			EXPECT_FALSE (SettingsFile::write_settings (juce::var (new juce::DynamicObject))) << code;
-			juce::String brief;
-			EXPECT_FALSE (SettingsFile::can_store (nullptr, &brief)) << code;
-			EXPECT_EQ (brief, "the file cannot be read now");
+			EXPECT_EQ (SettingsFile::write_dsp_version (&err), c.lasting) << c.code;
+			if (! c.lasting)
+			{
+				EXPECT_TRUE (err.contains ("cannot be read now")) << err;
+				EXPECT_FALSE (SettingsFile::write_settings (juce::var (new juce::DynamicObject))) << c.code;
+				juce::String brief;
+				EXPECT_FALSE (SettingsFile::can_store (nullptr, &brief)) << c.code;
+				EXPECT_EQ (brief, "the file cannot be read now");
+			}
 		}
-		EXPECT_FALSE (find_kept_aside (tmp.settings ()).exists ()) << code;
-		EXPECT_TRUE (TempRoots::bytes (tmp.settings ()) == bytes) << code;
+		const juce::File aside = find_kept_aside (tmp.settings ());
+		EXPECT_EQ (aside.existsAsFile (), c.lasting) << c.code;
+		EXPECT_TRUE (TempRoots::bytes (c.lasting ? aside : tmp.settings ()) == bytes) << c.code;
+		if (c.lasting)
+		{
+			const juce::var json = SettingsFile::read_settings ();
+			EXPECT_EQ (json["dsp_version"].toString (), "1.0.0") << c.code;
+			EXPECT_EQ (json.getDynamicObject ()->getProperties ().size (), 1) << c.code;
+		}
 	}
 }
 

@@ -62,20 +62,25 @@ bool is_not_found (DWORD code)
 	       code == ERROR_BAD_NETPATH;
 }
 
-// The moment is bad, not the file: out of handles or memory, another
-// program holding it, an I/O error, a cancelled call. A later try may work.
-bool is_transient (DWORD code)
+// The file can never be read as it stands: no access, or a path that names
+// no readable file. Anything else (out of handles or memory, another
+// program holding it, an I/O error, a network share that is slow or gone
+// stale, a code not known here) may pass: a later try may work.
+bool is_lasting (DWORD code)
 {
 	switch (code)
 	{
-	case ERROR_TOO_MANY_OPEN_FILES:
-	case ERROR_NOT_ENOUGH_MEMORY:
-	case ERROR_OUTOFMEMORY:
-	case ERROR_NO_SYSTEM_RESOURCES:
-	case ERROR_SHARING_VIOLATION:
-	case ERROR_LOCK_VIOLATION:
-	case ERROR_IO_DEVICE:
-	case ERROR_OPERATION_ABORTED:
+	case ERROR_ACCESS_DENIED:
+	case ERROR_INVALID_ACCESS:
+	case ERROR_PRIVILEGE_NOT_HELD:
+	case ERROR_FILE_ENCRYPTED:
+	case ERROR_CANT_ACCESS_FILE:
+	case ERROR_FILENAME_EXCED_RANGE:
+	case ERROR_BAD_PATHNAME:
+	case ERROR_DIRECTORY:
+	case ERROR_CANT_RESOLVE_FILENAME:
+	case ERROR_BAD_FILE_TYPE:
+	case ERROR_BAD_DEVICE:
 		return true;
 	default:
 		return false;
@@ -128,12 +133,29 @@ bool is_not_found (int code)
 	return code == ENOENT || code == ENOTDIR || code == ELOOP;
 }
 
-// The moment is bad, not the file: out of descriptors or memory,
-// interrupted, an I/O error, a lease being broken. A later try may work.
-// EWOULDBLOCK is EAGAIN wherever this builds.
-bool is_transient (int code)
+// The file can never be read as it stands: no permission, or a path that
+// names no readable file (a link loop, a part that is no folder, a name too
+// long, a folder, a device, a size the system cannot address). Anything
+// else (out of descriptors or memory, interrupted, an I/O error, a network
+// home that is slow, busy or gone stale, a code not known here) may pass:
+// a later try may work.
+bool is_lasting (int code)
 {
-	return code == EMFILE || code == ENFILE || code == ENOMEM || code == EINTR || code == EIO || code == EAGAIN;
+	switch (code)
+	{
+	case EACCES:
+	case EPERM:
+	case ELOOP:
+	case ENOTDIR:
+	case ENAMETOOLONG:
+	case EISDIR:
+	case ENXIO:
+	case ENODEV:
+	case EOVERFLOW:
+		return true;
+	default:
+		return false;
+	}
 }
 
 std::uint32_t get_process_id ()
@@ -187,7 +209,7 @@ template <class C>
 FileAccess::ReadResult fail_read (juce::String *err_ptr, const char *what_0, const juce::File &file, C code)
 {
 	set_error (err_ptr, what_0, file, code);
-	return is_transient (code) ? FileAccess::ReadResult::FAILED : FileAccess::ReadResult::UNREADABLE;
+	return is_lasting (code) ? FileAccess::ReadResult::UNREADABLE : FileAccess::ReadResult::FAILED;
 }
 
 } // namespace

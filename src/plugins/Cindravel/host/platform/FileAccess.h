@@ -31,10 +31,12 @@ public:
 		REFUSED,   // not a regular file
 		TOO_LARGE, // more than the caller's limit
 		FAILED,    // exists, could not be read this time (out of descriptors,
-		           // interrupted, I/O, out of memory, a sharing violation):
-		           // nothing is known of its content, a later read may work
-		UNREADABLE // exists, and the system refuses it for a reason that
-		           // lasts (no permission, say)
+		           // interrupted, I/O, a stale or slow network share, any
+		           // error not known to last): nothing is known of its
+		           // content, a later read may work
+		UNREADABLE // exists, and the system says it can never be read as it
+		           // stands (no permission, a path that names no readable
+		           // file)
 	};
 
 	static Kind get_kind (const juce::File &file, juce::String *err_ptr = nullptr);

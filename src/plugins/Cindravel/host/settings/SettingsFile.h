@@ -9,10 +9,11 @@
 //
 // One reader judges the file: parsed (a JSON object in strict UTF-8),
 // absent (no file, or one with nothing but white space in it), unread (it
-// could not be read this time: out of descriptors, interrupted, an I/O
-// error, out of memory, a sharing violation), or unusable (not a regular
-// file, too large, one the user may not read, or read whole and not UTF-8,
-// not JSON, not an object). An unread file is left as it is: nothing is
+// could not be read this time: any error that does not say the file can
+// never be read, such as out of descriptors, an I/O error or a network
+// home that is slow or gone stale), or unusable (not a regular file, too
+// large, one the user may not read, or read whole and not UTF-8, not JSON,
+// not an object). An unread file is left as it is: nothing is
 // written while it cannot be read, and the instance runs on the defaults.
 // An unusable file is never written over either: a rewrite first keeps it
 // aside under a new name and writes nothing when that rename fails.
