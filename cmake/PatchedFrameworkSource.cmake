@@ -1,17 +1,24 @@
 # Framework sources compiled with a change: a copy made in the build tree
-# with a patch of ours applied at build time; the installed framework stays
+# with patches of ours applied at build time; the installed framework stays
 # as it is.
 find_program(CINDRAVEL_PATCH_PROGRAM patch REQUIRED)
 
-# copy := original with the patch applied.
-function(cindravel_patch_framework_source original patch copy)
+# copy := original with the patches applied, in the order given.
+function(cindravel_patch_framework_source original patches copy)
   get_filename_component(_dir "${copy}" DIRECTORY)
   get_filename_component(_name "${original}" NAME)
+  set(_options --quiet --batch --forward --no-backup-if-mismatch)
+  set(_commands "")
+  set(_output -o "${copy}" "${original}")
+  foreach(_patch IN LISTS patches)
+    # The first makes the copy, the others change it in place.
+    list(APPEND _commands COMMAND "${CINDRAVEL_PATCH_PROGRAM}" ${_options} ${_output} "${_patch}")
+    set(_output "${copy}")
+  endforeach()
   add_custom_command(OUTPUT "${copy}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${_dir}"
-    COMMAND "${CINDRAVEL_PATCH_PROGRAM}" --quiet --batch --forward --no-backup-if-mismatch
-            -o "${copy}" "${original}" "${patch}"
-    DEPENDS "${original}" "${patch}"
+    ${_commands}
+    DEPENDS "${original}" ${patches}
     COMMENT "Patching a copy of the framework's ${_name}"
     VERBATIM)
 endfunction()

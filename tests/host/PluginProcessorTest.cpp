@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -246,12 +249,14 @@ TEST_F (PluginProcessorFixture, FailedProgramLoadKeepsTheCurrentProgram)
 	}
 }
 
-// A VST3 host hands values back some time after it was told of them: a
-// value it was told before a newer load is no edit of the loaded sound for
-// a few host blocks when it comes with a block, and for about a second when
-// it comes from another thread, which may have waited through many blocks.
-// Its own values, and old ones once that while is over, are edits.
-TEST_F (PluginProcessorFixture, AValueTheHostHandsBackAfterANewerLoadIsNoEdit)
+// A VST3 host hands the values a load told it back through its edit
+// controller some time later: within a second of a newer load, a value an
+// earlier load told it, handed over by the edit controller, is no edit of
+// the loaded sound. Everything else the host sets counts: values that come
+// with a block (automation, its own edits), every value of a host without
+// an edit controller (VST2), the latest load's value, values it was never
+// told, and old ones once the second is over.
+TEST_F (PluginProcessorFixture, OnlyAnOldLoadsValueTheEditControllerHandsBackIsNoEdit)
 {
 	put_user_patch ("f", "A", 200);
 	put_user_patch ("f", "B", 300);
@@ -274,45 +279,200 @@ TEST_F (PluginProcessorFixture, AValueTheHostHandsBackAfterANewerLoadIsNoEdit)
 	};
 	load (0);
 	const float nrm_a = cutoff_ptr->getValue ();
+	load (1);
+	const float nrm_b = cutoff_ptr->getValue ();
 	const float nrm_other = cutoff_ptr->getValueForText ("1000");
 	auto buf = make_noise (256);
 
+	enum class Road
+	{
+		CONTROLLER,   // the edit controller, off the audio thread
+		BLOCK,        // with a host block, on the audio thread
+		OTHER_THREAD, // another thread, no edit controller (VST2)
+	};
 	const struct
 	{
 		const char *what;
 		float nrm;
-		int nbr_blocks;
+		Road road;
 		std::uint32_t wait_ms;
-		bool in_block;
+		bool edit_first; // the editor moved the value after the loads
 		double expected;
 	} case_arr[] = {
-		{ "A's value, at once", nrm_a, 0, 0, true, 300 },
-		{ "A's value, 2 blocks later", nrm_a, 2, 0, true, 300 },
-		{ "A's value, 64 blocks later", nrm_a, 64, 0, true, 200 },
-		{ "A's value, 5 s later", nrm_a, 0, 5000, true, 200 },
-		{ "A's value from another thread, 64 blocks later", nrm_a, 64, 0, false, 300 },
-		{ "A's value from another thread, 5 s later", nrm_a, 64, 5000, false, 200 },
-		{ "a value the host was not told", nrm_other, 0, 0, true, 1000 },
+		{ "A's value through the edit controller", nrm_a, Road::CONTROLLER, 0, false, 300 },
+		{ "A's value through the edit controller, 900 ms later", nrm_a, Road::CONTROLLER, 900, false, 300 },
+		{ "A's value through the edit controller, 5 s later", nrm_a, Road::CONTROLLER, 5000, false, 200 },
+		{ "A's value with a block", nrm_a, Road::BLOCK, 0, false, 200 },
+		{ "A's value from another thread", nrm_a, Road::OTHER_THREAD, 0, false, 200 },
+		{ "B's value through the edit controller, after an edit", nrm_b, Road::CONTROLLER, 0, true, 300 },
+		{ "a value the host was not told, through the edit controller", nrm_other, Road::CONTROLLER, 0, false, 1000 },
 	};
 	for (const auto &c : case_arr)
 	{
 		load (0);
 		load (1);
+		run (proc, buf);
 		ASSERT_NEAR (double (state_of (proc)["settings"]["4"]), 300, 0.01) << c.what;
-		for (int b = 0; b < c.nbr_blocks; ++b)
+		if (c.edit_first)
 		{
-			run (proc, buf);
+			proc.set_param_via_host (4, 500);
+			ASSERT_NEAR (double (state_of (proc)["settings"]["4"]), 500, 0.01) << c.what;
 		}
 		fake_time += c.wait_ms;
-		if (c.in_block)
+		switch (c.road)
 		{
+		case Road::CONTROLLER:
+			std::thread (
+			    [&]
+			    {
+				    const EditControllerLink::ControllerRoad road;
+				    cutoff_ptr->setValue (c.nrm);
+			    })
+			    .join ();
+			break;
+		case Road::BLOCK:
 			cutoff_ptr->setValue (c.nrm);
-		}
-		else
-		{
+			run (proc, buf);
+			break;
+		case Road::OTHER_THREAD:
 			std::thread ([&] { cutoff_ptr->setValue (c.nrm); }).join ();
+			break;
 		}
 		EXPECT_NEAR (double (state_of (proc)["settings"]["4"]), c.expected, 0.01) << c.what;
+	}
+}
+
+namespace
+{
+
+// Stands in for a VST3 host's edit controller as the framework's wrapper
+// builds it: it listens to the processor, tells it when it attaches and
+// terminates, and after terminate holds no processor any more (the
+// wrapper's own reads the pointer it cleared). A call from another thread
+// than the test's is held at its first arrival until released.
+class HeldEditController : public juce::AudioProcessorListener
+{
+public:
+	explicit HeldEditController (PluginProcessor &proc)
+	: _proc_ptr (&proc)
+	, _test_thread (std::this_thread::get_id ())
+	{
+		proc.edit_controller_attached ();
+		proc.addListener (this);
+	}
+
+	// The host's teardown of the controller.
+	void terminate ()
+	{
+		PluginProcessor *proc_ptr = _proc_ptr.load ();
+		proc_ptr->edit_controller_terminating ();
+		proc_ptr->removeListener (this);
+		_proc_ptr = nullptr;
+	}
+
+	void wait_until_held ()
+	{
+		std::unique_lock<std::mutex> lock (_mutex);
+		_cond.wait (lock, [this] { return _held_flag; });
+	}
+
+	// Lets the held call go on; whether the controller had terminated.
+	bool release ()
+	{
+		const bool terminated_flag = (_proc_ptr.load () == nullptr);
+		{
+			const std::lock_guard<std::mutex> guard (_mutex);
+			_released_flag = true;
+		}
+		_cond.notify_all ();
+		return terminated_flag;
+	}
+
+	bool is_terminated () const noexcept { return _proc_ptr.load () == nullptr; }
+	int get_nbr_after_terminate () const noexcept { return _nbr_after_terminate.load (); }
+
+	void audioProcessorParameterChanged (juce::AudioProcessor *, int, float) override { arrive (); }
+	void audioProcessorChanged (juce::AudioProcessor *, const ChangeDetails &) override { arrive (); }
+	void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor *, int) override { arrive (); }
+	void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor *, int) override { arrive (); }
+
+private:
+	void arrive ()
+	{
+		if (std::this_thread::get_id () != _test_thread)
+		{
+			std::unique_lock<std::mutex> lock (_mutex);
+			if (! _held_flag)
+			{
+				_held_flag = true;
+				_cond.notify_all ();
+				_cond.wait (lock, [this] { return _released_flag; });
+			}
+		}
+		// Where the framework's controller would read a null pointer.
+		if (_proc_ptr.load () == nullptr)
+		{
+			++_nbr_after_terminate;
+		}
+	}
+
+	std::atomic<PluginProcessor *> _proc_ptr;
+	const std::thread::id _test_thread;
+	std::mutex _mutex;
+	std::condition_variable _cond;
+	bool _held_flag = false;
+	bool _released_flag = false;
+	std::atomic<int> _nbr_after_terminate{ 0 };
+};
+
+} // namespace
+
+// A host unloads the plug-in (its edit controller terminates, then the
+// instance goes) while the plug-in's worker is inside a call that tells the
+// host of a value: of a MIDI program change's load, or of a learned
+// controller's move. The controller's terminate waits for that call, no
+// call reaches the controller after it, and the worker ends before the
+// instance does.
+TEST_F (PluginProcessorFixture, AnUnloadWaitsForTheWorkersCallToTheHost)
+{
+	put_user_patch ("f", "A", 200);
+	TempRoots::put (_roots.settings (), R"({ "dsp_version": "1.0.0", "midi_learn": [ { "source": 7,
+		"destinations": [ { "destination": "1", "min_range": 0, "max_range": 4 } ] } ] })");
+	const struct
+	{
+		const char *what;
+		juce::MidiMessage msg;
+	} case_arr[] = {
+		{ "a program load", juce::MidiMessage::programChange (1, 0) },
+		{ "a learned controller's move", juce::MidiMessage::controllerEvent (1, 7, 100) },
+	};
+	for (const auto &c : case_arr)
+	{
+		auto proc_uptr = std::make_unique<PluginProcessor> ();
+		proc_uptr->prepareToPlay (48000, 512);
+		HeldEditController controller (*proc_uptr);
+		auto buf = make_noise (256);
+		juce::MidiBuffer midi;
+		midi.addEvent (c.msg, 0);
+		proc_uptr->processBlock (buf, midi);
+		controller.wait_until_held ();
+
+		PluginProcessor *proc_ptr = proc_uptr.get ();
+		std::thread host_thread (
+		    [&]
+		    {
+			    controller.terminate ();
+			    proc_uptr.reset ();
+		    });
+		// The teardown waits at the gate (or, where nothing waits, ends the
+		// controller) before the worker goes on.
+		while (! proc_ptr->is_host_gate_closed () && ! controller.is_terminated ())
+		{
+			std::this_thread::yield ();
+		}
+		EXPECT_FALSE (controller.release ()) << c.what << ": the controller terminated under the call";
+		host_thread.join ();
+		EXPECT_EQ (controller.get_nbr_after_terminate (), 0) << c.what;
 	}
 }
 

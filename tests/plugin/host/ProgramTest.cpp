@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
 
 using namespace TestHost;
 
@@ -137,6 +140,113 @@ TEST (PluginPrograms, FailedLoadLeavesTheHostOnTheProgramReallyLoaded)
 	EXPECT_EQ (parse_state (state)["patch_name"].toString (), "p1");
 	EXPECT_NEAR (get_state_value (state, 4), 300, 0.01);
 	plugin.removeListener (&counter);
+}
+
+// After program A, then program B, the host sets a value to what A had
+// ("Dist Routing" POST, where B has PRE), as automation with the next block
+// or from its message thread: the sound takes it at once and keeps it,
+// whichever way the programs came (a MIDI program change or the host's
+// selection). A VST3 host also hands the values a load told it back late,
+// which must not count; what the host sets itself always does.
+TEST (PluginPrograms, AValueTheHostSetsAfterALoadIsTaken)
+{
+	constexpr int routing_id = 6;
+	const juce::String base = read_default_state ();
+	ASSERT_TRUE (base.isNotEmpty ());
+	FreshHome home;
+	const juce::File folder = home.get_patch_root ().getChildFile ("User/f");
+	folder.createDirectory ();
+	folder.getChildFile ("A.cvp").replaceWithText (with_values (base, { { routing_id, 1 } }));
+	folder.getChildFile ("B.cvp").replaceWithText (with_values (base, { { routing_id, 0 } }));
+
+	enum class Load
+	{
+		MIDI,
+		HOST
+	};
+	enum class Road
+	{
+		NEXT_BLOCK,
+		MESSAGE_THREAD
+	};
+	for (const Load load : { Load::MIDI, Load::HOST })
+	{
+		for (const Road road : { Road::NEXT_BLOCK, Road::MESSAGE_THREAD })
+		{
+			const std::string what =
+			    std::string ((load == Load::MIDI) ? "MIDI program change" : "host's selection") +
+			    ((road == Road::NEXT_BLOCK) ? ", with the next block" : ", from the message thread");
+			auto plugin_uptr = load_plugin ();
+			ASSERT_NE (plugin_uptr, nullptr) << what;
+			juce::AudioPluginInstance &plugin = *plugin_uptr;
+			ASSERT_EQ (plugin.getNumPrograms (), 2) << what;
+			juce::AudioProcessorParameter &routing = *plugin.getParameters ()[find_param_index (routing_id)];
+			// Blocks come from an audio thread of their own, as in a host.
+			const auto run_block = [&plugin] (std::function<void ()> before)
+			{
+				std::thread (
+				    [&plugin, &before]
+				    {
+					    if (before)
+					    {
+						    before ();
+					    }
+					    auto buf = make_noise (2, 256);
+					    juce::MidiBuffer midi;
+					    process (plugin, buf, midi);
+				    })
+				    .join ();
+			};
+			const auto select = [&] (int program, const juce::String &name)
+			{
+				if (load == Load::MIDI)
+				{
+					std::thread (
+					    [&plugin, program]
+					    {
+						    auto buf = make_noise (2, 256);
+						    juce::MidiBuffer midi;
+						    midi.addEvent (juce::MidiMessage::programChange (1, program), 0);
+						    process (plugin, buf, midi);
+					    })
+					    .join ();
+				}
+				else
+				{
+					plugin.setCurrentProgram (program);
+				}
+				// The host hears of the loaded values with the blocks after
+				// it, and hands them back as a state read begins.
+				for (int k = 0; k < 500 && parse_state (get_state_text (plugin))["patch_name"].toString () != name; ++k)
+				{
+					juce::Thread::sleep (5);
+					run_block ({});
+				}
+				run_block ({});
+				return parse_state (get_state_text (plugin))["patch_name"].toString () == name;
+			};
+			ASSERT_TRUE (select (0, "A")) << what;
+			ASSERT_EQ (get_state_value (get_state_text (plugin), routing_id), 1) << what;
+			ASSERT_TRUE (select (1, "B")) << what;
+			ASSERT_EQ (get_state_value (get_state_text (plugin), routing_id), 0) << what;
+
+			if (road == Road::NEXT_BLOCK)
+			{
+				run_block ([&routing] { routing.setValue (1.0f); });
+			}
+			else
+			{
+				routing.setValueNotifyingHost (1.0f);
+				run_block ({});
+			}
+			for (int k = 0; k < 5; ++k)
+			{
+				EXPECT_EQ (get_state_value (get_state_text (plugin), routing_id), 1) << what << ", look " << k;
+				juce::MessageManager::getInstance ()->runDispatchLoopUntil (20);
+				run_block ({});
+			}
+		}
+	}
 }
 
 // The project's install script puts the plug-ins and the factory patches

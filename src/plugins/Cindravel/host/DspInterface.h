@@ -120,19 +120,15 @@ public:
 	void set_param_via_host (int id, double val);
 	void set_param_silently (int id, double val);
 
-	// Before the host hears that id took val (native). Once a load has told
-	// the host a value, what the host hands back late of the values it was
-	// told before is no edit (HostEcho). The processor notes whatever it
+	// Before the host hears that id took val (native). A value that an
+	// earlier load told the host, handed back late through a VST3 edit
+	// controller, is no edit (HostEcho). The processor notes whatever it
 	// tells; a load notes each value before it stores it, so that a thread
 	// that finds the engine holding the value finds the note too.
 	void note_host_told (int id, double val) noexcept;
-	// A normalised value the host hands back late (see above).
-	bool is_late_host_echo (int id, float nrm) const noexcept
-	{
-		return _host_echo.is_late (id, nrm, is_audio_thread ());
-	}
-	// The host begins a block, bypassed or not. Audio thread.
-	void count_host_block () noexcept { _host_echo.count_block (); }
+	// A normalised value that the edit controller hands back late (see
+	// above). Ask only of values the edit controller hands over.
+	bool is_host_echo (int id, float nrm) const noexcept { return _host_echo.is_echo (id, nrm); }
 
 	// A failure the host must not see (FailureLog): written to the log at
 	// once, or on the audio thread kept until the next report or flush from

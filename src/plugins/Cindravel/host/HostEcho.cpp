@@ -35,41 +35,35 @@ void HostEcho::told (int id, float nrm, bool by_load) noexcept
 	}
 	Slot &slot = _slot_arr[std::size_t (id)];
 	const std::uint32_t bits = to_bits (nrm);
-	if (! is_kept (slot, bits))
-	{
-		const std::uint32_t pos = slot.next_pos.fetch_add (1, std::memory_order_relaxed) % _nbr_kept;
-		slot.kept_arr[pos].store (bits, std::memory_order_relaxed);
-	}
-	slot.latest.store (bits, std::memory_order_relaxed);
 	if (by_load)
 	{
-		slot.load_block.store (_nbr_blocks.load (std::memory_order_relaxed), std::memory_order_relaxed);
+		if (! is_kept (slot, bits))
+		{
+			const std::uint32_t pos = slot.next_pos.fetch_add (1, std::memory_order_relaxed) % _nbr_kept;
+			slot.kept_arr[pos].store (bits, std::memory_order_relaxed);
+		}
+		slot.latest_load.store (bits, std::memory_order_relaxed);
 		slot.load_ms.store (nuk::sys::time_get_time (), std::memory_order_relaxed);
-		slot.loaded_flag.store (true, std::memory_order_relaxed);
 	}
-	// Pairs with the fence in is_late, through the engine value stored next.
+	slot.latest.store (bits, std::memory_order_relaxed);
+	// Pairs with the fence in is_echo, through the engine value stored next.
 	std::atomic_thread_fence (std::memory_order_release);
 }
 
-bool HostEcho::is_late (int id, float nrm, bool in_block) const noexcept
+bool HostEcho::is_echo (int id, float nrm) const noexcept
 {
 	if (id < 0 || id >= int (_slot_arr.size ()))
 	{
 		return false;
 	}
-	// The host hands a value back when it differs from the engine's: a load
-	// that stored its value there has told its own already.
+	// The edit controller hands a value over when it differs from the
+	// engine's: a load that stored its value there has told its own already.
 	std::atomic_thread_fence (std::memory_order_acquire);
 	const Slot &slot = _slot_arr[std::size_t (id)];
 	const std::uint32_t bits = to_bits (nrm);
-	if (! slot.loaded_flag.load (std::memory_order_relaxed) || slot.latest.load (std::memory_order_relaxed) == bits ||
+	const std::uint32_t latest_load = slot.latest_load.load (std::memory_order_relaxed);
+	if (latest_load == _none || latest_load == bits || slot.latest.load (std::memory_order_relaxed) == bits ||
 	    ! is_kept (slot, bits))
-	{
-		return false;
-	}
-	const std::uint32_t blocks =
-	    _nbr_blocks.load (std::memory_order_relaxed) - slot.load_block.load (std::memory_order_relaxed);
-	if (in_block && blocks >= _late_blocks)
 	{
 		return false;
 	}

@@ -6,33 +6,33 @@
 #include <atomic>
 #include <cstdint>
 
-// What the host was told of each value, so that values it hands back late
-// are known for what they are.
+// What loads told the host of each value, so that a value a VST3 host hands
+// back late through its edit controller is known for what it is.
 //
-// A VST3 host may hand a value back to the plug-in some time after it was
-// told of it: the framework's wrapper passes what the plug-in reports off
-// the message thread to the host at the end of the next block, and the host
-// sets it on the edit controller later, which sets it on the processor when
-// it differs (on a state read, for one). By then a newer load may have told
-// the host another value: the old one must not count as an edit of the new
-// sound. The host's copy gives way to the newer value at the end of its
-// next block. A value is late when a load told the host a newer one of the
-// id a short while ago and the host had been told this one before; values
-// the host was never told, and the latest one, are always taken. A short
-// while is a few host blocks for a value that comes with a block, and about
-// a second for one that comes from another thread: the system may keep
-// that thread waiting for many blocks between the host's read of its copy
-// and the call.
+// A VST3 host hands a value the plug-in told it off its message thread back
+// to the edit controller some time later: the framework's wrapper passes it
+// to the host at the end of the next block, and the host sets it on the
+// edit controller, which sets it on the processor when it differs (on a
+// state read, for one). By then a newer load may have told the host another
+// value: the old one must not count as an edit of the new sound.
+//
+// An echo is a value that an earlier load told the host, handed back within
+// a second of the last load that told one of the id, and neither the latest
+// load's value nor the latest value the host was told (an edit made in the
+// plug-in's editor, say). Only values the edit controller hands over are
+// asked about: those that come with a host block (automation, and a VST3
+// host's own edits, which it sends with the next block) always count.
 //
 // Values are the host parameter's normalised floats. Lock-free and
 // allocation-free on every thread.
 class HostEcho
 {
 public:
-	// Distinct earlier values kept per id.
+	// Distinct values kept per id of the loads before the latest.
 	static constexpr int _nbr_kept = 8;
-	// How long after a load a value it replaced may still come back.
-	static constexpr std::uint32_t _late_blocks = 8;
+	// How long after a load a value it replaced may still come back: the
+	// system may keep the host's thread waiting for many blocks between its
+	// read of its copy and the call.
 	static constexpr std::uint32_t _late_ms = 1000;
 
 	HostEcho ();
@@ -45,29 +45,22 @@ public:
 	// table are ignored.
 	void told (int id, float nrm, bool by_load) noexcept;
 
-	// The host begins a block.
-	void count_block () noexcept { _nbr_blocks.fetch_add (1, std::memory_order_relaxed); }
-
-	// Whether nrm, handed back by the host for id, is a value it was told
-	// before a load told it a newer one. in_block: it comes with a host
-	// block, on the thread that runs it.
-	bool is_late (int id, float nrm, bool in_block) const noexcept;
+	// Whether nrm, which the edit controller hands back for id, is an echo.
+	bool is_echo (int id, float nrm) const noexcept;
 
 private:
 	static constexpr std::uint32_t _none = 0xFFFFFFFFu; // a NaN, never told
 
 	struct Slot
 	{
-		std::array<std::atomic<std::uint32_t>, _nbr_kept> kept_arr;
+		std::array<std::atomic<std::uint32_t>, _nbr_kept> kept_arr; // told by loads
 		std::atomic<std::uint32_t> next_pos{ 0 };
 		std::atomic<std::uint32_t> latest{ _none };
-		std::atomic<bool> loaded_flag{ false };
-		std::atomic<std::uint32_t> load_block{ 0 };
+		std::atomic<std::uint32_t> latest_load{ _none };
 		std::atomic<std::uint32_t> load_ms{ 0 };
 	};
 
 	static bool is_kept (const Slot &slot, std::uint32_t bits) noexcept;
 
 	std::array<Slot, ParamIds::_id_table_size> _slot_arr;
-	std::atomic<std::uint32_t> _nbr_blocks{ 0 };
 };

@@ -68,6 +68,9 @@ PluginProcessor::PluginProcessor ()
 
 PluginProcessor::~PluginProcessor ()
 {
+	// A call into the host under way ends first; the worker then stops
+	// while every part of this object that it calls is still there.
+	_host_gate.close ();
 	release_midi ();
 	_program_list.clear ();
 	_host_param_map.clear ();
@@ -93,7 +96,6 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout &layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
-	count_host_block ();
 	if (_bypass_ptr->get ())
 	{
 		return;
@@ -105,7 +107,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuf
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
-	count_host_block ();
 	process_block_bypassed (midi, buf.getNumSamples (), getPlayHead ());
 }
 
@@ -320,7 +321,9 @@ GuiInterface *PluginProcessor::get_gui_interface ()
 
 void PluginProcessor::begin_gesture (int id)
 {
-	if (auto *param_ptr = find_host_param (id))
+	const HostCallGate::Pass pass (_host_gate);
+	auto *param_ptr = find_host_param (id);
+	if (pass.is_open () && param_ptr != nullptr)
 	{
 		param_ptr->beginChangeGesture ();
 	}
@@ -328,7 +331,9 @@ void PluginProcessor::begin_gesture (int id)
 
 void PluginProcessor::end_gesture (int id)
 {
-	if (auto *param_ptr = find_host_param (id))
+	const HostCallGate::Pass pass (_host_gate);
+	auto *param_ptr = find_host_param (id);
+	if (pass.is_open () && param_ptr != nullptr)
 	{
 		param_ptr->endChangeGesture ();
 	}
@@ -344,7 +349,17 @@ void PluginProcessor::notify_host (int id, double val)
 		return;
 	}
 	note_host_told (id, val);
-	param_ptr->setValueNotifyingHost (ValueBridge::to_host_nrm (*rec_it->second.desc_ptr, val));
+	const float nrm = ValueBridge::to_host_nrm (*rec_it->second.desc_ptr, val);
+	const HostCallGate::Pass pass (_host_gate);
+	if (pass.is_open ())
+	{
+		param_ptr->setValueNotifyingHost (nrm);
+	}
+	else
+	{
+		// No host is there to hear it: the sound takes the value alone.
+		param_ptr->setValue (nrm);
+	}
 }
 
 void PluginProcessor::value_changed (int id, double val)
@@ -368,8 +383,12 @@ void PluginProcessor::notify_host_of_value (int id, double val)
 	{
 		return;
 	}
-	note_host_told (id, val);
-	param_ptr->sendValueChangedMessageToListeners (ValueBridge::to_host_nrm (*desc_ptr, val));
+	const HostCallGate::Pass pass (_host_gate);
+	if (pass.is_open ())
+	{
+		note_host_told (id, val);
+		param_ptr->sendValueChangedMessageToListeners (ValueBridge::to_host_nrm (*desc_ptr, val));
+	}
 }
 
 juce::AudioProcessorParameter *PluginProcessor::find_host_param (int id) const

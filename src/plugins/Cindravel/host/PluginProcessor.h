@@ -1,6 +1,8 @@
 #pragma once
 
 #include "host/DspInterface.h"
+#include "host/EditControllerLink.h"
+#include "host/HostCallGate.h"
 #include "host/ValueBridge.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,11 +14,17 @@
 // The audio processor of one plug-in instance: one host parameter per engine
 // value plus "bypass", the host state as the patch document, and the audio
 // road through the engine in sub-blocks of at most 256 frames.
+//
+// Its own threads (the host worker, its timers) call into the host only
+// while the host can hear them: a VST3 edit controller that terminates
+// waits for such a call under way, and none reaches it afterwards (the
+// calls go through one gate, which the teardown closes too).
 class PluginProcessor
 : public juce::AudioProcessor
 , public juce::VSTCallbackHandler
 , public DspInterface
 , public ValueBridge::Listener
+, public EditControllerLink
 {
 public:
 	static constexpr int _sub_block_size = 256;
@@ -74,7 +82,19 @@ public:
 
 	// ValueBridge::Listener
 	void value_changed (int id, double val) override;
-	bool is_late_host_value (int id, float nrm) const noexcept override { return is_late_host_echo (id, nrm); }
+	bool is_late_host_value (int id, float nrm) const noexcept override
+	{
+		// The echo test first: it rarely holds, and the road is a thread's
+		// own variable, which a module loaded late may allocate at a
+		// thread's first look (the audio thread's, with automation).
+		return is_host_echo (id, nrm) && EditControllerLink::is_controller_road ();
+	}
+
+	// EditControllerLink
+	void edit_controller_attached () override { _host_gate.open (); }
+	void edit_controller_terminating () override { _host_gate.close (); }
+	// The host hears nothing more from the plug-in's own threads.
+	bool is_host_gate_closed () const noexcept { return _host_gate.is_closed (); }
 
 	// The editor window tells of itself when it opens and closes (message
 	// thread).
@@ -103,8 +123,9 @@ private:
 	class ProgramNotice : private juce::Timer
 	{
 	public:
-		explicit ProgramNotice (juce::AudioProcessor &proc)
+		ProgramNotice (juce::AudioProcessor &proc, HostCallGate &gate)
 		: _proc (proc)
+		, _gate (gate)
 		{
 		}
 		~ProgramNotice () override { stopTimer (); }
@@ -120,10 +141,15 @@ private:
 		void timerCallback () override
 		{
 			stopTimer ();
-			_proc.updateHostDisplay (juce::AudioProcessor::ChangeDetails ().withProgramChanged (true));
+			const HostCallGate::Pass pass (_gate);
+			if (pass.is_open ())
+			{
+				_proc.updateHostDisplay (juce::AudioProcessor::ChangeDetails ().withProgramChanged (true));
+			}
 		}
 
 		juce::AudioProcessor &_proc;
+		HostCallGate &_gate;
 	};
 
 	juce::AudioParameterBool *_bypass_ptr = nullptr;
@@ -139,7 +165,8 @@ private:
 	// The open editor; read and written on the message thread only.
 	GuiInterface *_editor_ptr = nullptr;
 
-	ProgramNotice _program_notice{ *this };
+	HostCallGate _host_gate;
+	ProgramNotice _program_notice{ *this, _host_gate };
 
 	JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -26,8 +26,9 @@ public:
 		virtual ~Listener () = default;
 		// The host changed the value (native units). Any thread.
 		virtual void value_changed (int id, double val) = 0;
-		// Whether the host hands back late a normalised value it was told
-		// before a newer one: then it is no change. Any thread, called first.
+		// Whether the normalised value is one the host hands back late, told
+		// before a newer load: then it is no change. Any thread, called
+		// first.
 		virtual bool is_late_host_value (int id, float nrm) const noexcept
 		{
 			juce::ignoreUnused (id, nrm);
