@@ -20,6 +20,7 @@ void RecordingDsp::notify_host (int id, double val)
 	{
 		_host_call_hook ();
 	}
+	const std::lock_guard<std::mutex> guard (_record_mutex);
 	// The direct road queues the value just before it tells the host.
 	const int nbr_pending = get_nbr_pending_params ();
 	const Road road = (nbr_pending > _nbr_pending) ? Road::DIRECT : Road::HOST;

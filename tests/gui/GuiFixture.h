@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CindraveGui;
@@ -53,6 +54,8 @@ public:
 	std::vector<int> _gesture_list;
 
 private:
+	// Loads on several threads may tell the host at once.
+	std::mutex _record_mutex;
 	int _nbr_pending = 0;
 };
 

@@ -27,7 +27,7 @@ const int _resonance = ParamIds::dsp_id (CindraveDesc::Param_RESO);
 class SavedListener : public SaveSection::Listener
 {
 public:
-	void patch_saved (const juce::File &file) override { _file_list.push_back (file); }
+	void patch_saved (const juce::File &file, DspInterface::LoadTicket) override { _file_list.push_back (file); }
 	std::vector<juce::File> _file_list;
 };
 

@@ -1,6 +1,8 @@
 // Saves from the editor while a program loads on another thread (a MIDI
 // program change on the host worker): what is saved is one patch whole,
-// under its own name.
+// under its own name. Loads that overlap (a program load, the load of what
+// a save wrote, two program loads) end as one patch whole, the one asked
+// for last.
 
 #include "BrowserFixture.h"
 
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -110,6 +113,94 @@ private:
 	std::thread _thread;
 };
 
+// A program load on a thread of its own that, when hold_at is above 0,
+// stops at its hold_at-th value until released.
+class HeldLoad
+{
+public:
+	HeldLoad (RecordingDsp &dsp, const juce::File &file, int hold_at)
+	: _hold_at (hold_at)
+	{
+		_thread = std::thread (
+		    [this, &dsp, file]
+		    {
+			    tl_held_load_ptr = this;
+			    ProgramLoader::load_patch_file (file, dsp);
+		    });
+	}
+	~HeldLoad ()
+	{
+		release ();
+		join ();
+	}
+	HeldLoad (const HeldLoad &other) = delete;
+	HeldLoad &operator= (const HeldLoad &other) = delete;
+
+	// From the dsp's host call hook, on every thread.
+	static void host_call ()
+	{
+		if (HeldLoad *load_ptr = tl_held_load_ptr; load_ptr != nullptr && ++load_ptr->_nbr_calls == load_ptr->_hold_at)
+		{
+			std::unique_lock<std::mutex> lock (load_ptr->_mutex);
+			load_ptr->_held_flag = true;
+			load_ptr->_cond.notify_all ();
+			load_ptr->_cond.wait (lock, [load_ptr] { return load_ptr->_released_flag; });
+		}
+	}
+
+	void wait_until_held ()
+	{
+		std::unique_lock<std::mutex> lock (_mutex);
+		_cond.wait (lock, [this] { return _held_flag; });
+	}
+	void release ()
+	{
+		{
+			const std::lock_guard<std::mutex> guard (_mutex);
+			_released_flag = true;
+		}
+		_cond.notify_all ();
+	}
+	void join ()
+	{
+		if (_thread.joinable ())
+		{
+			_thread.join ();
+		}
+	}
+
+private:
+	static thread_local HeldLoad *tl_held_load_ptr;
+
+	const int _hold_at;
+	int _nbr_calls = 0;
+	std::mutex _mutex;
+	std::condition_variable _cond;
+	bool _held_flag = false;
+	bool _released_flag = false;
+	std::thread _thread;
+};
+
+thread_local HeldLoad *HeldLoad::tl_held_load_ptr = nullptr;
+
+// Waits until a load newer than the ticket has been asked for.
+void wait_for_newer_load (DspInterface &dsp, DspInterface::LoadTicket ticket)
+{
+	DspInterface::LoadTicket now = ticket;
+	while (now == ticket)
+	{
+		std::this_thread::yield ();
+		dsp.build_whole_patch (nullptr, &now);
+	}
+}
+
+DspInterface::LoadTicket read_ticket (DspInterface &dsp)
+{
+	DspInterface::LoadTicket ticket = 0;
+	dsp.build_whole_patch (nullptr, &ticket);
+	return ticket;
+}
+
 // A patch document as the file holds it: parsed from its text.
 juce::var read_saved (const juce::File &file)
 {
@@ -125,70 +216,74 @@ bool is_near (double a, double b)
 
 } // namespace
 
-TEST_F (BrowserFixture, ASaveDuringAProgramLoadWritesOnePatchWholeUnderItsOwnName)
+// Two patches apart in every value a program sets, in their connections
+// and in their author and info, A.cvp and B.cvp in the User bank, and each
+// as a program load leaves the sound.
+class RaceFixture : public BrowserFixture
 {
-	// Two patches apart in every value a program sets and in their
-	// connections.
-	const juce::File patch_arr[2] = { user ("Race/A.cvp"), user ("Race/B.cvp") };
-	for (int p = 0; p < 2; ++p)
+protected:
+	RaceFixture ()
 	{
-		juce::var doc = juce::JSON::parse (make_patch_text ("Ann", "race", 1000));
-		doc.getDynamicObject ()->setProperty ("patch_name", patch_arr[p].getFileNameWithoutExtension ());
-		juce::DynamicObject &settings = *doc["settings"].getDynamicObject ();
-		for (const auto &node : dsp ().use_value_map ())
+		for (int p = 0; p < 2; ++p)
 		{
-			if (const ParamDescInterface *desc_ptr = dsp ().use_engine ().find_desc (node.first))
+			juce::var doc =
+			    juce::JSON::parse (make_patch_text ((p == 0) ? "Ann" : "Bob", (p == 0) ? "about A" : "about B", 1000));
+			doc.getDynamicObject ()->setProperty ("patch_name", _patch_arr[p].getFileNameWithoutExtension ());
+			juce::DynamicObject &settings = *doc["settings"].getDynamicObject ();
+			for (const auto &node : dsp ().use_value_map ())
 			{
-				settings.setProperty (juce::String (node.first), desc_ptr->conv_nrm_to_nat ((p == 0) ? 0.25 : 0.75));
+				if (const ParamDescInterface *desc_ptr = dsp ().use_engine ().find_desc (node.first))
+				{
+					settings.setProperty (juce::String (node.first),
+					                      desc_ptr->conv_nrm_to_nat ((p == 0) ? 0.25 : 0.75));
+				}
+			}
+			auto *cnx_ptr = new juce::DynamicObject;
+			cnx_ptr->setProperty ("source", (p == 0) ? 15 : 607);
+			cnx_ptr->setProperty ("destination", 4);
+			cnx_ptr->setProperty ("amount", 0.5);
+			cnx_ptr->setProperty ("curve_max", 1.0);
+			settings.setProperty ("modulations", juce::Array<juce::var> ());
+			settings.setProperty ("macros", juce::Array<juce::var> ());
+			settings.setProperty ((p == 0) ? "modulations" : "macros", juce::Array<juce::var>{ juce::var (cnx_ptr) });
+			TempRoots::put (_patch_arr[p], juce::JSON::toString (doc));
+		}
+		for (const juce::File &patch : _patch_arr)
+		{
+			const std::size_t nbr_before = dsp ()._host_call_list.size ();
+			EXPECT_TRUE (ProgramLoader::load_patch_file (patch, dsp ()));
+			_nbr_values = int (dsp ()._host_call_list.size () - nbr_before);
+			_whole_map[patch.getFileNameWithoutExtension ()] = current_sound ();
+		}
+		const juce::var &settings_a = _whole_map["A"]["settings"];
+		for (const auto &prop : settings_a.getDynamicObject ()->getProperties ())
+		{
+			if (! prop.value.isArray () && ! is_near (prop.value, _whole_map["B"]["settings"][prop.name]))
+			{
+				_differ_list.push_back (prop.name);
 			}
 		}
-		auto *cnx_ptr = new juce::DynamicObject;
-		cnx_ptr->setProperty ("source", (p == 0) ? 15 : 607);
-		cnx_ptr->setProperty ("destination", 4);
-		cnx_ptr->setProperty ("amount", 0.5);
-		cnx_ptr->setProperty ("curve_max", 1.0);
-		settings.setProperty ("modulations", juce::Array<juce::var> ());
-		settings.setProperty ("macros", juce::Array<juce::var> ());
-		settings.setProperty ((p == 0) ? "modulations" : "macros", juce::Array<juce::var>{ juce::var (cnx_ptr) });
-		TempRoots::put (patch_arr[p], juce::JSON::toString (doc));
+		EXPECT_GT (_differ_list.size (), 500u);
 	}
 
-	// The two sounds as a program load leaves them, and how many values it
-	// sets.
-	std::map<juce::String, juce::var> whole_map;
-	int nbr_values = 0;
-	for (const juce::File &patch : patch_arr)
+	juce::var current_sound ()
 	{
-		const std::size_t nbr_before = dsp ()._host_call_list.size ();
-		ASSERT_TRUE (ProgramLoader::load_patch_file (patch, dsp ()));
-		nbr_values = int (dsp ()._host_call_list.size () - nbr_before);
-		whole_map[patch.getFileNameWithoutExtension ()] =
-		    juce::JSON::parse (PatchText::to_text (dsp ().build_whole_patch (), PatchText::LineEnd::LF));
+		return juce::JSON::parse (PatchText::to_text (dsp ().build_whole_patch (), PatchText::LineEnd::LF));
 	}
-	std::vector<juce::Identifier> differ_list;
-	const juce::var &settings_a = whole_map["A"]["settings"];
-	for (const auto &prop : settings_a.getDynamicObject ()->getProperties ())
-	{
-		if (! prop.value.isArray () && ! is_near (prop.value, whole_map["B"]["settings"][prop.name]))
-		{
-			differ_list.push_back (prop.name);
-		}
-	}
-	ASSERT_GT (differ_list.size (), 500u);
 
 	// The document holds the patch of its name whole.
-	const auto expect_whole = [&] (const juce::var &doc, const std::string &where)
+	void expect_whole (const juce::var &doc, const std::string &where)
 	{
 		const juce::String name = doc["patch_name"].toString ();
-		const auto it = whole_map.find (name);
-		if (it == whole_map.end ())
+		const auto it = _whole_map.find (name);
+		if (it == _whole_map.end ())
 		{
 			ADD_FAILURE () << where << ": a patch named " << name;
 			return;
 		}
 		const juce::var &settings = it->second["settings"];
 		int nbr_mixed = 0;
-		for (const juce::Identifier &id : differ_list)
+		for (const juce::Identifier &id : _differ_list)
 		{
 			nbr_mixed += is_near (doc["settings"][id], settings[id]) ? 0 : 1;
 		}
@@ -200,8 +295,18 @@ TEST_F (BrowserFixture, ASaveDuringAProgramLoadWritesOnePatchWholeUnderItsOwnNam
 			             (saved.size () == 0 || saved[0]["source"] == settings[key_0][0]["source"]))
 			    << where << ": " << key_0 << " not of " << name;
 		}
-	};
+	}
 
+	const juce::File _patch_arr[2] = { user ("Race/A.cvp"), user ("Race/B.cvp") };
+	std::map<juce::String, juce::var> _whole_map;
+	std::vector<juce::Identifier> _differ_list;
+	int _nbr_values = 0; // set by a program load
+};
+
+TEST_F (RaceFixture, ASaveDuringAProgramLoadWritesOnePatchWholeUnderItsOwnName)
+{
+	const auto &patch_arr = _patch_arr;
+	const int nbr_values = _nbr_values;
 	enum class Save
 	{
 		BUTTON,
@@ -250,4 +355,159 @@ TEST_F (BrowserFixture, ASaveDuringAProgramLoadWritesOnePatchWholeUnderItsOwnNam
 			}
 		}
 	}
+}
+
+// Loads that overlap end as one patch whole, the newer one, named after its
+// file: a program load asked for while another applies its values; a
+// program load asked for after a save read the sound, before or while the
+// save loads what it wrote (the save's load then does nothing, or gives up);
+// a save made while a program loads (the save is the newer). A save whose
+// load does not take place leaves the sound's author and info alone.
+TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
+{
+	enum class Race
+	{
+		TWO_PROGRAMS,          // a program load holds, another is asked for
+		PROGRAM_BEFORE_RELOAD, // asked for between a save's read and its load
+		PROGRAM_DURING_RELOAD, // asked for while the save loads what it wrote
+		SAVE_DURING_PROGRAM    // the save reads and writes while a program loads
+	};
+	enum class Save
+	{
+		BUTTON,
+		DIALOG
+	};
+	struct Sound
+	{
+		const char *name;
+		const char *author;
+		const char *info;
+	};
+	const juce::File saved_by_dialog = user ("Race/Saved.cvp");
+	const auto hold_where_asked = [] { HeldLoad::host_call (); };
+	dsp ()._host_call_hook = hold_where_asked;
+	for (const Race race :
+	     { Race::TWO_PROGRAMS, Race::PROGRAM_BEFORE_RELOAD, Race::PROGRAM_DURING_RELOAD, Race::SAVE_DURING_PROGRAM })
+	{
+		for (const Save save : { Save::BUTTON, Save::DIALOG })
+		{
+			if (race == Race::TWO_PROGRAMS && save == Save::DIALOG)
+			{
+				continue; // no save there
+			}
+			for (const int hold_at : { 1, _nbr_values / 2 })
+			{
+				const std::string where = "race " + std::to_string (int (race)) +
+				                          ((save == Save::BUTTON) ? ", button" : ", dialog") + ", held at " +
+				                          std::to_string (hold_at);
+				ASSERT_TRUE (browser ().load_patch (_patch_arr[0])) << where;
+				dsp ().set_patch_info ("info", "before");
+				saved_by_dialog.deleteFile ();
+				const auto run_save = [&]
+				{
+					if (save == Save::BUTTON)
+					{
+						EXPECT_TRUE (browser ().save_current_patch ()) << where;
+						return;
+					}
+					SaveSection &dialog = save_dialog ();
+					dialog.setVisible (true);
+					dialog.use_folder_list ().selectRow (dialog.use_folder_model ().index_of (user ("Race")));
+					dialog.use_name_editor ().setText ("Saved");
+					dialog.use_author_editor ().setText ("Dan");
+					dialog.use_info_editor ().setText ("typed");
+					EXPECT_TRUE (dialog.save_patch ()) << where;
+				};
+
+				Sound expected{ "B", "Bob", "before" };
+				std::unique_ptr<HeldLoad> load_uptr;
+				switch (race)
+				{
+				case Race::TWO_PROGRAMS:
+				{
+					HeldLoad older (dsp (), _patch_arr[1], hold_at);
+					older.wait_until_held ();
+					const DspInterface::LoadTicket ticket = read_ticket (dsp ());
+					HeldLoad newer (dsp (), _patch_arr[0], 0);
+					wait_for_newer_load (dsp (), ticket);
+					older.release ();
+					older.join ();
+					newer.join ();
+					expected = { "A", "Ann", "before" };
+					break;
+				}
+				case Race::PROGRAM_BEFORE_RELOAD:
+					// The save writes after its read: the program load asked
+					// for there holds part way while the save goes on.
+					FileAccess::set_temp_name_fault (
+					    [&] (const juce::File &tmp)
+					    {
+						    if (load_uptr == nullptr)
+						    {
+							    load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], hold_at);
+							    load_uptr->wait_until_held ();
+						    }
+						    return tmp;
+					    });
+					run_save ();
+					FileAccess::set_temp_name_fault ({});
+					ASSERT_NE (load_uptr, nullptr) << where;
+					load_uptr->release ();
+					load_uptr->join ();
+					break;
+				case Race::PROGRAM_DURING_RELOAD:
+				{
+					// The save's load of what it wrote is the message thread's
+					// only one: at its hold_at-th value, a program load is
+					// asked for.
+					int nbr_calls = 0;
+					dsp ()._host_call_hook = [&]
+					{
+						if (juce::MessageManager::existsAndIsCurrentThread () && ++nbr_calls == hold_at)
+						{
+							const DspInterface::LoadTicket ticket = read_ticket (dsp ());
+							load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], 0);
+							wait_for_newer_load (dsp (), ticket);
+						}
+					};
+					run_save ();
+					dsp ()._host_call_hook = hold_where_asked;
+					ASSERT_NE (load_uptr, nullptr) << where;
+					load_uptr->join ();
+					break;
+				}
+				case Race::SAVE_DURING_PROGRAM:
+					// The program load holds until the save, having read the
+					// sound from before it, writes.
+					load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], hold_at);
+					load_uptr->wait_until_held ();
+					FileAccess::set_temp_name_fault (
+					    [&] (const juce::File &tmp)
+					    {
+						    load_uptr->release ();
+						    load_uptr->join ();
+						    return tmp;
+					    });
+					run_save ();
+					FileAccess::set_temp_name_fault ({});
+					expected =
+					    (save == Save::BUTTON) ? Sound{ "A", "Ann", "about A" } : Sound{ "Saved", "Dan", "typed" };
+					break;
+				}
+				pump_messages ();
+
+				const juce::var sound = current_sound ();
+				EXPECT_EQ (sound["patch_name"].toString (), expected.name) << where;
+				_whole_map["Saved"] = _whole_map["A"];
+				expect_whole (sound, where);
+				const juce::File file = (juce::String (expected.name) == "Saved")
+				                            ? saved_by_dialog
+				                            : user ("Race/" + juce::String (expected.name) + ".cvp");
+				EXPECT_EQ (dsp ().get_patch_file (), file) << where;
+				EXPECT_EQ (dsp ().get_patch_info ("author"), expected.author) << where;
+				EXPECT_EQ (dsp ().get_patch_info ("info"), expected.info) << where;
+			}
+		}
+	}
+	dsp ()._host_call_hook = nullptr;
 }

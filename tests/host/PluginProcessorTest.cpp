@@ -476,6 +476,44 @@ TEST_F (PluginProcessorFixture, AnUnloadWaitsForTheWorkersCallToTheHost)
 	}
 }
 
+// Two program selections at once, on two threads of the host: the one
+// asked for last plays whole, and the host's program index and name are
+// its own, whichever comes first.
+TEST_F (PluginProcessorFixture, TheLaterOfTwoProgramSelectionsPlaysWhole)
+{
+	TempRoots::put (_roots.root ().getChildFile ("User/f/A.cvp"), make_patch (_base, 200, true));
+	put_user_patch ("f", "B", 300);
+	for (const int newer : { 0, 1 })
+	{
+		const int older = 1 - newer;
+		PluginProcessor proc;
+		proc.setCurrentProgram (newer);
+		const juce::var whole = state_of (proc);
+		proc.setCurrentProgram (older);
+
+		// The older selection stops at its first value until the newer one
+		// has been asked for.
+		HeldEditController controller (proc);
+		std::thread older_thread ([&] { proc.setCurrentProgram (older); });
+		controller.wait_until_held ();
+		DspInterface::LoadTicket ticket = 0;
+		proc.build_whole_patch (nullptr, &ticket);
+		std::thread newer_thread ([&] { proc.setCurrentProgram (newer); });
+		for (DspInterface::LoadTicket now = ticket; now == ticket; proc.build_whole_patch (nullptr, &now))
+		{
+			std::this_thread::yield ();
+		}
+		controller.release ();
+		older_thread.join ();
+		newer_thread.join ();
+
+		EXPECT_EQ (proc.getCurrentProgram (), newer);
+		const juce::var state = state_of (proc);
+		EXPECT_EQ (state["patch_name"].toString (), proc.getProgramName (newer));
+		EXPECT_EQ (juce::JSON::toString (state["settings"]), juce::JSON::toString (whole["settings"])) << newer;
+	}
+}
+
 // A host may save its state on one thread while another selects programs:
 // every state it gets holds one patch whole, the old one or the new one,
 // its name and its values together.

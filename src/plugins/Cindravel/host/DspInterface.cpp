@@ -17,8 +17,10 @@
 namespace
 {
 
-// The instance whose LoadScope is open on this thread, if any.
+// The instance whose LoadScope is open on this thread, if any, and the
+// ticket of its outermost one.
 thread_local DspInterface *tl_loading_ptr = nullptr;
+thread_local DspInterface::LoadTicket tl_load_ticket = 0;
 
 } // namespace
 
@@ -631,13 +633,11 @@ std::function<void (int, double)> DspInterface::make_macro_removed_fnc ()
 
 /*\\\ Patches and metadata \\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\*/
 
-juce::var DspInterface::build_patch (const juce::String &author, const juce::String &info)
+// The metadata takes the texts only when the saved file is loaded: a load
+// asked for after this read keeps its own.
+juce::var DspInterface::build_patch (const juce::String &author, const juce::String &info, LoadTicket *ticket_ptr)
 {
-	set_patch_info ("author", author);
-	set_patch_info ("info", info);
-	// A read that meets a load gives the sound from before it, with its own
-	// texts: the new ones go in here.
-	juce::var doc = build_whole_patch ();
+	juce::var doc = build_whole_patch (nullptr, ticket_ptr);
 	doc.getDynamicObject ()->setProperty ("author", author);
 	doc.getDynamicObject ()->setProperty ("info", info);
 	return doc;
@@ -650,14 +650,17 @@ void DspInterface::load_patch (const juce::var &doc)
 }
 
 // A read that met no load, from start to end, holds one sound; one that met
-// a load gives the sound from before it. Loads never wait for a read.
-juce::var DspInterface::build_whole_patch (juce::File *file_ptr)
+// a load gives the sound from before it. Loads never wait for a read. A
+// load asks for its ticket before it counts itself and before it changes
+// anything, so a ticket read with a sound names the loads asked for by then.
+juce::var DspInterface::build_whole_patch (juce::File *file_ptr, LoadTicket *ticket_ptr)
 {
 	for (;;)
 	{
 		const std::uint64_t gen = _load_gen.load ();
 		if (_nbr_loads.load () == 0)
 		{
+			const LoadTicket ticket = _load_ticket.load ();
 			const juce::File file = get_patch_file ();
 			juce::var doc = PatchDocument::build_patch_json (*this);
 			if (_load_gen.load () == gen)
@@ -665,6 +668,10 @@ juce::var DspInterface::build_whole_patch (juce::File *file_ptr)
 				if (file_ptr != nullptr)
 				{
 					*file_ptr = file;
+				}
+				if (ticket_ptr != nullptr)
+				{
+					*ticket_ptr = ticket;
 				}
 				return doc;
 			}
@@ -677,6 +684,10 @@ juce::var DspInterface::build_whole_patch (juce::File *file_ptr)
 			{
 				*file_ptr = _before_load_file;
 			}
+			if (ticket_ptr != nullptr)
+			{
+				*ticket_ptr = _load_ticket.load ();
+			}
 			return _before_load.clone ();
 		}
 	}
@@ -685,23 +696,62 @@ juce::var DspInterface::build_whole_patch (juce::File *file_ptr)
 DspInterface::LoadScope::LoadScope (DspInterface &dsp)
 : _dsp (dsp)
 , _outer_ptr (tl_loading_ptr)
+, _outer_ticket (tl_load_ticket)
+{
+	if (_outer_ptr == &dsp)
+	{
+		return; // part of the load under way on this thread
+	}
+	begin (dsp._load_ticket.fetch_add (1) + 1);
+}
+
+DspInterface::LoadScope::LoadScope (DspInterface &dsp, LoadTicket since)
+: _dsp (dsp)
+, _outer_ptr (tl_loading_ptr)
+, _outer_ticket (tl_load_ticket)
+{
+	if (_outer_ptr == &dsp)
+	{
+		return;
+	}
+	LoadTicket expected = since;
+	if (dsp._load_ticket.compare_exchange_strong (expected, since + 1))
+	{
+		begin (since + 1);
+		return;
+	}
+	// Newer loads were asked for: this one has nothing to do.
+	tl_loading_ptr = &dsp;
+	tl_load_ticket = since;
+}
+
+void DspInterface::LoadScope::begin (LoadTicket ticket)
 {
 	{
-		const std::lock_guard<std::mutex> guard (dsp._before_load_mutex);
-		if (dsp._nbr_loads.load () == 0)
+		const std::lock_guard<std::mutex> guard (_dsp._before_load_mutex);
+		if (_dsp._nbr_loads.load () == 0)
 		{
-			dsp._before_load = PatchDocument::build_patch_json (dsp);
-			dsp._before_load_file = dsp.get_patch_file ();
+			_dsp._before_load = PatchDocument::build_patch_json (_dsp);
+			_dsp._before_load_file = _dsp.get_patch_file ();
 		}
-		dsp._nbr_loads.fetch_add (1);
+		_dsp._nbr_loads.fetch_add (1);
 	}
-	dsp._load_gen.fetch_add (1);
-	tl_loading_ptr = &dsp;
+	_dsp._load_gen.fetch_add (1);
+	_taken_flag = true;
+	tl_loading_ptr = &_dsp;
+	tl_load_ticket = ticket;
+	// An older load on another thread gives up at its next step.
+	_apply_lock = std::unique_lock<std::mutex> (_dsp._apply_mutex);
 }
 
 DspInterface::LoadScope::~LoadScope ()
 {
 	tl_loading_ptr = _outer_ptr;
+	tl_load_ticket = _outer_ticket;
+	if (! _taken_flag)
+	{
+		return;
+	}
 	_dsp._load_gen.fetch_add (1);
 	{
 		const std::lock_guard<std::mutex> guard (_dsp._before_load_mutex);
@@ -711,10 +761,13 @@ DspInterface::LoadScope::~LoadScope ()
 			_dsp._before_load_file = juce::File ();
 		}
 	}
-	if (_outer_ptr != &_dsp)
-	{
-		_dsp.run_guarded ("Showing a loaded sound", [this] { _dsp.refresh_editor (); });
-	}
+	_apply_lock.unlock ();
+	_dsp.run_guarded ("Showing a loaded sound", [this] { _dsp.refresh_editor (); });
+}
+
+bool DspInterface::is_load_current () const noexcept
+{
+	return tl_loading_ptr != this || tl_load_ticket == _load_ticket.load ();
 }
 
 bool DspInterface::is_loading_here () const noexcept

@@ -255,36 +255,63 @@ public:
 	EditorMailbox &use_editor_mailbox () noexcept { return _editor_mailbox; }
 	bool is_editor_open () const noexcept { return _editor_mailbox.is_open (); }
 
+	// Counts the loads asked for: a ticket names the newest one at a moment.
+	using LoadTicket = std::uint64_t;
+
 	// A load of a whole sound (a patch file, a program, the host state) that
-	// the calling thread makes while the object lives; scopes may nest. Until
-	// the outermost one ends, a state read gives the sound as it was before
-	// the load began, never part of each. From a thread other than the
-	// message thread the open editor hears of the load once, at its end,
-	// rather than value by value.
+	// the calling thread makes while the object lives; scopes may nest.
+	//
+	// Loads that overlap end as one sound whole, the one asked for last: an
+	// outermost scope is asked for when it begins, waits for the load under
+	// way on another thread, which gives up at its next step since it is no
+	// longer the newest, and then applies its own. A loader asks is_current
+	// before each step and before it names the sound, and stops when it is
+	// not: the newer load sets the whole sound.
+	//
+	// Until the outermost one ends, a state read gives the sound as it was
+	// before the first of the loads under way began, never part of each.
+	// From a thread other than the message thread the open editor hears of
+	// the load once, at its end, rather than value by value.
 	class LoadScope
 	{
 	public:
 		explicit LoadScope (DspInterface &dsp);
+		// A load that takes place only when no load has been asked for since
+		// the read that gave the ticket (build_whole_patch): a save loading
+		// what it wrote. Otherwise it is not current, and does nothing.
+		LoadScope (DspInterface &dsp, LoadTicket since);
 		~LoadScope ();
 		LoadScope (const LoadScope &other) = delete;
 		LoadScope &operator= (const LoadScope &other) = delete;
 
+		bool is_current () const noexcept { return _dsp.is_load_current (); }
+
 	private:
+		void begin (LoadTicket ticket);
+
 		DspInterface &_dsp;
 		DspInterface *_outer_ptr;
+		LoadTicket _outer_ticket;
+		bool _taken_flag = false; // an outermost scope that began
+		std::unique_lock<std::mutex> _apply_lock;
 	};
 
+	// false while the calling thread's load has been overtaken by a newer
+	// one (see LoadScope); true outside a load.
+	bool is_load_current () const noexcept;
+
 	// Patches (format in PatchDocument.h). build_patch gives the document of
-	// the current sound, whole, with the author and info texts, which the
-	// metadata keeps too.
-	juce::var build_patch (const juce::String &author, const juce::String &info);
+	// the current sound, whole, with the author and info texts (the metadata
+	// takes them when the saved file is loaded), and the ticket of the read.
+	juce::var build_patch (const juce::String &author, const juce::String &info, LoadTicket *ticket_ptr = nullptr);
 	void load_patch (const juce::var &doc);
 
 	// The document of the current sound, whole (see LoadScope), and, when
 	// file_ptr is given, the patch file of that sound from the same read
 	// (see get_patch_file), so a save never writes one patch into another's
-	// file. Any thread but the audio thread.
-	juce::var build_whole_patch (juce::File *file_ptr = nullptr);
+	// file; with ticket_ptr, the newest load asked for at the read. Any
+	// thread but the audio thread.
+	juce::var build_whole_patch (juce::File *file_ptr = nullptr, LoadTicket *ticket_ptr = nullptr);
 
 	// Patch metadata. Reading a missing key creates it, empty.
 	juce::String get_patch_info (const juce::String &key);
@@ -396,6 +423,11 @@ private:
 
 	EditorMailbox _editor_mailbox;
 	HostEcho _host_echo;
+
+	// The newest load asked for (LoadScope), and the mutex that lets one
+	// load at a time apply its sound.
+	std::atomic<LoadTicket> _load_ticket{ 0 };
+	std::mutex _apply_mutex;
 
 	// Loads under way (LoadScope), and a count that moves at each one's start
 	// and end, so that a state read can tell it met none. The sound and its

@@ -161,18 +161,28 @@ void PluginProcessor::setCurrentProgram (int index)
 		             // "Default", when there is no patch, has nothing to load.
 		             // Otherwise the program becomes current only once its patch
 		             // is loaded: a failed load leaves the current program and
-		             // the sound as they were.
+		             // the sound as they were, and one that a newer load
+		             // overtook leaves the program as it was too.
 		             const LoadScope scope (*this);
 		             if (! _program_list.isEmpty ())
 		             {
 			             const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
 			             if (! ProgramLoader::load_patch_file (file, *this))
 			             {
-				             FailureLog::write_now (("Loading program " + juce::String (index)).toRawUTF8 (),
-				                                    ("cannot load " + file.getFullPathName ().quoted ()).toRawUTF8 ());
+				             if (scope.is_current ())
+				             {
+					             FailureLog::write_now (
+					                 ("Loading program " + juce::String (index)).toRawUTF8 (),
+					                 ("cannot load " + file.getFullPathName ().quoted ()).toRawUTF8 ());
+				             }
 				             _program_notice.post ();
 				             return;
 			             }
+		             }
+		             if (! scope.is_current ())
+		             {
+			             _program_notice.post ();
+			             return;
 		             }
 		             _current_program = index;
 	             });

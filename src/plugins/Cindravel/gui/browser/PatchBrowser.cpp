@@ -190,20 +190,44 @@ juce::File PatchBrowser::get_selected_patch () const
 
 bool PatchBrowser::load_patch (const juce::File &file)
 {
+	return load_patch_file (file, nullptr, false);
+}
+
+bool PatchBrowser::load_patch_file (const juce::File &file, const DspInterface::LoadTicket *since_ptr, bool info_flag)
+{
 	juce::var doc;
 	DspInterface *dsp_ptr = find_dsp ();
 	if (dsp_ptr == nullptr || ! PatchText::read_json_file (file, doc) || ! PatchText::is_object (doc))
 	{
 		return false;
 	}
-	const DspInterface::LoadScope scope (*dsp_ptr);
+	const DspInterface::LoadScope scope =
+	    (since_ptr != nullptr) ? DspInterface::LoadScope (*dsp_ptr, *since_ptr) : DspInterface::LoadScope (*dsp_ptr);
+	if (! scope.is_current ())
+	{
+		return false;
+	}
 	dsp_ptr->load_patch (doc);
+	// A newer load, on another thread, names the sound itself.
+	if (! scope.is_current ())
+	{
+		return false;
+	}
 	dsp_ptr->set_patch_name (file.getFileNameWithoutExtension ());
 	dsp_ptr->set_folder_name (file.getParentDirectory ().getFileName ());
 	dsp_ptr->set_patch_file (file);
 	_author = PatchText::read_patch_author (doc);
 	dsp_ptr->set_author (_author);
+	if (info_flag)
+	{
+		dsp_ptr->set_patch_info ("info", PatchText::read_patch_info_text (doc));
+	}
 	return true;
+}
+
+void PatchBrowser::load_saved_patch (const juce::File &file, DspInterface::LoadTicket since)
+{
+	load_patch_file (file, &since, true);
 }
 
 bool PatchBrowser::save_current_patch ()
@@ -218,7 +242,8 @@ bool PatchBrowser::save_current_patch ()
 	// a program loading meanwhile never puts its sound, or part of it, into
 	// the old patch's file.
 	juce::File file;
-	juce::var doc = dsp_ptr->build_whole_patch (&file);
+	DspInterface::LoadTicket since = 0;
+	juce::var doc = dsp_ptr->build_whole_patch (&file, &since);
 	if (! is_overwritable (file))
 	{
 		if (_save_section_ptr != nullptr)
@@ -239,8 +264,6 @@ bool PatchBrowser::save_current_patch ()
 		author = PatchText::read_patch_author (old_doc);
 		info = PatchText::read_patch_info_text (old_doc);
 	}
-	dsp_ptr->set_author (author);
-	dsp_ptr->set_patch_info ("info", info);
 	doc.getDynamicObject ()->setProperty ("author", author);
 	doc.getDynamicObject ()->setProperty ("info", info);
 	// A failed write leaves the sound as it is: reloading the old file would
@@ -255,7 +278,9 @@ bool PatchBrowser::save_current_patch ()
 	{
 		_info_original = info;
 	}
-	load_patch (file);
+	// What was saved plays, named after its file, unless a load was asked
+	// for after the read: that one is the sound the user wants now.
+	load_saved_patch (file, since);
 	return true;
 }
 
@@ -528,7 +553,7 @@ void PatchBrowser::buttonClicked (juce::Button *button_ptr)
 	}
 }
 
-void PatchBrowser::patch_saved (const juce::File &file)
+void PatchBrowser::patch_saved (const juce::File &file, DspInterface::LoadTicket since)
 {
 	refresh_folders ();
 	refresh_patches ();
@@ -551,7 +576,7 @@ void PatchBrowser::patch_saved (const juce::File &file)
 			patch_selection_changed ();
 		}
 	}
-	load_patch (file);
+	load_saved_patch (file, since);
 	repaint ();
 }
 

@@ -70,15 +70,18 @@ public:
 	juce::File get_selected_patch () const;
 
 	// Applies the patch file and names the patch after it; false, and
-	// nothing changed, when it does not hold a JSON object.
+	// nothing changed, when it does not hold a JSON object; false too when
+	// a load on another thread overtook it (that one sets the sound).
 	bool load_patch (const juce::File &file);
 
 	// Overwrites the file the current patch was loaded from or last saved
 	// to with the current sound, keeping the file's author and info, and
-	// loads it again. When there is no such file in the User bank (a Factory
-	// patch, a sound from the host's state, a file that is gone), opens the
-	// save dialog with the current name instead. The selected row plays no
-	// part. true when a file was written.
+	// loads it again with them, unless a load was asked for after the sound
+	// was read (a MIDI program change, say): that one plays. When there is
+	// no such file in the User bank (a Factory patch, a sound from the
+	// host's state, a file that is gone), opens the save dialog with the
+	// current name instead. The selected row plays no part. true when a file
+	// was written.
 	bool save_current_patch ();
 
 	// A file the save button may overwrite: an existing regular file inside
@@ -144,7 +147,7 @@ public:
 	void buttonClicked (juce::Button *button_ptr) override;
 
 	// SaveSection::Listener
-	void patch_saved (const juce::File &file) override;
+	void patch_saved (const juce::File &file, DspInterface::LoadTicket since) override;
 
 	// DeleteSection::Listener: what is gone leaves the lists, also after a
 	// deletion that failed part way.
@@ -153,6 +156,12 @@ public:
 
 private:
 	DspInterface *find_dsp () const;
+	// Loads a saved file, with its author and info, when no load was asked
+	// for after the read that gave its sound.
+	void load_saved_patch (const juce::File &file, DspInterface::LoadTicket since);
+	// load_patch, only when no load was asked for since the ticket (when
+	// given), with the file's info too (when asked).
+	bool load_patch_file (const juce::File &file, const DspInterface::LoadTicket *since_ptr, bool info_flag);
 	void load_selected_patch ();
 	void folder_selection_changed ();
 	void patch_selection_changed ();

@@ -169,7 +169,8 @@ bool SaveSection::save_patch ()
 	{
 		return false;
 	}
-	const juce::var doc = dsp_ptr->build_patch (_author_editor.getText (), _info_editor.getText ());
+	DspInterface::LoadTicket since = 0;
+	const juce::var doc = dsp_ptr->build_patch (_author_editor.getText (), _info_editor.getText (), &since);
 	if (! folder.isDirectory () ||
 	    ! PatchText::replace_file_text (target, PatchText::to_text (doc, PatchText::LineEnd::CRLF)))
 	{
@@ -183,7 +184,7 @@ bool SaveSection::save_patch ()
 	setVisible (false);
 	if (_listener_ptr != nullptr)
 	{
-		_listener_ptr->patch_saved (target);
+		_listener_ptr->patch_saved (target, since);
 	}
 	refresh_folders ();
 	return true;

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "gui/browser/FileListBoxModel.h"
+#include "host/DspInterface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-class DspInterface;
 
 // The dialog that saves the current sound as a patch file in a folder of
 // the "User" bank, and adds such folders. It darkens the area it covers and
@@ -27,7 +26,9 @@ public:
 	{
 	public:
 		virtual ~Listener () = default;
-		virtual void patch_saved (const juce::File &file) = 0;
+		// since: the ticket of the read that gave the saved sound, for
+		// loading what was saved only when no load was asked for after it.
+		virtual void patch_saved (const juce::File &file, DspInterface::LoadTicket since) = 0;
 	};
 
 	static constexpr int _box_w = 420;

@@ -47,11 +47,18 @@ juce::String macro_name_key (int k)
 	return "Macro " + juce::String (k);
 }
 
+// Each step below goes on only while no newer load has been asked for,
+// which sets the whole sound itself.
+
 void load_macros (DspInterface &dsp, const PatchContent &content)
 {
 	dsp.clear_macro_connections ();
 	for (const auto &m : content.macro_list)
 	{
+		if (! dsp.is_load_current ())
+		{
+			return;
+		}
 		dsp.set_macro_connection (m.src_id, m.dst_id, m.amount, WavePath{ m.curve_type, m.curve_min, m.curve_max });
 	}
 }
@@ -61,6 +68,10 @@ void load_modulations (DspInterface &dsp, const PatchContent &content)
 	dsp.clear_modulation_connections ();
 	for (const auto &m : content.mod_list)
 	{
+		if (! dsp.is_load_current ())
+		{
+			return;
+		}
 		dsp.set_modulation_connection (m.src_id, m.dst_id, m.amount);
 	}
 }
@@ -71,6 +82,10 @@ void load_patch_values (DspInterface &dsp, const PatchContent &content, bool ful
 	const auto &param_map = dsp.use_engine ().use_param_map ();
 	for (const auto &node : dsp.use_value_map ())
 	{
+		if (! dsp.is_load_current ())
+		{
+			return;
+		}
 		const int id = node.first;
 		const auto rec_it = param_map.find (id);
 		if (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr)
@@ -162,19 +177,30 @@ juce::var build_patch_json (DspInterface &dsp)
 	return juce::var (root_ptr.release ());
 }
 
-void apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
+bool apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 {
 	PatchContent content;
-	if (! content.read (doc))
+	if (! content.read (doc) || ! dsp.is_load_current ())
 	{
-		return;
+		return false;
 	}
 	load_macros (dsp, content);
-	load_modulations (dsp, content);
-	load_patch_values (dsp, content, full);
+	if (dsp.is_load_current ())
+	{
+		load_modulations (dsp, content);
+	}
+	if (dsp.is_load_current ())
+	{
+		load_patch_values (dsp, content, full);
+	}
+	if (! dsp.is_load_current ())
+	{
+		return false;
+	}
 	load_patch_info (dsp, content);
 	// A document comes from no file; a loader of files names its own after.
 	dsp.set_patch_file ({});
+	return true;
 }
 
 bool apply_state (DspInterface &dsp, const void *data_ptr, int size, juce::var *root_ptr)
@@ -188,7 +214,10 @@ bool apply_state (DspInterface &dsp, const void *data_ptr, int size, juce::var *
 	{
 		PatchText::upgrade_patch (root);
 	}
-	apply_patch (dsp, root, true);
+	if (! apply_patch (dsp, root, true))
+	{
+		return false;
+	}
 	if (root_ptr != nullptr)
 	{
 		*root_ptr = root;

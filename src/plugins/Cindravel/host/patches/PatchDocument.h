@@ -25,12 +25,14 @@ juce::var build_patch_json (DspInterface &dsp);
 // Applies a parsed document; nothing happens unless it is an object. full:
 // the host state (also restores the gains and the event generator's
 // sensitivity and density). Connection changes reach the engine at the
-// audio thread's next drain. The bridge's patch file is cleared.
-void apply_patch (DspInterface &dsp, const juce::var &doc, bool full);
+// audio thread's next drain. The bridge's patch file is cleared. false when
+// nothing was applied, or when a newer load overtook this one on the way
+// (see DspInterface::LoadScope): then it stopped where it was.
+bool apply_patch (DspInterface &dsp, const juce::var &doc, bool full);
 
 // A host state restore: the text parsed, an older version upgraded, the
-// document applied with full on. false when nothing was applied; else the
-// optional root receives the document.
+// document applied with full on. false when nothing was applied or a newer
+// load overtook it; else the optional root receives the document.
 bool apply_state (DspInterface &dsp, const void *data_ptr, int size, juce::var *root_ptr = nullptr);
 
 } // namespace PatchDocument

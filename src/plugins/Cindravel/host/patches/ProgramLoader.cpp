@@ -19,7 +19,10 @@ bool load_patch_file (const juce::File &file, DspInterface &dsp)
 		return false;
 	}
 	const DspInterface::LoadScope scope (dsp);
-	PatchDocument::apply_patch (dsp, doc, false);
+	if (! PatchDocument::apply_patch (dsp, doc, false) || ! scope.is_current ())
+	{
+		return false;
+	}
 	dsp.set_patch_name (file.getFileNameWithoutExtension ());
 	dsp.set_folder_name (file.getParentDirectory ().getFileName ());
 	dsp.set_patch_file (file);

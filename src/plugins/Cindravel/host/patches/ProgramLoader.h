@@ -12,7 +12,9 @@ namespace ProgramLoader
 // Applies the patch file (as a patch: the gains and the event generator's
 // sensitivity and density stay), names the patch after the file and its
 // folder, and makes the file the bridge's patch file. false, and nothing
-// changed, when the file does not hold a JSON object.
+// changed, when the file does not hold a JSON object; false too when a
+// newer load was asked for meanwhile (see DspInterface::LoadScope), which
+// sets the sound and its name.
 bool load_patch_file (const juce::File &file, DspInterface &dsp);
 
 // The patch file that the indexes select in the live tree (a negative bank
