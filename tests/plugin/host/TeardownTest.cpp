@@ -13,7 +13,9 @@ using namespace TestHost;
 // that goes on; every cycle ends cleanly, with no call reaching it.
 TEST (PluginTeardown, UnloadingWhileTheWorkerTellsTheHostIsSafe)
 {
-	constexpr int nbr_cycles = 120;
+	// The edit controller is VST3's: a VST2 host, whose teardown waits for
+	// the worker's host calls alone, gets fewer cycles.
+	const int nbr_cycles = is_vst2 () ? 40 : 120;
 	const juce::String base = read_default_state ();
 	ASSERT_TRUE (base.isNotEmpty ());
 	FreshHome home;
