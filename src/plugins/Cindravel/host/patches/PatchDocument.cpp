@@ -184,15 +184,11 @@ bool apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 	{
 		return false;
 	}
+	// An overtaken step leaves the rest to the newer load, which clears and
+	// sets everything itself.
 	load_macros (dsp, content);
-	if (dsp.is_load_current ())
-	{
-		load_modulations (dsp, content);
-	}
-	if (dsp.is_load_current ())
-	{
-		load_patch_values (dsp, content, full);
-	}
+	load_modulations (dsp, content);
+	load_patch_values (dsp, content, full);
 	if (! dsp.is_load_current ())
 	{
 		return false;
