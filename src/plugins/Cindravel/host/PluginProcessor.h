@@ -84,10 +84,11 @@ public:
 	void value_changed (int id, double val) override;
 	bool is_late_host_value (int id, float nrm) const noexcept override
 	{
-		// The echo test first: it rarely holds, and the road is a thread's
-		// own variable, which a module loaded late may allocate at a
-		// thread's first look (the audio thread's, with automation).
-		return is_host_echo (id, nrm) && EditControllerLink::is_controller_road ();
+		// The road is a thread's own variable, which a module loaded late
+		// may allocate at a thread's first look: the audio thread, whose
+		// values come with a block, never looks. The echo test goes first
+		// as it rarely holds.
+		return is_host_echo (id, nrm) && ! is_audio_thread () && EditControllerLink::is_controller_road ();
 	}
 
 	// EditControllerLink
