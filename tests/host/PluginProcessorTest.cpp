@@ -7,12 +7,14 @@
 #include "engine/graph/Value.h"
 #include "engine/param/ParamDescInterface.h"
 
+#include "nuk/ndbg/LogCapture.h"
 #include "nuk/sys/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -511,6 +513,158 @@ TEST_F (PluginProcessorFixture, TheLaterOfTwoProgramSelectionsPlaysWhole)
 		const juce::var state = state_of (proc);
 		EXPECT_EQ (state["patch_name"].toString (), proc.getProgramName (newer));
 		EXPECT_EQ (juce::JSON::toString (state["settings"]), juce::JSON::toString (whole["settings"])) << newer;
+	}
+}
+
+namespace
+{
+
+// Runs the newer of two loads on a thread of its own while the older one is
+// held (HeldEditController) and returns once the newer one has been asked
+// for, or has ended without asking; then lets the older one go on and waits
+// for both.
+void overlap_loads (PluginProcessor &proc, HeldEditController &controller, const std::function<void ()> &newer_fnc)
+{
+	DspInterface::LoadTicket ticket = 0;
+	proc.build_whole_patch (nullptr, &ticket);
+	std::atomic<bool> ended_flag{ false };
+	std::thread newer_thread (
+	    [&]
+	    {
+		    newer_fnc ();
+		    ended_flag = true;
+	    });
+	for (DspInterface::LoadTicket now = ticket; now == ticket && ! ended_flag.load ();
+	     proc.build_whole_patch (nullptr, &now))
+	{
+		std::this_thread::yield ();
+	}
+	controller.release ();
+	newer_thread.join ();
+}
+
+} // namespace
+
+// A newer load that turns out to apply nothing (a program whose file went
+// after the scan, a state that does not parse) leaves the older one under
+// way alone: it plays whole, with its program index and name, and the
+// failed program is logged.
+TEST_F (PluginProcessorFixture, ANewerLoadThatAppliesNothingLeavesTheOlderWhole)
+{
+	TempRoots::put (_roots.root ().getChildFile ("User/f/A.cvp"), make_patch (_base, 200, true));
+	put_user_patch ("f", "B", 300);
+	const juce::File gone = _roots.root ().getChildFile ("User/f/C.cvp");
+	const struct
+	{
+		const char *what;
+		std::function<void (PluginProcessor &)> newer_fnc;
+		const char *logged_0;
+	} case_arr[] = {
+		{ "a program whose file is gone", [] (PluginProcessor &proc) { proc.setCurrentProgram (2); },
+		  "Loading program 2 failed" },
+		{ "a state that does not parse", [] (PluginProcessor &proc) { set_state_text (proc, "{ \"settings\": "); },
+		  nullptr },
+	};
+	for (const auto &c : case_arr)
+	{
+		TempRoots::put (gone, make_patch (_base, 400));
+		PluginProcessor proc;
+		ASSERT_EQ (proc.getNumPrograms (), 3);
+		gone.deleteFile ();
+		fake_time += 1000;
+		proc.setCurrentProgram (1);
+		const juce::var whole = state_of (proc);
+		proc.setCurrentProgram (0);
+		ASSERT_EQ (state_of (proc)["settings"]["modulations"].size (), 1) << c.what;
+
+		nuk_test::LogCapture capture;
+		HeldEditController controller (proc);
+		std::thread older_thread ([&] { proc.setCurrentProgram (1); });
+		controller.wait_until_held ();
+		overlap_loads (proc, controller, [&] { c.newer_fnc (proc); });
+		older_thread.join ();
+
+		EXPECT_EQ (proc.getCurrentProgram (), 1) << c.what;
+		EXPECT_EQ (state_of (proc)["patch_name"].toString (), "B") << c.what;
+		EXPECT_TRUE (juce::JSON::toString (state_of (proc)) == juce::JSON::toString (whole))
+		    << c.what << ": not B whole";
+		if (c.logged_0 != nullptr)
+		{
+			bool logged_flag = false;
+			for (const auto &line : capture.get_lines ())
+			{
+				logged_flag |= (line._txt.rfind (c.logged_0, 0) == 0);
+			}
+			EXPECT_TRUE (logged_flag) << c.what;
+		}
+	}
+}
+
+// A program selected while a state is restored plays whole, and what only
+// a state sets (bypass, the gains, the event generator's sensitivity and
+// density) is the state's, as when the two run one after the other. The
+// engine plays it too once the host turns bypass off.
+TEST_F (PluginProcessorFixture, AProgramThatOvertakesAStateKeepsWhatOnlyAStateSets)
+{
+	put_user_patch ("f", "A", 200);
+	put_user_patch ("f", "B", 300);
+	juce::var state_doc = juce::JSON::parse (make_patch (_base, 5000, true));
+	state_doc.getDynamicObject ()->setProperty (PluginProcessor::_bypass_state_key, true);
+	juce::DynamicObject &settings = *state_doc["settings"].getDynamicObject ();
+	settings.setProperty ("2", 0.25); // output gain
+	settings.setProperty ("13", 0.3); // event generator density
+	const juce::String state_text_s = juce::JSON::toString (state_doc);
+
+	PluginProcessor proc;
+	fake_time += 1000;
+	proc.setCurrentProgram (0);
+	HeldEditController controller (proc);
+	std::thread state_thread ([&] { set_state_text (proc, state_text_s); });
+	controller.wait_until_held ();
+	fake_time += 1000;
+	overlap_loads (proc, controller, [&] { proc.setCurrentProgram (1); });
+	state_thread.join ();
+
+	PluginProcessor one_after_other;
+	set_state_text (one_after_other, state_text_s);
+	fake_time += 1000;
+	one_after_other.setCurrentProgram (1);
+
+	const juce::var state = state_of (proc);
+	EXPECT_EQ (proc.getCurrentProgram (), 1);
+	EXPECT_EQ (state["patch_name"].toString (), "B");
+	EXPECT_NEAR (double (state["settings"]["4"]), 300, 0.01);
+	EXPECT_EQ (state["settings"]["modulations"].size (), 0);
+	EXPECT_TRUE (bool (state[PluginProcessor::_bypass_state_key]));
+	EXPECT_NEAR (double (state["settings"]["2"]), 0.25, 1e-6);
+	EXPECT_NEAR (double (state["settings"]["13"]), 0.3, 1e-6);
+	EXPECT_TRUE (juce::JSON::toString (state) == juce::JSON::toString (state_of (one_after_other)))
+	    << "not the two loads one after the other";
+
+	// What the engine plays, overlapped or one after the other without a
+	// block between, against the same sound restored in one go.
+	PluginProcessor in_one_go;
+	set_state_text (in_one_go, state_text (proc));
+	const auto render = [] (PluginProcessor &p)
+	{
+		auto buf = make_noise (4096);
+		p.getBypassParameter ()->setValueNotifyingHost (0);
+		p.prepareToPlay (48000, 4096);
+		run (p, buf);
+		return buf;
+	};
+	const auto expected = render (in_one_go);
+	for (auto *p : { &proc, &one_after_other })
+	{
+		const auto buf = render (*p);
+		for (int c = 0; c < 2; ++c)
+		{
+			for (int i = 0; i < buf.getNumSamples (); ++i)
+			{
+				ASSERT_NEAR (buf.getSample (c, i), expected.getSample (c, i), 1e-6)
+				    << (p == &proc ? "overlapped" : "one after the other") << ", " << c << ", " << i;
+			}
+		}
 	}
 }
 

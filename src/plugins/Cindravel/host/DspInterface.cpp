@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace
 {
@@ -243,13 +244,22 @@ void DspInterface::drain_param_queue () noexcept
 	}
 }
 
-void DspInterface::discard_param_queue () noexcept
+void DspInterface::discard_param_queue (const std::function<bool (int id)> &keep_fnc)
 {
 	constexpr std::size_t chunk = 64;
 	ParamChange chg_arr[chunk];
-	while (_param_queue.try_dequeue_bulk (chg_arr, chunk) > 0)
+	std::vector<ParamChange> kept_list;
+	for (std::size_t nbr = 0; (nbr = _param_queue.try_dequeue_bulk (chg_arr, chunk)) > 0;)
 	{
-		continue;
+		if (keep_fnc)
+		{
+			std::copy_if (chg_arr, chg_arr + nbr, std::back_inserter (kept_list),
+			              [&keep_fnc] (const ParamChange &chg) { return keep_fnc (chg.id); });
+		}
+	}
+	for (const ParamChange &chg : kept_list)
+	{
+		_param_queue.enqueue (chg);
 	}
 }
 
@@ -645,6 +655,11 @@ juce::var DspInterface::build_patch (const juce::String &author, const juce::Str
 
 void DspInterface::load_patch (const juce::var &doc)
 {
+	// Only a document that will apply may overtake a load under way.
+	if (! PatchText::is_object (doc))
+	{
+		return;
+	}
 	const LoadScope scope (*this);
 	PatchDocument::apply_patch (*this, doc, false);
 }

@@ -200,8 +200,10 @@ public:
 	void apply_macros () noexcept { _engine.apply_macros (); }
 
 	// The thread that loads a patch drops what still waits for the audio
-	// thread, just before it sets the patch values.
-	void discard_param_queue () noexcept;
+	// thread, just before it sets the patch values. With keep_fnc, the
+	// changes of the ids it keeps stay, in their order. Not the audio
+	// thread.
+	void discard_param_queue (const std::function<bool (int id)> &keep_fnc = nullptr);
 
 	// About how many value changes wait for the audio thread.
 	int get_nbr_pending_params () const noexcept { return int (_param_queue.size_approx ()); }
@@ -266,7 +268,9 @@ public:
 	// way on another thread, which gives up at its next step since it is no
 	// longer the newest, and then applies its own. A loader asks is_current
 	// before each step and before it names the sound, and stops when it is
-	// not: the newer load sets the whole sound.
+	// not: the newer load sets the whole sound. So only a load that will
+	// apply may ask: a loader reads and checks its document first. A host
+	// state that stops still sets what only a state sets (PatchDocument).
 	//
 	// Until the outermost one ends, a state read gives the sound as it was
 	// before the first of the loads under way began, never part of each.

@@ -134,14 +134,22 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 	             [&]
 	             {
 		             _last_restore_time = nuk::sys::time_get_time ();
-		             const LoadScope scope (*this);
+		             // A state that does not parse applies nothing, so it asks
+		             // for no load: one under way goes on.
 		             juce::var root;
-		             if (PatchDocument::apply_state (*this, data_ptr, size, &root))
+		             if (! PatchDocument::read_state (data_ptr, size, root))
 		             {
-			             // An older state, without the key, restores unbypassed.
-			             const juce::var bypass = root[_bypass_state_key];
-			             *_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
+			             refresh_editor ();
+			             return;
 		             }
+		             const LoadScope scope (*this);
+		             PatchDocument::apply_patch (*this, root, true);
+		             // Bypass belongs to the state alone, like the values only a
+		             // state sets: it holds even when a newer load overtook the
+		             // state, which sets it again only if it is a state too. An
+		             // older state, without the key, restores unbypassed.
+		             const juce::var bypass = root[_bypass_state_key];
+		             *_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
 	             });
 }
 
@@ -159,27 +167,28 @@ void PluginProcessor::setCurrentProgram (int index)
 			             return;
 		             }
 		             // "Default", when there is no patch, has nothing to load.
-		             // Otherwise the program becomes current only once its patch
-		             // is loaded: a failed load leaves the current program and
-		             // the sound as they were, and one that a newer load
-		             // overtook leaves the program as it was too.
-		             const LoadScope scope (*this);
-		             if (! _program_list.isEmpty ())
+		             if (_program_list.isEmpty ())
 		             {
-			             const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
-			             if (! ProgramLoader::load_patch_file (file, *this))
-			             {
-				             if (scope.is_current ())
-				             {
-					             FailureLog::write_now (
-					                 ("Loading program " + juce::String (index)).toRawUTF8 (),
-					                 ("cannot load " + file.getFullPathName ().quoted ()).toRawUTF8 ());
-				             }
-				             _program_notice.post ();
-				             return;
-			             }
+			             _current_program = index;
+			             return;
 		             }
-		             if (! scope.is_current ())
+		             // The patch is read before a load is asked for: one that
+		             // fails applies nothing and overtakes no load under way. It
+		             // leaves the current program and the sound as they were.
+		             const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
+		             juce::var doc;
+		             if (! ProgramLoader::read_patch_file (file, doc))
+		             {
+			             FailureLog::write_now (("Loading program " + juce::String (index)).toRawUTF8 (),
+			                                    ("cannot load " + file.getFullPathName ().quoted ()).toRawUTF8 ());
+			             _program_notice.post ();
+			             return;
+		             }
+		             // The program becomes current within its load, so that a
+		             // newer selection's index follows it; one that a newer load
+		             // overtook leaves the program as it was.
+		             const LoadScope scope (*this);
+		             if (! ProgramLoader::apply_patch_file (file, doc, *this))
 		             {
 			             _program_notice.post ();
 			             return;

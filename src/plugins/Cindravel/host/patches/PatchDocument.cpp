@@ -76,35 +76,65 @@ void load_modulations (DspInterface &dsp, const PatchContent &content)
 	}
 }
 
-void load_patch_values (DspInterface &dsp, const PatchContent &content, bool full)
+// What a load sets: a patch every value but the host-state ones, a host
+// state those too, and the part of a host state that a newer load leaves
+// (see apply_patch) only the host-state ones. The tempo goes with every
+// patch and state, and nothing sets a value that no state restores.
+enum class ValueSet
 {
-	dsp.discard_param_queue ();
+	PATCH,
+	STATE,
+	HOST_STATE
+};
+
+bool is_in_set (int id, const ParamDescInterface &desc, ValueSet set)
+{
+	if (id == ParamIds::_tempo)
+	{
+		return set != ValueSet::HOST_STATE;
+	}
+	const int flags = desc.get_flags ();
+	if ((flags & ParamDescInterface::Flags_NO_RESTORE) != 0)
+	{
+		return false;
+	}
+	const bool host_state_flag = (flags & ParamDescInterface::Flags_HOST_STATE) != 0;
+	return set == ValueSet::STATE || host_state_flag == (set == ValueSet::HOST_STATE);
+}
+
+// The values of the set, in ascending id; with check_flag, only while no
+// newer load has been asked for. Changes still on their way to the audio
+// thread for the values of the set are dropped first; those of the others
+// go on, as this load does not set them again.
+void load_patch_values (DspInterface &dsp, const PatchContent &content, ValueSet set, bool check_flag)
+{
 	const auto &param_map = dsp.use_engine ().use_param_map ();
+	const auto find_desc = [&param_map] (int id) -> const ParamRecord *
+	{
+		const auto rec_it = param_map.find (id);
+		return (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr) ? nullptr : &rec_it->second;
+	};
+	dsp.discard_param_queue (
+	    [&] (int id)
+	    {
+		    const ParamRecord *rec_ptr = find_desc (id);
+		    return rec_ptr == nullptr || ! is_in_set (id, *rec_ptr->desc_ptr, set);
+	    });
 	for (const auto &node : dsp.use_value_map ())
 	{
-		if (! dsp.is_load_current ())
+		if (check_flag && ! dsp.is_load_current ())
 		{
 			return;
 		}
 		const int id = node.first;
-		const auto rec_it = param_map.find (id);
-		if (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr)
+		const ParamRecord *rec_ptr = find_desc (id);
+		if (rec_ptr == nullptr || ! is_in_set (id, *rec_ptr->desc_ptr, set))
 		{
 			continue;
 		}
-		const ParamRecord &rec = rec_it->second;
-		const ParamDescInterface &desc = *rec.desc_ptr;
-		const int flags = desc.get_flags ();
-		if (id != ParamIds::_tempo)
-		{
-			if ((flags & ParamDescInterface::Flags_NO_RESTORE) != 0 ||
-			    ((flags & ParamDescInterface::Flags_HOST_STATE) != 0 && ! full))
-			{
-				continue;
-			}
-		}
+		const ParamDescInterface &desc = *rec_ptr->desc_ptr;
 		const auto val_it = content.value_map.find (id);
-		double x = (val_it != content.value_map.end ()) ? val_it->second : rec.def_val;
+		double x = (val_it != content.value_map.end ()) ? val_it->second : rec_ptr->def_val;
 		x = std::max (desc.get_nat_min (), std::min (x, desc.get_nat_max ()));
 		// Noted before it is stored: a value the host hands back once the
 		// engine holds this one is late.
@@ -180,17 +210,27 @@ juce::var build_patch_json (DspInterface &dsp)
 bool apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 {
 	PatchContent content;
-	if (! content.read (doc) || ! dsp.is_load_current ())
+	if (! content.read (doc))
 	{
 		return false;
 	}
 	// An overtaken step leaves the rest to the newer load, which clears and
 	// sets everything itself.
-	load_macros (dsp, content);
-	load_modulations (dsp, content);
-	load_patch_values (dsp, content, full);
+	if (dsp.is_load_current ())
+	{
+		load_macros (dsp, content);
+		load_modulations (dsp, content);
+		load_patch_values (dsp, content, full ? ValueSet::STATE : ValueSet::PATCH, true);
+	}
 	if (! dsp.is_load_current ())
 	{
+		// What only a host state sets stays as if the two loads had run
+		// one after the other: a newer patch leaves it, a newer state sets
+		// it again.
+		if (full)
+		{
+			load_patch_values (dsp, content, ValueSet::HOST_STATE, false);
+		}
 		return false;
 	}
 	load_patch_info (dsp, content);
@@ -199,27 +239,29 @@ bool apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 	return true;
 }
 
-bool apply_state (DspInterface &dsp, const void *data_ptr, int size, juce::var *root_ptr)
+bool read_state (const void *data_ptr, int size, juce::var &root)
 {
-	juce::var root;
 	if (! PatchText::parse_state (data_ptr, size, root) || ! PatchText::is_object (root))
 	{
+		root = juce::var ();
 		return false;
 	}
 	if (PatchText::compare_versions (root["dsp_version"].toString (), PatchText::_dsp_version) != 0)
 	{
 		PatchText::upgrade_patch (root);
 	}
-	if (! apply_patch (dsp, root, true))
+	return true;
+}
+
+bool apply_state (DspInterface &dsp, const void *data_ptr, int size)
+{
+	juce::var root;
+	if (! read_state (data_ptr, size, root))
 	{
 		return false;
 	}
-	if (root_ptr != nullptr)
-	{
-		*root_ptr = root;
-	}
-
-	return true;
+	const DspInterface::LoadScope scope (dsp);
+	return apply_patch (dsp, root, true);
 }
 
 } // namespace PatchDocument

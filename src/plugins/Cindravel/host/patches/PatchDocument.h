@@ -27,12 +27,19 @@ juce::var build_patch_json (DspInterface &dsp);
 // sensitivity and density). Connection changes reach the engine at the
 // audio thread's next drain. The bridge's patch file is cleared. false when
 // nothing was applied, or when a newer load overtook this one on the way
-// (see DspInterface::LoadScope): then it stopped where it was.
+// (see DspInterface::LoadScope): then it stopped where it was, but a host
+// state still sets the values that only a state sets, which the newer load
+// leaves unless it is a state too.
 bool apply_patch (DspInterface &dsp, const juce::var &doc, bool full);
 
-// A host state restore: the text parsed, an older version upgraded, the
-// document applied with full on. false when nothing was applied or a newer
-// load overtook it; else the optional root receives the document.
-bool apply_state (DspInterface &dsp, const void *data_ptr, int size, juce::var *root_ptr = nullptr);
+// A host state's document: the text parsed, an older version upgraded.
+// false, and root void, when the text does not hold a JSON object: then
+// there is nothing to apply, and no load is to be asked for.
+bool read_state (const void *data_ptr, int size, juce::var &root);
+
+// A host state restore: read_state, then the document applied with full on
+// in a load of its own. false when nothing was applied or a newer load
+// overtook it.
+bool apply_state (DspInterface &dsp, const void *data_ptr, int size);
 
 } // namespace PatchDocument

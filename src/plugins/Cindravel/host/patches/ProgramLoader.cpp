@@ -7,17 +7,14 @@
 namespace ProgramLoader
 {
 
-bool load_patch_file (const juce::File &file, DspInterface &dsp)
+bool read_patch_file (const juce::File &file, juce::var &doc)
 {
-	if (file == juce::File () || ! file.existsAsFile ())
-	{
-		return false;
-	}
-	juce::var doc;
-	if (! PatchText::read_json_file (file, doc) || ! PatchText::is_object (doc))
-	{
-		return false;
-	}
+	return file != juce::File () && file.existsAsFile () && PatchText::read_json_file (file, doc) &&
+	       PatchText::is_object (doc);
+}
+
+bool apply_patch_file (const juce::File &file, const juce::var &doc, DspInterface &dsp)
+{
 	const DspInterface::LoadScope scope (dsp);
 	if (! PatchDocument::apply_patch (dsp, doc, false) || ! scope.is_current ())
 	{
@@ -27,6 +24,12 @@ bool load_patch_file (const juce::File &file, DspInterface &dsp)
 	dsp.set_folder_name (file.getParentDirectory ().getFileName ());
 	dsp.set_patch_file (file);
 	return true;
+}
+
+bool load_patch_file (const juce::File &file, DspInterface &dsp)
+{
+	juce::var doc;
+	return read_patch_file (file, doc) && apply_patch_file (file, doc, dsp);
 }
 
 juce::File load_program (int bank, int folder, int program, DspInterface &dsp)

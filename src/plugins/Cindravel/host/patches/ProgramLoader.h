@@ -9,12 +9,20 @@ class DspInterface;
 namespace ProgramLoader
 {
 
-// Applies the patch file (as a patch: the gains and the event generator's
-// sensitivity and density stay), names the patch after the file and its
-// folder, and makes the file the bridge's patch file. false, and nothing
-// changed, when the file does not hold a JSON object; false too when a
-// newer load was asked for meanwhile (see DspInterface::LoadScope), which
-// sets the sound and its name.
+// The document of a patch file, read whole before any load is asked for:
+// only a load that will apply may overtake another (see
+// DspInterface::LoadScope). false when the file does not hold a JSON object.
+bool read_patch_file (const juce::File &file, juce::var &doc);
+
+// Applies a document that read_patch_file gave (as a patch: the gains and
+// the event generator's sensitivity and density stay), names the patch
+// after the file and its folder, and makes the file the bridge's patch file.
+// false when a newer load was asked for meanwhile, which sets the sound and
+// its name.
+bool apply_patch_file (const juce::File &file, const juce::var &doc, DspInterface &dsp);
+
+// Both of the above; false, and nothing changed, when the file does not hold
+// a JSON object.
 bool load_patch_file (const juce::File &file, DspInterface &dsp);
 
 // The patch file that the indexes select in the live tree (a negative bank
