@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace juce
 {
@@ -16,9 +17,14 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 void RecordingDsp::notify_host (int id, double val)
 {
-	if (_host_call_hook)
+	std::shared_ptr<const Hook> hook_sptr;
 	{
-		_host_call_hook ();
+		const std::lock_guard<std::mutex> guard (_hook_mutex);
+		hook_sptr = _host_call_hook_sptr;
+	}
+	if (hook_sptr != nullptr)
+	{
+		(*hook_sptr) ();
 	}
 	const std::lock_guard<std::mutex> guard (_record_mutex);
 	// The direct road queues the value just before it tells the host.
@@ -26,6 +32,33 @@ void RecordingDsp::notify_host (int id, double val)
 	const Road road = (nbr_pending > _nbr_pending) ? Road::DIRECT : Road::HOST;
 	_nbr_pending = nbr_pending;
 	_host_call_list.push_back ({ id, val, road });
+}
+
+void RecordingDsp::reached (Moment moment)
+{
+	std::shared_ptr<const MomentHook> hook_sptr;
+	{
+		const std::lock_guard<std::mutex> guard (_hook_mutex);
+		hook_sptr = _moment_hook_sptr;
+	}
+	if (hook_sptr != nullptr)
+	{
+		(*hook_sptr) (moment);
+	}
+}
+
+void RecordingDsp::set_host_call_hook (Hook hook)
+{
+	auto hook_sptr = hook ? std::make_shared<const Hook> (std::move (hook)) : nullptr;
+	const std::lock_guard<std::mutex> guard (_hook_mutex);
+	_host_call_hook_sptr = std::move (hook_sptr);
+}
+
+void RecordingDsp::set_moment_hook (MomentHook hook)
+{
+	auto hook_sptr = hook ? std::make_shared<const MomentHook> (std::move (hook)) : nullptr;
+	const std::lock_guard<std::mutex> guard (_hook_mutex);
+	_moment_hook_sptr = std::move (hook_sptr);
 }
 
 void RecordingDsp::clear_records ()

@@ -36,6 +36,10 @@ public:
 		Road road;
 	};
 
+	using Moment = DspInterface::Moment;
+	using Hook = std::function<void ()>;
+	using MomentHook = std::function<void (Moment moment)>;
+
 	void begin_gesture (int id) override { _gesture_list.push_back (id); }
 	void end_gesture (int id) override { _gesture_list.push_back (-1 - id); }
 	void notify_host (int id, double val) override;
@@ -45,18 +49,30 @@ public:
 	// Forgets what was recorded and what waits in the parameter queue.
 	void clear_records ();
 
+	// The hook runs on the calling thread at each call to notify_host,
+	// before it is recorded; the moment hook at each moment reached. Either
+	// may be swapped while other threads call it (an empty one removes it).
+	void set_host_call_hook (Hook hook);
+	void set_moment_hook (MomentHook hook);
+
 	GuiInterface *_gui_ptr = nullptr;
-	// Runs on the calling thread at each call to notify_host, before it is
-	// recorded.
-	std::function<void ()> _host_call_hook;
 	std::vector<HostCall> _host_call_list;
 	// begin_gesture (id) as id, end_gesture (id) as -1 - id.
 	std::vector<int> _gesture_list;
+
+protected:
+	void reached (Moment moment) override;
 
 private:
 	// Loads on several threads may tell the host at once.
 	std::mutex _record_mutex;
 	int _nbr_pending = 0;
+
+	// Each hook is copied under the lock and run outside it: a hook may hold
+	// its thread while another swaps it.
+	std::mutex _hook_mutex;
+	std::shared_ptr<const Hook> _host_call_hook_sptr;
+	std::shared_ptr<const MomentHook> _moment_hook_sptr;
 };
 
 // Stands in for the editor window: the GuiInterface, with the frame inside.

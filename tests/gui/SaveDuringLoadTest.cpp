@@ -40,16 +40,17 @@ public:
 	PausedLoad (RecordingDsp &dsp, const juce::File &file, int pause_at)
 	: _dsp (dsp)
 	{
-		_dsp._host_call_hook = [this, pause_at]
-		{
-			if (tl_paused_load_flag && ++_nbr_calls == pause_at)
-			{
-				std::unique_lock<std::mutex> lock (_mutex);
-				_paused_flag = true;
-				_cond.notify_all ();
-				_cond.wait (lock, [this] { return _released_flag; });
-			}
-		};
+		_dsp.set_host_call_hook (
+		    [this, pause_at]
+		    {
+			    if (tl_paused_load_flag && ++_nbr_calls == pause_at)
+			    {
+				    std::unique_lock<std::mutex> lock (_mutex);
+				    _paused_flag = true;
+				    _cond.notify_all ();
+				    _cond.wait (lock, [this] { return _released_flag; });
+			    }
+		    });
 		FileAccess::set_open_fault (
 		    [this] (const juce::File &)
 		    {
@@ -77,7 +78,7 @@ public:
 	{
 		finish ();
 		FileAccess::set_open_fault ({});
-		_dsp._host_call_hook = nullptr;
+		_dsp.set_host_call_hook (nullptr);
 	}
 
 	PausedLoad (const PausedLoad &other) = delete;
@@ -385,7 +386,7 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 	};
 	const juce::File saved_by_dialog = user ("Race/Saved.cvp");
 	const auto hold_where_asked = [] { HeldLoad::host_call (); };
-	dsp ()._host_call_hook = hold_where_asked;
+	dsp ().set_host_call_hook (hold_where_asked);
 	for (const Race race :
 	     { Race::TWO_PROGRAMS, Race::PROGRAM_BEFORE_RELOAD, Race::PROGRAM_DURING_RELOAD, Race::SAVE_DURING_PROGRAM })
 	{
@@ -461,17 +462,18 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 					// only one: at its hold_at-th value, a program load is
 					// asked for.
 					int nbr_calls = 0;
-					dsp ()._host_call_hook = [&]
-					{
-						if (juce::MessageManager::existsAndIsCurrentThread () && ++nbr_calls == hold_at)
-						{
-							const DspInterface::LoadTicket ticket = read_ticket (dsp ());
-							load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], 0);
-							wait_for_newer_load (dsp (), ticket);
-						}
-					};
+					dsp ().set_host_call_hook (
+					    [&]
+					    {
+						    if (juce::MessageManager::existsAndIsCurrentThread () && ++nbr_calls == hold_at)
+						    {
+							    const DspInterface::LoadTicket ticket = read_ticket (dsp ());
+							    load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], 0);
+							    wait_for_newer_load (dsp (), ticket);
+						    }
+					    });
 					run_save ();
-					dsp ()._host_call_hook = hold_where_asked;
+					dsp ().set_host_call_hook (hold_where_asked);
 					ASSERT_NE (load_uptr, nullptr) << where;
 					load_uptr->join ();
 					break;
@@ -509,5 +511,65 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 			}
 		}
 	}
-	dsp ()._host_call_hook = nullptr;
+	dsp ().set_host_call_hook (nullptr);
+}
+
+// The editor's refresh after a load hands every live connection to the
+// audio thread once more. A newer load on another thread whose clear lands
+// between the refresh's start and that hand-over ends whole: no connection
+// it removed comes back, and no amount it set is overwritten, in the sound,
+// the engine or what a save writes.
+TEST_F (RaceFixture, TheEditorsRefreshBringsBackNoConnectionANewerLoadRemoved)
+{
+	// C moves the cutoff from A's modulator too, by another amount.
+	const juce::File patch_c = user ("Race/C.cvp");
+	{
+		juce::var doc = juce::JSON::parse (_patch_arr[0].loadFileAsString ());
+		doc.getDynamicObject ()->setProperty ("patch_name", "C");
+		doc["settings"]["modulations"][0].getDynamicObject ()->setProperty ("amount", -0.25);
+		TempRoots::put (patch_c, juce::JSON::toString (doc));
+		ASSERT_TRUE (ProgramLoader::load_patch_file (patch_c, dsp ()));
+		_whole_map["C"] = current_sound ();
+	}
+	for (const juce::File &newer : { _patch_arr[1], patch_c })
+	{
+		const std::string where = newer.getFileName ().toStdString ();
+		ASSERT_TRUE (browser ().load_patch (_patch_arr[0])) << where;
+		bool landed_flag = false;
+		dsp ().set_moment_hook (
+		    [&] (RecordingDsp::Moment moment)
+		    {
+			    if (moment == RecordingDsp::Moment::CONNECTIONS_RESENT && ! landed_flag &&
+			        juce::MessageManager::existsAndIsCurrentThread ())
+			    {
+				    landed_flag = true;
+				    HeldLoad load (dsp (), newer, 0);
+				    load.join ();
+			    }
+		    });
+		// A load of A again, whose refresh meets the newer load.
+		ASSERT_TRUE (browser ().load_patch (_patch_arr[0])) << where;
+		dsp ().set_moment_hook (nullptr);
+		pump_messages ();
+		ASSERT_TRUE (landed_flag) << where;
+
+		const juce::var sound = current_sound ();
+		EXPECT_EQ (sound["patch_name"].toString (), newer.getFileNameWithoutExtension ()) << where;
+		expect_whole (sound, where);
+		const juce::var mod_arr = _whole_map[newer.getFileNameWithoutExtension ()]["settings"]["modulations"];
+		const auto live_list = dsp ().use_modulation_connection_set ();
+		dsp ().drain_modulation_queue ();
+		const auto &engine_set = dsp ().use_engine ().use_modulation_set ();
+		if (int (live_list.size ()) != mod_arr.size () || engine_set.size () != mod_arr.size ())
+		{
+			ADD_FAILURE () << where << ": " << live_list.size () << " live and " << engine_set.size ()
+			               << " engine connections";
+			continue;
+		}
+		for (int k = 0; k < mod_arr.size (); ++k)
+		{
+			EXPECT_EQ (live_list[std::size_t (k)].amount, double (mod_arr[k]["amount"])) << where;
+			EXPECT_EQ (engine_set.begin ()[k].amount, double (mod_arr[k]["amount"])) << where;
+		}
+	}
 }

@@ -608,6 +608,12 @@ void DspInterface::clear_macro_connections ()
 	_macro_store.clear (make_macro_removed_fnc ());
 }
 
+void DspInterface::requeue_modulation_connections ()
+{
+	reached (Moment::CONNECTIONS_RESENT);
+	_mod_store.requeue_live ();
+}
+
 void DspInterface::drain_macro_queue () noexcept
 {
 	_macro_store.drain ([this] (const MacroChange &chg) { _engine.apply_macro_change (chg); });

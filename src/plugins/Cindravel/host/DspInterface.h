@@ -241,6 +241,10 @@ public:
 		return _mod_store.list_from (src_id);
 	}
 	std::vector<MacroConnection> get_macro_connections_from (int src_id) { return _macro_store.list_from (src_id); }
+	// Hands every live modulation connection to the audio thread once more,
+	// as it stands (the editor's refresh after a load), in one step that no
+	// load on another thread splits. Any thread but the audio thread.
+	void requeue_modulation_connections ();
 	int count_modulation_connections_to (int dst_id) { return _mod_store.count_to (dst_id); }
 	int count_macro_connections_to (int dst_id) { return _macro_store.count_to (dst_id); }
 	std::vector<ModulationConnection> use_modulation_connection_set () { return _mod_store.list_all (); }
@@ -367,6 +371,16 @@ public:
 	}
 
 protected:
+	// Moments at which tests hold the calling thread, standing in for the
+	// scheduler (a thread that is off the processor there). Nothing happens
+	// here otherwise.
+	enum class Moment
+	{
+		LOAD_ASKED,        // a load has its ticket and waits for the one under way
+		CONNECTIONS_RESENT // the live connections are about to be handed over again
+	};
+	virtual void reached (Moment moment) { juce::ignoreUnused (moment); }
+
 	// The processor stops the host worker (finishing the settings work it
 	// holds), releases the MIDI manager, then the keyboard state, before the
 	// rest goes. A derived class calls it first in its destructor: the

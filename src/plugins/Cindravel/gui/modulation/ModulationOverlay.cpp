@@ -143,6 +143,10 @@ void ModulationOverlay::refresh_from_dsp ()
 		return;
 	}
 	DspInterface &dsp = gui_ptr->use_dsp_interface ();
+	// Every connection is handed to the audio thread once more with its own
+	// amount, as the bridge holds it: a load on another thread may clear and
+	// set them meanwhile, and a copy set back would undo that.
+	dsp.requeue_modulation_connections ();
 	for (auto &node : _meter_map)
 	{
 		const bool active_flag = (dsp.count_modulation_connections_to (node.first) > 0);
@@ -150,12 +154,6 @@ void ModulationOverlay::refresh_from_dsp ()
 		{
 			meter_uptr->set_active (active_flag);
 		}
-	}
-	// Every connection is handed to the audio thread once more with its own
-	// amount.
-	for (const ModulationConnection &cnx : dsp.use_modulation_connection_set ())
-	{
-		set_modulation (cnx.src_id, cnx.dst_id, cnx.amount);
 	}
 	layout_meters ();
 }

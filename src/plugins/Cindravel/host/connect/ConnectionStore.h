@@ -111,6 +111,19 @@ public:
 		}
 	}
 
+	// Hands every live connection to the audio thread once more, as the
+	// store holds it, in one step: a change on another thread (a load's
+	// clear) comes wholly before or after, so nothing it removed comes back
+	// and no amount it set is overwritten.
+	void requeue_live ()
+	{
+		nuk::sys::CritSec cs (_mutex, true);
+		for (Record *rec_ptr : _live_set)
+		{
+			enqueue_change (*rec_ptr, rec_ptr->amount, K::read_extra (*rec_ptr));
+		}
+	}
+
 	void refill_pool ()
 	{
 		nuk::sys::CritSec cs (_mutex, true);
@@ -221,7 +234,14 @@ private:
 		// before the audio thread has caught up writes the new amount.
 		rec.amount = amount;
 		K::write_extra (rec, extra);
+		enqueue_change (rec, amount, extra);
 
+		return ret;
+	}
+
+	// Under the lock.
+	void enqueue_change (const Record &rec, double amount, const Extra &extra)
+	{
 		Change chg;
 		chg.cnx_ptr = &rec;
 		chg.src_id = rec.src_id;
@@ -229,8 +249,6 @@ private:
 		chg.amount = amount;
 		K::write_extra (chg, extra);
 		_queue.enqueue (_token, chg);
-
-		return ret;
 	}
 
 	template <class P>
