@@ -58,21 +58,21 @@ TEST_F (DspInterfaceValue, EditorChangeUpTo14IsQueuedOnceThroughTheHost)
 	EXPECT_EQ (nbr_events (), 1);
 }
 
-TEST_F (DspInterfaceValue, EditorChangeAbove14IsQueuedTwice)
+// The editor's value and the host loop's both mark the id: the module gets
+// the value the parameter holds last, in the host's precision, once.
+TEST_F (DspInterfaceValue, EditorChangeAbove14ReachesTheModuleInTheHostsPrecision)
 {
 	const int id = ParamIds::mod_id (0, 7); // "Mod 1 Smoothing", 0 ... 1
 	const double v = 1.0 / 3.0;
 	_dsp.set_param_from_gui (id, v);
 	EXPECT_EQ (value (id), double (float (v))); // stored again by the host loop
+	EXPECT_EQ (_dsp.get_nbr_pending_params (), 1);
 
 	_dsp.drain_param_queue ();
 	const auto evt_list = mod_events ();
-	ASSERT_EQ (evt_list.size (), 2u);
-	for (const auto &evt : evt_list)
-	{
-		EXPECT_EQ (evt.index, id - ParamIds::_mod_beg);
-		EXPECT_FLOAT_EQ (evt.val, float (v));
-	}
+	ASSERT_EQ (evt_list.size (), 1u);
+	EXPECT_EQ (evt_list[0].index, id - ParamIds::_mod_beg);
+	EXPECT_FLOAT_EQ (evt_list[0].val, float (v));
 }
 
 TEST_F (DspInterfaceValue, DrainPostsEachIdToItsModuleAndNothingFrom607Up)
@@ -212,11 +212,18 @@ TEST_F (DspInterfaceValue, HostTempoThatIsNotAFinitePositiveNumberChangesNothing
 	}
 }
 
-TEST_F (DspInterfaceValue, ChangesMadeOnTheAudioThreadReachTheEngineWithoutTheQueue)
+TEST_F (DspInterfaceValue, ChangesMadeOnTheAudioThreadReachTheEngineAtOnce)
 {
-	// Queued from another thread first: it must not overtake the later one.
+	// Left by another thread first: the audio thread takes it with its own,
+	// and the later value is the one the module keeps.
 	const int id = ParamIds::mod_id (0, 7);
-	std::thread other ([this, id] { _dsp.set_param_silently (id, 0.25); });
+	const int other_id = ParamIds::mod_id (0, 8);
+	std::thread other (
+	    [this, id, other_id]
+	    {
+		    _dsp.set_param_silently (id, 0.25);
+		    _dsp.set_param_silently (other_id, 0.5);
+	    });
 	other.join ();
 
 	_dsp.mark_audio_thread ();
@@ -225,8 +232,10 @@ TEST_F (DspInterfaceValue, ChangesMadeOnTheAudioThreadReachTheEngineWithoutTheQu
 
 	const auto evt_list = mod_events ();
 	ASSERT_EQ (evt_list.size (), 2u);
-	EXPECT_FLOAT_EQ (evt_list[0].val, 0.25f);
-	EXPECT_FLOAT_EQ (evt_list[1].val, 0.75f);
+	EXPECT_EQ (evt_list[0].index, id - ParamIds::_mod_beg);
+	EXPECT_FLOAT_EQ (evt_list[0].val, 0.75f);
+	EXPECT_EQ (evt_list[1].index, other_id - ParamIds::_mod_beg);
+	EXPECT_FLOAT_EQ (evt_list[1].val, nrm (other_id, 0.5));
 
 	_dsp.use_engine ().clear_event_lists ();
 	_dsp.drain_param_queue ();

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace
 {
@@ -49,7 +48,6 @@ DspInterface::DspInterface ()
 : _mod_store (_mod_queue_capacity)
 , _macro_store (_macro_queue_capacity)
 , _engine ()
-, _param_queue (_param_queue_capacity)
 {
 	_value_map = _engine.use_value_map ();
 	for (const auto &node : _engine.use_param_map ())
@@ -90,8 +88,8 @@ void DspInterface::host_value_changed (int id, double val)
 	{
 		return;
 	}
-	queue (id, val);
 	store (id, val);
+	hand_over (id);
 	show (id, val);
 	mark (id, val);
 }
@@ -102,8 +100,8 @@ void DspInterface::host_value_changed_basic (int id, double val)
 	{
 		return;
 	}
-	queue (id, val);
 	store (id, val);
+	hand_over (id);
 	show (id, val);
 }
 
@@ -113,8 +111,8 @@ void DspInterface::set_param_from_gui (int id, double val)
 	{
 		return;
 	}
-	queue (id, val);
 	store (id, val);
+	hand_over (id);
 	notify_host (id, val);
 	mark (id, val);
 }
@@ -136,8 +134,8 @@ void DspInterface::set_param_silently (int id, double val)
 	{
 		return;
 	}
-	queue (id, val);
 	store (id, val);
+	hand_over (id);
 }
 
 void DspInterface::note_host_told (int id, double val) noexcept
@@ -169,8 +167,8 @@ void DspInterface::midi_value_changed (int id, double val)
 		const float nrm = to_nrm (val);
 		const double cur = val_ptr->get_val ();
 		const double host_nat = (to_nrm (cur) == nrm) ? cur : desc_ptr->conv_nrm_to_nat (double (nrm));
-		queue (id, host_nat);
 		store (id, host_nat);
+		hand_over (id);
 		_editor_mailbox.post_value (id, host_nat, EditorMailbox::Action_SHOW);
 		mark (id, host_nat);
 		// The value of the move, not the one at the worker's turn: a host
@@ -206,8 +204,8 @@ void DspInterface::set_host_tempo (double bpm) noexcept
 	{
 		return;
 	}
-	queue (ParamIds::_tempo, bpm);
 	store (ParamIds::_tempo, bpm);
+	hand_over (ParamIds::_tempo);
 	mark (ParamIds::_tempo, bpm);
 	for (const int beat_id : _synced_beat_id_list)
 	{
@@ -232,35 +230,14 @@ bool DspInterface::is_audio_thread () const noexcept
 
 void DspInterface::drain_param_queue () noexcept
 {
-	constexpr std::size_t chunk = 64;
-	ParamChange chg_arr[chunk];
-	std::size_t nbr = 0;
-	while ((nbr = _param_queue.try_dequeue_bulk (chg_arr, chunk)) > 0)
-	{
-		for (std::size_t i = 0; i < nbr; ++i)
-		{
-			apply_param_change (chg_arr[i].id, chg_arr[i].val);
-		}
-	}
-}
-
-void DspInterface::discard_param_queue (const std::function<bool (int id)> &keep_fnc)
-{
-	constexpr std::size_t chunk = 64;
-	ParamChange chg_arr[chunk];
-	std::vector<ParamChange> kept_list;
-	for (std::size_t nbr = 0; (nbr = _param_queue.try_dequeue_bulk (chg_arr, chunk)) > 0;)
-	{
-		if (keep_fnc)
-		{
-			std::copy_if (chg_arr, chg_arr + nbr, std::back_inserter (kept_list),
-			              [&keep_fnc] (const ParamChange &chg) { return keep_fnc (chg.id); });
-		}
-	}
-	for (const ParamChange &chg : kept_list)
-	{
-		_param_queue.enqueue (chg);
-	}
+	_value_hand_over.take (
+	    [this] (int id)
+	    {
+		    if (const cr::Value *val_ptr = _engine.find_value (id))
+		    {
+			    apply_param_change (id, val_ptr->get_val ());
+		    }
+	    });
 }
 
 void DspInterface::process_block (juce::AudioBuffer<float> &buf, const juce::MidiBuffer &midi, int nbr_chn,
@@ -336,26 +313,21 @@ void DspInterface::follow_transport (juce::AudioPlayHead *head_ptr)
 	}
 }
 
-void DspInterface::queue (int id, double val)
-{
-	if (is_audio_thread ())
-	{
-		// Older changes from other threads go first, as the drain would
-		// have applied them.
-		drain_param_queue ();
-		apply_param_change (id, val);
-	}
-	else
-	{
-		_param_queue.enqueue (ParamChange{ id, val });
-	}
-}
-
 void DspInterface::store (int id, double val) noexcept
 {
 	if (cr::Value *val_ptr = _engine.find_value (id))
 	{
 		val_ptr->set_val (val);
+	}
+}
+
+void DspInterface::hand_over (int id) noexcept
+{
+	_value_hand_over.mark (id);
+	// The audio thread takes it at once, with what other threads left.
+	if (is_audio_thread ())
+	{
+		drain_param_queue ();
 	}
 }
 

@@ -5,6 +5,7 @@
 #include "host/HostEcho.h"
 #include "host/HostWorker.h"
 #include "host/MidiManager.h"
+#include "host/ValueHandOver.h"
 #include "host/connect/ConnectionKinds.h"
 #include "host/connect/ConnectionStore.h"
 
@@ -15,8 +16,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
-
-#include <concurrentqueue/concurrentqueue.h>
 
 #include <atomic>
 #include <cstdint>
@@ -43,10 +42,12 @@ class AudioProcessor;
 // the engine.
 //
 // A value change is stored at once in the engine value (the editor and the
-// patch writer read it there) and queued for the audio thread, which hands
-// it to the owning module at the start of its next block. Changes made on
-// the audio thread itself skip the queue: it would allocate a producer for
-// that thread. Connection changes go through the two connection stores.
+// patch writer read it there) and its id marked for the audio thread, which
+// hands the value the parameter then holds to the owning module at the start
+// of its next block (ValueHandOver): the engine ends on the newest value,
+// whichever threads moved it. Changes made on the audio thread itself reach
+// the module at once. Connection changes go through the two connection
+// stores.
 //
 // The audio thread is the one that last called mark_audio_thread (); the
 // processor marks it at the start of every block. What the audio thread must
@@ -68,7 +69,6 @@ public:
 
 	// Changes that may wait in each queue without it growing: a whole patch,
 	// cleared and loaded again.
-	static constexpr int _param_queue_capacity = 4096;
 	static constexpr int _mod_queue_capacity = 2 * PluginModule::_max_nbr_mod_cnx + 256;
 	static constexpr int _macro_queue_capacity = 2 * PluginModule::_max_nbr_macro_cnx + 256;
 
@@ -178,11 +178,11 @@ public:
 
 	// The audio road of one host block, audio thread. It marks the calling
 	// thread as the audio thread, follows the host's tempo and transport
-	// (head_ptr may be nullptr), drains the three queues, hands the block's
-	// MIDI to the MIDI manager, then runs the engine's block road with each
-	// sub-block's MIDI. Subnormals are flushed to zero meanwhile. nbr_chn:
-	// the channels the engine works on (at most the buffer's). Nothing
-	// happens while the engine has no parameters.
+	// (head_ptr may be nullptr), takes the values and the connection changes
+	// left for it, hands the block's MIDI to the MIDI manager, then runs the
+	// engine's block road with each sub-block's MIDI. Subnormals are flushed
+	// to zero meanwhile. nbr_chn: the channels the engine works on (at most
+	// the buffer's). Nothing happens while the engine has no parameters.
 	void process_block (juce::AudioBuffer<float> &buf, const juce::MidiBuffer &midi, int nbr_chn,
 	                    juce::AudioPlayHead *head_ptr);
 
@@ -191,6 +191,8 @@ public:
 	void process_block_bypassed (const juce::MidiBuffer &midi, int nbr_spl, juce::AudioPlayHead *head_ptr);
 
 	// Audio thread, once per host block, in this order (process_block does).
+	// drain_param_queue hands each value marked since to its module, as the
+	// parameter holds it now.
 	void drain_param_queue () noexcept;
 	void drain_macro_queue () noexcept;
 	void drain_modulation_queue () noexcept;
@@ -199,14 +201,14 @@ public:
 	void tick_values () noexcept { _engine.process_values (); }
 	void apply_macros () noexcept { _engine.apply_macros (); }
 
-	// The thread that loads a patch drops what still waits for the audio
-	// thread, just before it sets the patch values. With keep_fnc, the
-	// changes of the ids it keeps stay, in their order. Not the audio
-	// thread.
-	void discard_param_queue (const std::function<bool (int id)> &keep_fnc = nullptr);
+	// Forgets which values wait for the audio thread, whose modules keep the
+	// values they have. For tests that count what a change hands over: a
+	// load never calls it, as the engine would then keep older values than
+	// the parameters hold. Not the audio thread.
+	void discard_param_queue () noexcept { _value_hand_over.forget (); }
 
-	// About how many value changes wait for the audio thread.
-	int get_nbr_pending_params () const noexcept { return int (_param_queue.size_approx ()); }
+	// How many values wait for the audio thread.
+	int get_nbr_pending_params () const noexcept { return _value_hand_over.count (); }
 
 	// Connections. Any thread but the audio thread (a MIDI program change's
 	// patch loads on the host worker). Sources and destinations that the
@@ -393,17 +395,13 @@ protected:
 	}
 
 private:
-	struct ParamChange
-	{
-		int id = -1;
-		double val = 0;
-	};
-
 	// HostWorker::Handler
 	void handle_request (const HostWorker::Request &req) override;
 
-	void queue (int id, double val);
+	// A value is stored, then handed over: the audio thread takes what the
+	// parameter holds once it finds the mark.
 	void store (int id, double val) noexcept;
+	void hand_over (int id) noexcept;
 	void show (int id, double val);
 	void mark (int id, double val);
 	void mark_modified (bool flag);
@@ -437,7 +435,7 @@ private:
 	ValueMap _value_map;
 	std::vector<int> _synced_beat_id_list; // category-4 ids, ascending
 
-	moodycamel::ConcurrentQueue<ParamChange> _param_queue;
+	ValueHandOver _value_hand_over;
 
 	EditorMailbox _editor_mailbox;
 	HostEcho _host_echo;

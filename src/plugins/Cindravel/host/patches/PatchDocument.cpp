@@ -103,23 +103,11 @@ bool is_in_set (int id, const ParamDescInterface &desc, ValueSet set)
 }
 
 // The values of the set, in ascending id; with check_flag, only while no
-// newer load has been asked for. Changes still on their way to the audio
-// thread for the values of the set are dropped first; those of the others
-// go on, as this load does not set them again.
+// newer load has been asked for. Nothing that waits for the audio thread is
+// dropped: it takes what each parameter holds when it comes to it.
 void load_patch_values (DspInterface &dsp, const PatchContent &content, ValueSet set, bool check_flag)
 {
 	const auto &param_map = dsp.use_engine ().use_param_map ();
-	const auto find_desc = [&param_map] (int id) -> const ParamRecord *
-	{
-		const auto rec_it = param_map.find (id);
-		return (rec_it == param_map.end () || rec_it->second.desc_ptr == nullptr) ? nullptr : &rec_it->second;
-	};
-	dsp.discard_param_queue (
-	    [&] (int id)
-	    {
-		    const ParamRecord *rec_ptr = find_desc (id);
-		    return rec_ptr == nullptr || ! is_in_set (id, *rec_ptr->desc_ptr, set);
-	    });
 	for (const auto &node : dsp.use_value_map ())
 	{
 		if (check_flag && ! dsp.is_load_current ())
@@ -127,8 +115,9 @@ void load_patch_values (DspInterface &dsp, const PatchContent &content, ValueSet
 			return;
 		}
 		const int id = node.first;
-		const ParamRecord *rec_ptr = find_desc (id);
-		if (rec_ptr == nullptr || ! is_in_set (id, *rec_ptr->desc_ptr, set))
+		const auto rec_it = param_map.find (id);
+		const ParamRecord *rec_ptr = (rec_it != param_map.end ()) ? &rec_it->second : nullptr;
+		if (rec_ptr == nullptr || rec_ptr->desc_ptr == nullptr || ! is_in_set (id, *rec_ptr->desc_ptr, set))
 		{
 			continue;
 		}
