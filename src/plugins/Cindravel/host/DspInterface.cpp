@@ -713,9 +713,10 @@ DspInterface::LoadScope::LoadScope (DspInterface &dsp, LoadTicket since)
 		begin (since + 1);
 		return;
 	}
-	// Newer loads were asked for: this one has nothing to do.
+	// Newer loads were asked for: this one has nothing to do, and no ticket
+	// (tickets start at 1).
 	tl_loading_ptr = &dsp;
-	tl_load_ticket = since;
+	tl_load_ticket = 0;
 }
 
 void DspInterface::LoadScope::begin (LoadTicket ticket)
@@ -733,6 +734,7 @@ void DspInterface::LoadScope::begin (LoadTicket ticket)
 	_taken_flag = true;
 	tl_loading_ptr = &_dsp;
 	tl_load_ticket = ticket;
+	_dsp.reached (Moment::LOAD_ASKED);
 	// An older load on another thread gives up at its next step.
 	_apply_lock = std::unique_lock<std::mutex> (_dsp._apply_mutex);
 }
@@ -761,6 +763,25 @@ DspInterface::LoadScope::~LoadScope ()
 bool DspInterface::is_load_current () const noexcept
 {
 	return tl_loading_ptr != this || tl_load_ticket == _load_ticket.load ();
+}
+
+bool DspInterface::claim_host_state () noexcept
+{
+	if (tl_loading_ptr != this)
+	{
+		return true; // no load to take turns with
+	}
+	if (tl_load_ticket == 0)
+	{
+		return false;
+	}
+	// Only the holder of the apply mutex gets here with a ticket.
+	if (tl_load_ticket < _host_state_ticket.load (std::memory_order_relaxed))
+	{
+		return false;
+	}
+	_host_state_ticket.store (tl_load_ticket, std::memory_order_relaxed);
+	return true;
 }
 
 bool DspInterface::is_loading_here () const noexcept

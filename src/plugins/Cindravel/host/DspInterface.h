@@ -310,6 +310,14 @@ public:
 	// one (see LoadScope); true outside a load.
 	bool is_load_current () const noexcept;
 
+	// A host state's load, before it sets what only a state sets (the gains,
+	// the event generator's sensitivity and density, bypass), overtaken or
+	// not: true when no newer state has set them, and from then on no older
+	// one does. Loads waiting for the one under way take their turn in no
+	// set order, so an older state may come after a newer one. true outside
+	// a load.
+	bool claim_host_state () noexcept;
+
 	// Patches (format in PatchDocument.h). build_patch gives the document of
 	// the current sound, whole, with the author and info texts (the metadata
 	// takes them when the saved file is loaded), and the ticket of the read.
@@ -444,6 +452,9 @@ private:
 	// load at a time apply its sound.
 	std::atomic<LoadTicket> _load_ticket{ 0 };
 	std::mutex _apply_mutex;
+	// The newest state that set what only a state sets; changed under the
+	// apply mutex.
+	std::atomic<LoadTicket> _host_state_ticket{ 0 };
 
 	// Loads under way (LoadScope), and a count that moves at each one's start
 	// and end, so that a state read can tell it met none. The sound and its

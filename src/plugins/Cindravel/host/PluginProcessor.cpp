@@ -146,10 +146,13 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 		             PatchDocument::apply_patch (*this, root, true);
 		             // Bypass belongs to the state alone, like the values only a
 		             // state sets: it holds even when a newer load overtook the
-		             // state, which sets it again only if it is a state too. An
-		             // older state, without the key, restores unbypassed.
-		             const juce::var bypass = root[_bypass_state_key];
-		             *_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
+		             // state, unless a newer state set it first. An older state,
+		             // without the key, restores unbypassed.
+		             if (claim_host_state ())
+		             {
+			             const juce::var bypass = root[_bypass_state_key];
+			             *_bypass_ptr = bypass.isBool () ? bool (bypass) : false;
+		             }
 	             });
 }
 

@@ -203,20 +203,21 @@ bool apply_patch (DspInterface &dsp, const juce::var &doc, bool full)
 	{
 		return false;
 	}
+	// What only a host state sets ends as if the loads had run one after
+	// the other: a newer patch leaves it, and a newer state that took its
+	// turn first has set it already.
+	const bool host_state_flag = full && dsp.claim_host_state ();
 	// An overtaken step leaves the rest to the newer load, which clears and
 	// sets everything itself.
 	if (dsp.is_load_current ())
 	{
 		load_macros (dsp, content);
 		load_modulations (dsp, content);
-		load_patch_values (dsp, content, full ? ValueSet::STATE : ValueSet::PATCH, true);
+		load_patch_values (dsp, content, host_state_flag ? ValueSet::STATE : ValueSet::PATCH, true);
 	}
 	if (! dsp.is_load_current ())
 	{
-		// What only a host state sets stays as if the two loads had run
-		// one after the other: a newer patch leaves it, a newer state sets
-		// it again.
-		if (full)
+		if (host_state_flag)
 		{
 			load_patch_values (dsp, content, ValueSet::HOST_STATE, false);
 		}
