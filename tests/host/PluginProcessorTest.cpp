@@ -288,9 +288,10 @@ TEST_F (PluginProcessorFixture, OnlyAnOldLoadsValueTheEditControllerHandsBackIsN
 
 	enum class Road
 	{
-		CONTROLLER,   // the edit controller, off the audio thread
-		BLOCK,        // with a host block, on the audio thread
-		OTHER_THREAD, // another thread, no edit controller (VST2)
+		CONTROLLER,                 // the edit controller, off the audio thread
+		CONTROLLER_ON_AUDIO_THREAD, // the edit controller, on the thread of the blocks
+		BLOCK,                      // with a host block, on the audio thread
+		OTHER_THREAD,               // another thread, no edit controller (VST2)
 	};
 	const struct
 	{
@@ -304,6 +305,8 @@ TEST_F (PluginProcessorFixture, OnlyAnOldLoadsValueTheEditControllerHandsBackIsN
 		{ "A's value through the edit controller", nrm_a, Road::CONTROLLER, 0, false, 300 },
 		{ "A's value through the edit controller, 900 ms later", nrm_a, Road::CONTROLLER, 900, false, 300 },
 		{ "A's value through the edit controller, 5 s later", nrm_a, Road::CONTROLLER, 5000, false, 200 },
+		{ "A's value through the edit controller on the audio thread", nrm_a, Road::CONTROLLER_ON_AUDIO_THREAD, 0,
+		  false, 300 },
 		{ "A's value with a block", nrm_a, Road::BLOCK, 0, false, 200 },
 		{ "A's value from another thread", nrm_a, Road::OTHER_THREAD, 0, false, 200 },
 		{ "B's value through the edit controller, after an edit", nrm_b, Road::CONTROLLER, 0, true, 300 },
@@ -327,11 +330,17 @@ TEST_F (PluginProcessorFixture, OnlyAnOldLoadsValueTheEditControllerHandsBackIsN
 			std::thread (
 			    [&]
 			    {
-				    const EditControllerLink::ControllerRoad road;
+				    const EditControllerLink::ControllerRoad road (&proc);
 				    cutoff_ptr->setValue (c.nrm);
 			    })
 			    .join ();
 			break;
+		case Road::CONTROLLER_ON_AUDIO_THREAD:
+		{
+			const EditControllerLink::ControllerRoad road (&proc);
+			cutoff_ptr->setValue (c.nrm);
+			break;
+		}
 		case Road::BLOCK:
 			cutoff_ptr->setValue (c.nrm);
 			run (proc, buf);

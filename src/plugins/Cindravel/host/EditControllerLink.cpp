@@ -1,23 +1,17 @@
 #include "host/EditControllerLink.h"
 
-namespace
+EditControllerLink::ControllerRoad::ControllerRoad (EditControllerLink *link_ptr) noexcept
 {
-
-thread_local int tl_controller_road_depth = 0;
-
-} // namespace
-
-EditControllerLink::ControllerRoad::ControllerRoad () noexcept
-{
-	++tl_controller_road_depth;
+	if (link_ptr != nullptr && link_ptr->enter_controller_road ())
+	{
+		_link_ptr = link_ptr;
+	}
 }
 
 EditControllerLink::ControllerRoad::~ControllerRoad ()
 {
-	--tl_controller_road_depth;
-}
-
-bool EditControllerLink::is_controller_road () noexcept
-{
-	return tl_controller_road_depth > 0;
+	if (_link_ptr != nullptr)
+	{
+		_link_ptr->leave_controller_road ();
+	}
 }

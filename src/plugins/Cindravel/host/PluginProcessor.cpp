@@ -96,6 +96,8 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout &layouts) const
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float> &buf, juce::MidiBuffer &midi)
 {
+	// A bypassed block's thread too: a host may hand values over on it.
+	mark_audio_thread ();
 	if (_bypass_ptr->get ())
 	{
 		return;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <thread>
 
 // The audio processor of one plug-in instance: one host parameter per engine
 // value plus "bypass", the host state as the patch document, and the audio
@@ -84,16 +85,13 @@ public:
 	void value_changed (int id, double val) override;
 	bool is_late_host_value (int id, float nrm) const noexcept override
 	{
-		// The road is a thread's own variable, which a module loaded late
-		// may allocate at a thread's first look: the audio thread, whose
-		// values come with a block, never looks. The echo test goes first
-		// as it rarely holds.
-		return is_host_echo (id, nrm) && ! is_audio_thread () && EditControllerLink::is_controller_road ();
+		return is_controller_road () && is_host_echo (id, nrm);
 	}
 
 	// EditControllerLink
 	void edit_controller_attached () override { _host_gate.open (); }
 	void edit_controller_terminating () override { _host_gate.close (); }
+	void audio_block_begins () noexcept override { mark_audio_thread (); }
 	// The host hears nothing more from the plug-in's own threads.
 	bool is_host_gate_closed () const noexcept { return _host_gate.is_closed (); }
 
@@ -114,7 +112,26 @@ public:
 	// The host state's member for the bypass switch (a boolean).
 	static constexpr const char *_bypass_state_key = "bypass";
 
+protected:
+	// EditControllerLink. The road is the instance's, not a thread-local
+	// one (which a module loaded late may allocate at a thread's first
+	// look): every thread knows it, the audio thread too, which a host may
+	// share with its edit controller. One thread at a time holds it; the
+	// rare value the controller hands over on a second thread at once
+	// counts as an edit.
+	bool enter_controller_road () noexcept override
+	{
+		std::thread::id none;
+		return _controller_road_thread.compare_exchange_strong (none, std::this_thread::get_id ());
+	}
+	void leave_controller_road () noexcept override { _controller_road_thread.store (std::thread::id ()); }
+
 private:
+	bool is_controller_road () const noexcept
+	{
+		return _controller_road_thread.load (std::memory_order_relaxed) == std::this_thread::get_id ();
+	}
+
 	// Tells the host, on the message thread a moment after the call that
 	// asked has returned, that the current program is not the one it asked
 	// for. A VST3 controller stores the index it asked for only after the
@@ -168,6 +185,9 @@ private:
 
 	HostCallGate _host_gate;
 	ProgramNotice _program_notice{ *this, _host_gate };
+
+	// The thread on the edit controller's road (ControllerRoad), if any.
+	std::atomic<std::thread::id> _controller_road_thread{};
 
 	JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
