@@ -12,12 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -883,4 +888,530 @@ TEST_F (PluginProcessorFixture, NegativePlayPositionCountsAsItsMagnitude)
 	const auto neg = render_at (-123456);
 	EXPECT_TRUE (same (neg, render_at (123456)));
 	EXPECT_FALSE (same (neg, render_at (0))) << "the position does not show in the output";
+}
+
+namespace
+{
+
+// A thread of the host's that stays alive until it goes and runs what it is
+// given, one call at a time, each before run returns.
+class HostThread
+{
+public:
+	HostThread ()
+	: _thread ([this] { loop (); })
+	{
+	}
+	~HostThread ()
+	{
+		{
+			const std::lock_guard<std::mutex> guard (_mutex);
+			_quit_flag = true;
+		}
+		_cond.notify_all ();
+		_thread.join ();
+	}
+	HostThread (const HostThread &other) = delete;
+	HostThread &operator= (const HostThread &other) = delete;
+
+	void run (std::function<void ()> fnc)
+	{
+		std::unique_lock<std::mutex> lock (_mutex);
+		_fnc = std::move (fnc);
+		_cond.notify_all ();
+		_cond.wait (lock, [this] { return _fnc == nullptr; });
+	}
+
+private:
+	void loop ()
+	{
+		std::unique_lock<std::mutex> lock (_mutex);
+		for (;;)
+		{
+			_cond.wait (lock, [this] { return _fnc != nullptr || _quit_flag; });
+			if (_fnc == nullptr)
+			{
+				return;
+			}
+			_fnc ();
+			_fnc = nullptr;
+			_cond.notify_all ();
+		}
+	}
+
+	std::mutex _mutex;
+	std::condition_variable _cond;
+	std::function<void ()> _fnc;
+	bool _quit_flag = false;
+	std::thread _thread;
+};
+
+// Set on a thread whose loads the processor below holds once they are
+// asked for, before they wait for the load under way: the scheduler may
+// keep such a thread off the processor there.
+thread_local bool tl_hold_asked_load_flag = false;
+
+class AskedLoadHoldingProcessor : public PluginProcessor
+{
+public:
+	void wait_until_held ()
+	{
+		std::unique_lock<std::mutex> lock (_mutex);
+		_cond.wait (lock, [this] { return _held_flag; });
+	}
+	void release ()
+	{
+		{
+			const std::lock_guard<std::mutex> guard (_mutex);
+			_released_flag = true;
+		}
+		_cond.notify_all ();
+	}
+
+protected:
+	void reached (Moment moment) override
+	{
+		if (moment == Moment::LOAD_ASKED && tl_hold_asked_load_flag)
+		{
+			std::unique_lock<std::mutex> lock (_mutex);
+			_held_flag = true;
+			_cond.notify_all ();
+			_cond.wait (lock, [this] { return _released_flag; });
+		}
+	}
+
+private:
+	std::mutex _mutex;
+	std::condition_variable _cond;
+	bool _held_flag = false;
+	bool _released_flag = false;
+};
+
+// A host state: a cutoff, an output gain (a value only a state sets) and
+// bypass of its own.
+juce::String make_state (const juce::String &base, double cutoff, double gain, bool bypass)
+{
+	juce::var doc = juce::JSON::parse (make_patch (base, cutoff));
+	doc.getDynamicObject ()->setProperty (PluginProcessor::_bypass_state_key, bypass);
+	doc["settings"].getDynamicObject ()->setProperty ("2", gain);
+	return juce::JSON::toString (doc);
+}
+
+} // namespace
+
+// Two host states wait for a program load under way, and the older one's
+// thread is off the processor when the load lets go, so the newer state
+// applies first. The older one, overtaken, then changes nothing: the newer
+// state stays whole, with its bypass and the values only a state sets.
+TEST_F (PluginProcessorFixture, AnOlderStateNeverWritesOverANewerOne)
+{
+	put_user_patch ("f", "A", 200);
+	put_user_patch ("f", "B", 300);
+	const juce::String older = make_state (_base, 1000, 0.25, true);
+	const juce::String newer = make_state (_base, 2000, 0.75, false);
+
+	AskedLoadHoldingProcessor proc;
+	fake_time += 1000;
+	proc.setCurrentProgram (0);
+	HeldEditController controller (proc);
+	std::thread program_thread ([&] { proc.setCurrentProgram (1); });
+	controller.wait_until_held ();
+	std::thread older_thread (
+	    [&]
+	    {
+		    tl_hold_asked_load_flag = true;
+		    set_state_text (proc, older);
+	    });
+	proc.wait_until_held ();
+	overlap_loads (proc, controller, [&] { set_state_text (proc, newer); });
+	program_thread.join ();
+	proc.release ();
+	older_thread.join ();
+
+	PluginProcessor alone;
+	set_state_text (alone, newer);
+	const juce::var state = state_of (proc);
+	EXPECT_NEAR (double (state["settings"]["4"]), 2000, 0.01);
+	EXPECT_NEAR (double (state["settings"]["2"]), 0.75, 1e-6);
+	EXPECT_FALSE (bool (state[PluginProcessor::_bypass_state_key]));
+	EXPECT_TRUE (juce::JSON::toString (state) == juce::JSON::toString (state_of (alone)))
+	    << "not the newer state whole";
+}
+
+// The engine plays the value its parameter holds, whichever host threads
+// moved it last and whatever load came between: two threads, each alive
+// until the next block, move one value; or one thread moves it before and
+// after a program load.
+TEST_F (PluginProcessorFixture, TheEnginePlaysTheNewestValueOfEachParameter)
+{
+	put_user_patch ("f", "A", 200);
+	put_user_patch ("f", "B", 300);
+	const struct
+	{
+		const char *what;
+		int id;
+		double first;
+		double last;
+		bool load_between;
+	} case_arr[] = {
+		{ "the output gain from two threads", 2, 0.111, 0.888, false },
+		{ "the cutoff from two threads", 4, 150, 5000, false },
+		{ "the output gain across a program load", 2, 0.2, 0.7, true },
+	};
+	for (const auto &c : case_arr)
+	{
+		PluginProcessor proc;
+		proc.prepareToPlay (48000, 512);
+		HostThread audio_thread;
+		const auto run_block = [&]
+		{
+			audio_thread.run (
+			    [&]
+			    {
+				    auto buf = make_noise (256);
+				    run (proc, buf);
+			    });
+		};
+		fake_time += 1000;
+		proc.setCurrentProgram (0);
+		run_block ();
+
+		juce::AudioProcessorParameter *param_ptr = proc.find_host_param (c.id);
+		const ParamDescInterface &desc = *proc.use_engine ().find_desc (c.id);
+		HostThread first_thread;
+		HostThread last_thread;
+		first_thread.run ([&] { param_ptr->setValue (ValueBridge::to_host_nrm (desc, c.first)); });
+		if (c.load_between)
+		{
+			fake_time += 1000;
+			proc.setCurrentProgram (1);
+		}
+		(c.load_between ? first_thread : last_thread)
+		    .run ([&] { param_ptr->setValue (ValueBridge::to_host_nrm (desc, c.last)); });
+		run_block ();
+
+		const double held = state_of (proc)["settings"][juce::Identifier (juce::String (c.id))];
+		EXPECT_NEAR (held, c.last, 1e-4 * c.last) << c.what;
+		EXPECT_NEAR (proc.use_engine ().use_dsp_state_set ().get_nat (c.id), held, 1e-4 * held) << c.what;
+	}
+}
+
+// Every block makes its thread the audio thread, a bypassed one too: a host
+// may run each block on any thread of a pool, and hands values over on that
+// thread (the VST3 wrapper before it calls the processor).
+TEST_F (PluginProcessorFixture, EveryBlockMarksItsThreadAsTheAudioThread)
+{
+	PluginProcessor proc;
+	proc.prepareToPlay (48000, 512);
+	juce::MidiBuffer midi;
+	const struct
+	{
+		const char *what;
+		bool bypass;
+		std::function<void (juce::AudioBuffer<float> &)> fnc;
+	} case_arr[] = {
+		{ "a bypassed block", true, [&] (juce::AudioBuffer<float> &buf) { proc.processBlock (buf, midi); } },
+		{ "a block", false, [&] (juce::AudioBuffer<float> &buf) { proc.processBlock (buf, midi); } },
+		{ "a block the host bypasses", false,
+		  [&] (juce::AudioBuffer<float> &buf) { proc.processBlockBypassed (buf, midi); } },
+		{ "the VST3 wrapper's word of a block, before its values", false,
+		  [&] (juce::AudioBuffer<float> &) { proc.audio_block_begins (); } },
+	};
+	for (const auto &c : case_arr)
+	{
+		proc.getBypassParameter ()->setValue (c.bypass ? 1.0f : 0.0f);
+		bool marked_flag = false;
+		std::thread (
+		    [&]
+		    {
+			    auto buf = make_noise (256);
+			    c.fnc (buf);
+			    marked_flag = proc.is_audio_thread ();
+		    })
+		    .join ();
+		EXPECT_TRUE (marked_flag) << c.what;
+	}
+}
+
+namespace
+{
+
+// A clock that moves a second at each reading: no program selection falls
+// within the guard time of a state restore.
+std::uint32_t read_moving_time () noexcept
+{
+	return fake_time.fetch_add (1000);
+}
+
+// What only a host state sets, and bypass (the output gain aside, which the
+// stress below moves too).
+struct HostStatePart
+{
+	bool bypass = false;
+	std::vector<double> val_list;
+
+	static HostStatePart of (const juce::var &state)
+	{
+		HostStatePart part;
+		part.bypass = bool (state[PluginProcessor::_bypass_state_key]);
+		for (const char *id_0 : { "0", "1", "12", "13" })
+		{
+			part.val_list.push_back (double (state["settings"][id_0]));
+		}
+		return part;
+	}
+
+	bool operator== (const HostStatePart &other) const
+	{
+		if (bypass != other.bypass || val_list.size () != other.val_list.size ())
+		{
+			return false;
+		}
+		for (std::size_t i = 0; i < val_list.size (); ++i)
+		{
+			if (std::abs (val_list[i] - other.val_list[i]) > 1e-6 * std::max (1.0, std::abs (val_list[i])))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+};
+
+} // namespace
+
+// Three host threads at once select programs, restore states and move the
+// output gain, while blocks run, trial after trial. Every end holds one
+// patch whole, bypass and what only a state sets from one state (from the
+// state whose patch it is, when it is a state's), and an engine that plays
+// the values the state shows.
+TEST_F (PluginProcessorFixture, LoadsAndMovesOnThreeThreadsEndAsOneSoundThatTheEnginePlays)
+{
+	nuk::sys::set_time_source (&read_moving_time);
+	// Two programs and two states apart in every value and in their
+	// connections, none of which moves a filter value.
+	std::map<juce::String, juce::var> whole_map;
+	juce::String state_text_arr[2];
+	{
+		PluginProcessor proc;
+		const struct
+		{
+			const char *name_0;
+			double nrm;
+			int src_id; // -1: none
+		} sound_arr[] = { { "A", 0.2, 15 }, { "B", 0.4, -1 }, { "S1", 0.6, 607 }, { "S2", 0.8, 89 } };
+		for (const auto &s : sound_arr)
+		{
+			juce::var doc = juce::JSON::parse (_base);
+			doc.getDynamicObject ()->setProperty ("patch_name", s.name_0);
+			juce::DynamicObject &settings = *doc["settings"].getDynamicObject ();
+			for (const auto &node : proc.use_value_map ())
+			{
+				if (const ParamDescInterface *desc_ptr = proc.use_engine ().find_desc (node.first))
+				{
+					settings.setProperty (juce::String (node.first), desc_ptr->conv_nrm_to_nat (s.nrm));
+				}
+			}
+			if (s.src_id >= 0)
+			{
+				auto *cnx = new juce::DynamicObject;
+				cnx->setProperty ("source", s.src_id);
+				cnx->setProperty ("destination", 20);
+				cnx->setProperty ("amount", 0.5);
+				cnx->setProperty ("curve_max", 1.0);
+				settings.setProperty ((s.src_id >= 607) ? "macros" : "modulations",
+				                      juce::Array<juce::var>{ juce::var (cnx) });
+			}
+			const bool state_flag = (s.name_0[0] == 'S');
+			if (state_flag)
+			{
+				doc.getDynamicObject ()->setProperty (PluginProcessor::_bypass_state_key, s.name_0[1] == '1');
+				state_text_arr[s.name_0[1] - '1'] = juce::JSON::toString (doc);
+				set_state_text (proc, state_text_arr[s.name_0[1] - '1']);
+			}
+			else
+			{
+				const juce::File file =
+				    _roots.root ().getChildFile ("User/f").getChildFile (juce::String (s.name_0) + ".cvp");
+				TempRoots::put (file, juce::JSON::toString (doc));
+				PluginProcessor reader;
+				reader.setCurrentProgram (s.name_0[0] == 'A' ? 0 : 1);
+				whole_map[s.name_0] = state_of (reader);
+				continue;
+			}
+			whole_map[s.name_0] = state_of (proc);
+		}
+	}
+	const HostStatePart state_part_arr[2] = { HostStatePart::of (whole_map["S1"]),
+		                                      HostStatePart::of (whole_map["S2"]) };
+	std::vector<juce::Identifier> differ_list;
+	for (const auto &prop : whole_map["A"]["settings"].getDynamicObject ()->getProperties ())
+	{
+		const juce::String id = prop.name.toString ();
+		if (! prop.value.isArray () && id != "0" && id != "1" && id != "2" && id != "12" && id != "13" &&
+		    whole_map["B"]["settings"][prop.name] != prop.value)
+		{
+			differ_list.push_back (prop.name);
+		}
+	}
+	ASSERT_GT (differ_list.size (), 500u);
+	const double moved_arr[] = { 0.05, 0.15, 0.35 };
+
+	PluginProcessor proc;
+	ASSERT_EQ (proc.getNumPrograms (), 2);
+	proc.prepareToPlay (48000, 256);
+	set_state_text (proc, state_text_arr[0]);
+	juce::AudioProcessorParameter *gain_ptr = proc.find_host_param (2);
+	const ParamDescInterface &gain_desc = *proc.use_engine ().find_desc (2);
+	auto buf = make_noise (256);
+
+	constexpr int nbr_trials = 200;
+	int nbr_mixed = 0;
+	int nbr_foreign_state = 0;
+	int nbr_engine_off = 0;
+	std::string first_fault;
+	const auto fault = [&first_fault] (int &counter, int trial, const std::string &what)
+	{
+		++counter;
+		if (first_fault.empty ())
+		{
+			first_fault = "trial " + std::to_string (trial) + ": " + what;
+		}
+	};
+
+	// What each thread does in each trial: a program selection, a state
+	// restore or a move, and which one.
+	struct Step
+	{
+		int op;
+		int pick;
+	};
+	std::vector<std::array<Step, 3>> plan (nbr_trials);
+	std::mt19937 rnd (52);
+	for (auto &trial_steps : plan)
+	{
+		for (Step &step : trial_steps)
+		{
+			step = { int (rnd () % 3), int (rnd () % 6) };
+		}
+	}
+
+	// The three host threads live through every trial, as a host's do.
+	std::mutex trial_mutex;
+	std::condition_variable trial_cond;
+	int trial_started = -1;
+	int nbr_done = 0;
+	std::vector<std::thread> thread_list;
+	for (int k = 0; k < 3; ++k)
+	{
+		thread_list.emplace_back (
+		    [&, k]
+		    {
+			    for (int trial = 0; trial < nbr_trials; ++trial)
+			    {
+				    {
+					    std::unique_lock<std::mutex> lock (trial_mutex);
+					    trial_cond.wait (lock, [&] { return trial_started >= trial; });
+				    }
+				    const int pick = plan[std::size_t (trial)][std::size_t (k)].pick;
+				    switch (plan[std::size_t (trial)][std::size_t (k)].op)
+				    {
+				    case 0:
+					    proc.setCurrentProgram (pick % 2);
+					    break;
+				    case 1:
+					    set_state_text (proc, state_text_arr[pick % 2]);
+					    break;
+				    default:
+					    gain_ptr->setValue (ValueBridge::to_host_nrm (gain_desc, moved_arr[pick % 3]));
+					    break;
+				    }
+				    const std::lock_guard<std::mutex> guard (trial_mutex);
+				    ++nbr_done;
+				    trial_cond.notify_all ();
+			    }
+		    });
+	}
+	for (int trial = 0; trial < nbr_trials; ++trial)
+	{
+		{
+			const std::lock_guard<std::mutex> guard (trial_mutex);
+			nbr_done = 0;
+			trial_started = trial;
+		}
+		trial_cond.notify_all ();
+		// Blocks run meanwhile in every other trial, and drain what they
+		// find; in the others everything waits for the block after.
+		const auto is_done = [&]
+		{
+			const std::lock_guard<std::mutex> guard (trial_mutex);
+			return nbr_done == 3;
+		};
+		while (! is_done ())
+		{
+			if (trial % 2 == 0)
+			{
+				run (proc, buf);
+			}
+			else
+			{
+				std::this_thread::yield ();
+			}
+		}
+
+		const juce::var state = state_of (proc);
+		const juce::String name = state["patch_name"].toString ();
+		const auto it = whole_map.find (name);
+		if (it == whole_map.end ())
+		{
+			fault (nbr_mixed, trial, "a sound named " + name.toStdString ());
+			continue;
+		}
+		const juce::var &whole = it->second["settings"];
+		bool whole_flag =
+		    juce::JSON::toString (state["settings"]["modulations"]) == juce::JSON::toString (whole["modulations"]) &&
+		    juce::JSON::toString (state["settings"]["macros"]) == juce::JSON::toString (whole["macros"]);
+		for (const juce::Identifier &id : differ_list)
+		{
+			whole_flag = whole_flag && state["settings"][id] == whole[id];
+		}
+		if (! whole_flag)
+		{
+			fault (nbr_mixed, trial, "not " + name.toStdString () + " whole");
+		}
+		const HostStatePart part = HostStatePart::of (state);
+		const int state_index = (name == "S1") ? 0 : (name == "S2") ? 1 : -1;
+		if (state_index >= 0 ? ! (part == state_part_arr[state_index])
+		                     : ! (part == state_part_arr[0] || part == state_part_arr[1]))
+		{
+			fault (nbr_foreign_state, trial,
+			       "bypass and host-state values of no state or another, under " + name.toStdString ());
+		}
+
+		// What the engine plays once the host lets it; bypass then goes on
+		// as the trial left it.
+		proc.getBypassParameter ()->setValue (0.0f);
+		run (proc, buf);
+		proc.getBypassParameter ()->setValue (part.bypass ? 1.0f : 0.0f);
+		const juce::var played = state_of (proc);
+		for (int id = 0; id <= 10; ++id)
+		{
+			const double held = played["settings"][juce::Identifier (juce::String (id))];
+			const double engine = proc.use_engine ().use_dsp_state_set ().get_nat (id);
+			if (std::abs (engine - held) > 1e-4 * std::max (1e-3, std::abs (held)))
+			{
+				fault (nbr_engine_off, trial,
+				       "the engine plays " + std::to_string (engine) + " for id " + std::to_string (id) + ", " +
+				           std::to_string (held) + " held");
+				break;
+			}
+		}
+	}
+	for (auto &t : thread_list)
+	{
+		t.join ();
+	}
+	EXPECT_EQ (nbr_mixed, 0) << first_fault;
+	EXPECT_EQ (nbr_foreign_state, 0) << first_fault;
+	EXPECT_EQ (nbr_engine_off, 0) << first_fault;
 }
