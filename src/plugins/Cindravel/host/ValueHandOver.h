@@ -45,8 +45,7 @@ public:
 			{
 				continue;
 			}
-			for (std::uint64_t bits = _word_arr[w].exchange (0, std::memory_order_acquire); bits != 0;
-			     bits &= bits - 1)
+			for (std::uint64_t bits = _word_arr[w].exchange (0, std::memory_order_acquire); bits != 0; bits &= bits - 1)
 			{
 				fnc (int (w * _word_bits) + nuk::mem::find_lowest_bit (bits));
 			}
