@@ -1040,8 +1040,8 @@ TEST_F (PluginProcessorFixture, AnOlderStateNeverWritesOverANewerOne)
 
 // The engine plays the value its parameter holds, whichever host threads
 // moved it last and whatever load came between: two threads, each alive
-// until the next block, move one value; or one thread moves it before and
-// after a program load.
+// until the next block, move one value; or one thread moves it before a
+// program load, and maybe after it too.
 TEST_F (PluginProcessorFixture, TheEnginePlaysTheNewestValueOfEachParameter)
 {
 	put_user_patch ("f", "A", 200);
@@ -1051,12 +1051,13 @@ TEST_F (PluginProcessorFixture, TheEnginePlaysTheNewestValueOfEachParameter)
 		const char *what;
 		int id;
 		double first;
-		double last;
+		double last; // 0: no second move
 		bool load_between;
 	} case_arr[] = {
 		{ "the output gain from two threads", 2, 0.111, 0.888, false },
 		{ "the cutoff from two threads", 4, 150, 5000, false },
 		{ "the output gain across a program load", 2, 0.2, 0.7, true },
+		{ "the output gain before a program load", 2, 0.2, 0, true },
 	};
 	for (const auto &c : case_arr)
 	{
@@ -1086,12 +1087,16 @@ TEST_F (PluginProcessorFixture, TheEnginePlaysTheNewestValueOfEachParameter)
 			fake_time += 1000;
 			proc.setCurrentProgram (1);
 		}
-		(c.load_between ? first_thread : last_thread)
-		    .run ([&] { param_ptr->setValue (ValueBridge::to_host_nrm (desc, c.last)); });
+		if (c.last != 0)
+		{
+			(c.load_between ? first_thread : last_thread)
+			    .run ([&] { param_ptr->setValue (ValueBridge::to_host_nrm (desc, c.last)); });
+		}
 		run_block ();
 
+		const double expected = (c.last != 0) ? c.last : c.first;
 		const double held = state_of (proc)["settings"][juce::Identifier (juce::String (c.id))];
-		EXPECT_NEAR (held, c.last, 1e-4 * c.last) << c.what;
+		EXPECT_NEAR (held, expected, 1e-4 * expected) << c.what;
 		EXPECT_NEAR (proc.use_engine ().use_dsp_state_set ().get_nat (c.id), held, 1e-4 * held) << c.what;
 	}
 }
