@@ -3,6 +3,7 @@
 #include "host/DspInterface.h"
 #include "host/EditControllerLink.h"
 #include "host/HostCallGate.h"
+#include "host/ThreadRoster.h"
 #include "host/ValueBridge.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <thread>
 
 // The audio processor of one plug-in instance: one host parameter per engine
 // value plus "bypass", the host state as the patch document, and the audio
@@ -116,21 +116,13 @@ protected:
 	// EditControllerLink. The road is the instance's, not a thread-local
 	// one (which a module loaded late may allocate at a thread's first
 	// look): every thread knows it, the audio thread too, which a host may
-	// share with its edit controller. One thread at a time holds it; the
-	// rare value the controller hands over on a second thread at once
-	// counts as an edit.
-	bool enter_controller_road () noexcept override
-	{
-		std::thread::id none;
-		return _controller_road_thread.compare_exchange_strong (none, std::this_thread::get_id ());
-	}
-	void leave_controller_road () noexcept override { _controller_road_thread.store (std::thread::id ()); }
+	// share with its edit controller. However many threads the controller
+	// hands values over on at once, each is on the road.
+	bool enter_controller_road () noexcept override { return _controller_road.enter (! is_audio_thread ()); }
+	void leave_controller_road () noexcept override { _controller_road.leave (); }
 
 private:
-	bool is_controller_road () const noexcept
-	{
-		return _controller_road_thread.load (std::memory_order_relaxed) == std::this_thread::get_id ();
-	}
+	bool is_controller_road () const noexcept { return _controller_road.has_this_thread (); }
 
 	// Tells the host, on the message thread a moment after the call that
 	// asked has returned, that the current program is not the one it asked
@@ -186,8 +178,8 @@ private:
 	HostCallGate _host_gate;
 	ProgramNotice _program_notice{ *this, _host_gate };
 
-	// The thread on the edit controller's road (ControllerRoad), if any.
-	std::atomic<std::thread::id> _controller_road_thread{};
+	// The threads on the edit controller's road (ControllerRoad).
+	ThreadRoster _controller_road;
 
 	JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
