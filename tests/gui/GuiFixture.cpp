@@ -15,6 +15,30 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
+namespace
+{
+
+// The road of the call under way on this thread.
+thread_local Road tl_road = Road::OTHER;
+
+class RoadScope
+{
+public:
+	explicit RoadScope (Road road)
+	: _outer (tl_road)
+	{
+		tl_road = road;
+	}
+	~RoadScope () { tl_road = _outer; }
+	RoadScope (const RoadScope &other) = delete;
+	RoadScope &operator= (const RoadScope &other) = delete;
+
+private:
+	const Road _outer;
+};
+
+} // namespace
+
 void RecordingDsp::notify_host (int id, double val)
 {
 	std::shared_ptr<const Hook> hook_sptr;
@@ -27,15 +51,24 @@ void RecordingDsp::notify_host (int id, double val)
 		(*hook_sptr) ();
 	}
 	const std::lock_guard<std::mutex> guard (_record_mutex);
-	// The direct road queues the value just before it tells the host.
-	const int nbr_pending = get_nbr_pending_params ();
-	const Road road = (nbr_pending > _nbr_pending) ? Road::DIRECT : Road::HOST;
-	_nbr_pending = nbr_pending;
-	_host_call_list.push_back ({ id, val, road });
+	_host_call_list.push_back ({ id, val, tl_road });
 }
 
-void RecordingDsp::reached (Moment moment)
+void RecordingDsp::set_param_from_gui (int id, double val)
 {
+	const RoadScope scope (Road::DIRECT);
+	DspInterface::set_param_from_gui (id, val);
+}
+
+void RecordingDsp::set_param_via_host (int id, double val)
+{
+	const RoadScope scope (Road::HOST);
+	DspInterface::set_param_via_host (id, val);
+}
+
+void RecordingDsp::reached (Moment moment, LoadTicket ticket)
+{
+	juce::ignoreUnused (ticket);
 	std::shared_ptr<const MomentHook> hook_sptr;
 	{
 		const std::lock_guard<std::mutex> guard (_hook_mutex);
@@ -64,7 +97,6 @@ void RecordingDsp::set_moment_hook (MomentHook hook)
 void RecordingDsp::clear_records ()
 {
 	discard_param_queue ();
-	_nbr_pending = 0;
 	_host_call_list.clear ();
 	_gesture_list.clear ();
 }

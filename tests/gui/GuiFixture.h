@@ -20,6 +20,7 @@ enum class Road
 {
 	HOST,   // through the host parameter only (set_param_via_host)
 	DIRECT, // queued and stored, then the host told (set_param_from_gui)
+	OTHER,  // the host told by neither of the two
 };
 
 // The engine bridge with the processor's five hooks recorded: the host's
@@ -39,10 +40,13 @@ public:
 	using Moment = DspInterface::Moment;
 	using Hook = std::function<void ()>;
 	using MomentHook = std::function<void (Moment moment)>;
+	using LoadTicket = DspInterface::LoadTicket;
 
 	void begin_gesture (int id) override { _gesture_list.push_back (id); }
 	void end_gesture (int id) override { _gesture_list.push_back (-1 - id); }
 	void notify_host (int id, double val) override;
+	void set_param_from_gui (int id, double val) override;
+	void set_param_via_host (int id, double val) override;
 	GuiInterface *get_gui_interface () override { return _gui_ptr; }
 	juce::AudioProcessor *get_processor_base () override { return nullptr; }
 
@@ -61,12 +65,11 @@ public:
 	std::vector<int> _gesture_list;
 
 protected:
-	void reached (Moment moment) override;
+	void reached (Moment moment, LoadTicket ticket) override;
 
 private:
 	// Loads on several threads may tell the host at once.
 	std::mutex _record_mutex;
-	int _nbr_pending = 0;
 
 	// Each hook is copied under the lock and run outside it: a hook may hold
 	// its thread while another swaps it.

@@ -515,9 +515,10 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 }
 
 // The editor's refresh after a load hands every live connection to the
-// audio thread once more. A newer load on another thread whose clear lands
-// between the refresh's start and that hand-over ends whole: no connection
-// it removed comes back, and no amount it set is overwritten, in the sound,
+// audio thread once more, as the bridge holds it, and sets none: a newer
+// load on another thread that lands during the refresh, before the hand-over
+// or where the refresh would set a connection, ends whole: no connection it
+// removed comes back, and no amount it set is overwritten, in the sound,
 // the engine or what a save writes.
 TEST_F (RaceFixture, TheEditorsRefreshBringsBackNoConnectionANewerLoadRemoved)
 {
@@ -535,23 +536,33 @@ TEST_F (RaceFixture, TheEditorsRefreshBringsBackNoConnectionANewerLoadRemoved)
 	{
 		const std::string where = newer.getFileName ().toStdString ();
 		ASSERT_TRUE (browser ().load_patch (_patch_arr[0])) << where;
+		bool refreshing_flag = false;
 		bool landed_flag = false;
+		int nbr_set_by_refresh = 0;
 		dsp ().set_moment_hook (
 		    [&] (RecordingDsp::Moment moment)
 		    {
-			    if (moment == RecordingDsp::Moment::CONNECTIONS_RESENT && ! landed_flag &&
-			        juce::MessageManager::existsAndIsCurrentThread ())
+			    if (! juce::MessageManager::existsAndIsCurrentThread () || ! refreshing_flag)
+			    {
+				    return;
+			    }
+			    nbr_set_by_refresh += (moment == RecordingDsp::Moment::CONNECTION_SET) ? 1 : 0;
+			    if (! landed_flag && (moment == RecordingDsp::Moment::CONNECTIONS_RESENT ||
+			                          moment == RecordingDsp::Moment::CONNECTION_SET))
 			    {
 				    landed_flag = true;
 				    HeldLoad load (dsp (), newer, 0);
 				    load.join ();
 			    }
 		    });
-		// A load of A again, whose refresh meets the newer load.
-		ASSERT_TRUE (browser ().load_patch (_patch_arr[0])) << where;
+		// The refresh of all controls that a load of A ends with.
+		refreshing_flag = true;
+		dsp ().refresh_editor ();
+		refreshing_flag = false;
 		dsp ().set_moment_hook (nullptr);
 		pump_messages ();
 		ASSERT_TRUE (landed_flag) << where;
+		EXPECT_EQ (nbr_set_by_refresh, 0) << where << ": the refresh sets connections";
 
 		const juce::var sound = current_sound ();
 		EXPECT_EQ (sound["patch_name"].toString (), newer.getFileNameWithoutExtension ()) << where;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -295,6 +296,8 @@ TEST_F (PluginProcessorFixture, OnlyAnOldLoadsValueTheEditControllerHandsBackIsN
 	{
 		CONTROLLER,                 // the edit controller, off the audio thread
 		CONTROLLER_ON_AUDIO_THREAD, // the edit controller, on the thread of the blocks
+		CONTROLLER_ON_TWO_THREADS,  // the edit controller, on two threads at once
+		CONTROLLER_NESTED,          // the edit controller, once more inside itself
 		BLOCK,                      // with a host block, on the audio thread
 		OTHER_THREAD,               // another thread, no edit controller (VST2)
 	};
@@ -312,6 +315,10 @@ TEST_F (PluginProcessorFixture, OnlyAnOldLoadsValueTheEditControllerHandsBackIsN
 		{ "A's value through the edit controller, 5 s later", nrm_a, Road::CONTROLLER, 5000, false, 200 },
 		{ "A's value through the edit controller on the audio thread", nrm_a, Road::CONTROLLER_ON_AUDIO_THREAD, 0,
 		  false, 300 },
+		{ "A's value through the edit controller on two threads at once", nrm_a, Road::CONTROLLER_ON_TWO_THREADS, 0,
+		  false, 300 },
+		{ "A's value through the edit controller after a nested call of it", nrm_a, Road::CONTROLLER_NESTED, 0, false,
+		  300 },
 		{ "A's value with a block", nrm_a, Road::BLOCK, 0, false, 200 },
 		{ "A's value from another thread", nrm_a, Road::OTHER_THREAD, 0, false, 200 },
 		{ "B's value through the edit controller, after an edit", nrm_b, Road::CONTROLLER, 0, true, 300 },
@@ -346,6 +353,44 @@ TEST_F (PluginProcessorFixture, OnlyAnOldLoadsValueTheEditControllerHandsBackIsN
 			cutoff_ptr->setValue (c.nrm);
 			break;
 		}
+		case Road::CONTROLLER_ON_TWO_THREADS:
+		{
+			// The first thread stays on the road while the second hands the
+			// value over, and hands it over itself once the second has left.
+			std::promise<void> entered;
+			std::promise<void> second_left;
+			std::thread first (
+			    [&]
+			    {
+				    const EditControllerLink::ControllerRoad road (&proc);
+				    entered.set_value ();
+				    second_left.get_future ().wait ();
+				    cutoff_ptr->setValue (c.nrm);
+			    });
+			entered.get_future ().wait ();
+			std::thread (
+			    [&]
+			    {
+				    const EditControllerLink::ControllerRoad road (&proc);
+				    cutoff_ptr->setValue (c.nrm);
+			    })
+			    .join ();
+			second_left.set_value ();
+			first.join ();
+			break;
+		}
+		case Road::CONTROLLER_NESTED:
+			std::thread (
+			    [&]
+			    {
+				    const EditControllerLink::ControllerRoad outer (&proc);
+				    {
+					    const EditControllerLink::ControllerRoad inner (&proc);
+				    }
+				    cutoff_ptr->setValue (c.nrm);
+			    })
+			    .join ();
+			break;
 		case Road::BLOCK:
 			cutoff_ptr->setValue (c.nrm);
 			run (proc, buf);
@@ -947,13 +992,29 @@ private:
 };
 
 // Set on a thread whose loads the processor below holds once they are
-// asked for, before they wait for the load under way: the scheduler may
-// keep such a thread off the processor there.
+// asked for: the scheduler may keep such a thread off the processor there.
 thread_local bool tl_hold_asked_load_flag = false;
 
-class AskedLoadHoldingProcessor : public PluginProcessor
+// Holds the first thread that reaches its moment there until released, as
+// the scheduler may: at LOAD_ASKED, only a thread that set the flag above.
+class MomentHoldingProcessor : public PluginProcessor
 {
 public:
+	using PluginProcessor::Moment;
+
+	explicit MomentHoldingProcessor (Moment moment)
+	: _moment (moment)
+	{
+	}
+	~MomentHoldingProcessor () override
+	{
+		// The worker may be on its way out of the hold.
+		release ();
+		flush_host_worker (10000);
+	}
+	MomentHoldingProcessor (const MomentHoldingProcessor &other) = delete;
+	MomentHoldingProcessor &operator= (const MomentHoldingProcessor &other) = delete;
+
 	void wait_until_held ()
 	{
 		std::unique_lock<std::mutex> lock (_mutex);
@@ -969,11 +1030,16 @@ public:
 	}
 
 protected:
-	void reached (Moment moment) override
+	void reached (Moment moment, LoadTicket ticket) override
 	{
-		if (moment == Moment::LOAD_ASKED && tl_hold_asked_load_flag)
+		juce::ignoreUnused (ticket);
+		if (moment != _moment || (moment == Moment::LOAD_ASKED && ! tl_hold_asked_load_flag))
 		{
-			std::unique_lock<std::mutex> lock (_mutex);
+			return;
+		}
+		std::unique_lock<std::mutex> lock (_mutex);
+		if (! _held_flag)
+		{
 			_held_flag = true;
 			_cond.notify_all ();
 			_cond.wait (lock, [this] { return _released_flag; });
@@ -981,6 +1047,7 @@ protected:
 	}
 
 private:
+	const Moment _moment;
 	std::mutex _mutex;
 	std::condition_variable _cond;
 	bool _held_flag = false;
@@ -1010,7 +1077,7 @@ TEST_F (PluginProcessorFixture, AnOlderStateNeverWritesOverANewerOne)
 	const juce::String older = make_state (_base, 1000, 0.25, true);
 	const juce::String newer = make_state (_base, 2000, 0.75, false);
 
-	AskedLoadHoldingProcessor proc;
+	MomentHoldingProcessor proc (MomentHoldingProcessor::Moment::LOAD_ASKED);
 	fake_time += 1000;
 	proc.setCurrentProgram (0);
 	HeldEditController controller (proc);
@@ -1036,6 +1103,71 @@ TEST_F (PluginProcessorFixture, AnOlderStateNeverWritesOverANewerOne)
 	EXPECT_FALSE (bool (state[PluginProcessor::_bypass_state_key]));
 	EXPECT_TRUE (juce::JSON::toString (state) == juce::JSON::toString (state_of (alone)))
 	    << "not the newer state whole";
+}
+
+// A MIDI program change is asked for at the block that carries it, however
+// late the worker reads its patch: a host's load asked for after that block
+// returned ends over it, whole; one that applies nothing (a state that does
+// not parse) leaves the program change to load its patch whole.
+TEST_F (PluginProcessorFixture, ALoadAskedAfterTheBlockOfAMidiProgramChangeEndsOverIt)
+{
+	put_user_patch ("f", "A", 200);
+	put_user_patch ("f", "B", 300);
+	juce::var whole_arr[2];
+	juce::String state_b;
+	for (const int index : { 0, 1 })
+	{
+		PluginProcessor reader;
+		fake_time += 1000;
+		reader.setCurrentProgram (index);
+		whole_arr[index] = state_of (reader);
+		if (index == 1)
+		{
+			state_b = state_text (reader);
+		}
+	}
+	const struct
+	{
+		const char *what;
+		std::function<void (PluginProcessor &)> later_fnc;
+		int expected; // the program whose patch ends whole
+	} case_arr[] = {
+		{ "a state restore", [&] (PluginProcessor &proc) { set_state_text (proc, state_b); }, 1 },
+		{ "a program selection",
+		  [] (PluginProcessor &proc)
+		  {
+		      fake_time += 1000;
+		      proc.setCurrentProgram (1);
+		  },
+		  1 },
+		{ "a state that does not parse", [] (PluginProcessor &proc) { set_state_text (proc, "{ \"settings\": "); }, 0 },
+	};
+	for (const auto &c : case_arr)
+	{
+		MomentHoldingProcessor proc (MomentHoldingProcessor::Moment::PROGRAM_CHANGE_READ);
+		proc.prepareToPlay (48000, 512);
+		HostThread audio_thread;
+		audio_thread.run (
+		    [&]
+		    {
+			    auto buf = make_noise (256);
+			    juce::MidiBuffer midi;
+			    midi.addEvent (juce::MidiMessage::programChange (1, 0), 0);
+			    proc.processBlock (buf, midi);
+		    });
+		// The worker is about to read A's patch; the host's load is asked
+		// for and ends meanwhile.
+		proc.wait_until_held ();
+		c.later_fnc (proc);
+		proc.release ();
+		ASSERT_TRUE (proc.flush_host_worker (10000)) << c.what;
+
+		const juce::var state = state_of (proc);
+		const juce::var &whole = whole_arr[c.expected];
+		EXPECT_EQ (state["patch_name"].toString (), whole["patch_name"].toString ()) << c.what;
+		EXPECT_TRUE (juce::JSON::toString (state["settings"]) == juce::JSON::toString (whole["settings"]))
+		    << c.what << ": not " << whole["patch_name"].toString () << " whole";
+	}
 }
 
 // The engine plays the value its parameter holds, whichever host threads
@@ -1103,12 +1235,22 @@ TEST_F (PluginProcessorFixture, TheEnginePlaysTheNewestValueOfEachParameter)
 
 // Every block makes its thread the audio thread, a bypassed one too: a host
 // may run each block on any thread of a pool, and hands values over on that
-// thread (the VST3 wrapper before it calls the processor).
+// thread (the VST3 wrapper before it calls the processor). Each case runs on
+// a thread of its own that lives to the end, so no two share an id, the
+// thread of a block before them included.
 TEST_F (PluginProcessorFixture, EveryBlockMarksItsThreadAsTheAudioThread)
 {
 	PluginProcessor proc;
 	proc.prepareToPlay (48000, 512);
 	juce::MidiBuffer midi;
+	std::vector<std::unique_ptr<HostThread>> thread_list;
+	thread_list.push_back (std::make_unique<HostThread> ());
+	thread_list.back ()->run (
+	    [&]
+	    {
+		    auto buf = make_noise (256);
+		    proc.processBlock (buf, midi);
+	    });
 	const struct
 	{
 		const char *what;
@@ -1126,14 +1268,14 @@ TEST_F (PluginProcessorFixture, EveryBlockMarksItsThreadAsTheAudioThread)
 	{
 		proc.getBypassParameter ()->setValue (c.bypass ? 1.0f : 0.0f);
 		bool marked_flag = false;
-		std::thread (
+		thread_list.push_back (std::make_unique<HostThread> ());
+		thread_list.back ()->run (
 		    [&]
 		    {
 			    auto buf = make_noise (256);
 			    c.fnc (buf);
 			    marked_flag = proc.is_audio_thread ();
-		    })
-		    .join ();
+		    });
 		EXPECT_TRUE (marked_flag) << c.what;
 	}
 }
@@ -1183,12 +1325,48 @@ struct HostStatePart
 	}
 };
 
+// What the calling thread asks to load next: the name of its sound.
+thread_local const char *tl_asked_name_0 = nullptr;
+
+// Records each load asked for with its place in the order, named by the
+// asking thread.
+class AskRecordingProcessor : public PluginProcessor
+{
+public:
+	struct Ask
+	{
+		LoadTicket ticket;
+		juce::String name;
+	};
+
+	// The asks recorded since the last call.
+	std::vector<Ask> take_asks ()
+	{
+		const std::lock_guard<std::mutex> guard (_mutex);
+		return std::exchange (_ask_list, {});
+	}
+
+protected:
+	void reached (Moment moment, LoadTicket ticket) override
+	{
+		if (moment == Moment::LOAD_ASKED)
+		{
+			const std::lock_guard<std::mutex> guard (_mutex);
+			_ask_list.push_back ({ ticket, (tl_asked_name_0 != nullptr) ? tl_asked_name_0 : "" });
+		}
+	}
+
+private:
+	std::mutex _mutex;
+	std::vector<Ask> _ask_list;
+};
+
 } // namespace
 
 // Three host threads at once select programs, restore states and move the
-// output gain, while blocks run, trial after trial. Every end holds one
-// patch whole, bypass and what only a state sets from one state (from the
-// state whose patch it is, when it is a state's), and an engine that plays
+// output gain, while blocks run and carry MIDI program changes, trial after
+// trial. Every end holds whole the patch asked for last, bypass and what
+// only a state sets from the state asked for last, and an engine that plays
 // the values the state shows.
 TEST_F (PluginProcessorFixture, LoadsAndMovesOnThreeThreadsEndAsOneSoundThatTheEnginePlays)
 {
@@ -1262,13 +1440,29 @@ TEST_F (PluginProcessorFixture, LoadsAndMovesOnThreeThreadsEndAsOneSoundThatTheE
 	ASSERT_GT (differ_list.size (), 500u);
 	const double moved_arr[] = { 0.05, 0.15, 0.35 };
 
-	PluginProcessor proc;
+	AskRecordingProcessor proc;
 	ASSERT_EQ (proc.getNumPrograms (), 2);
 	proc.prepareToPlay (48000, 256);
 	set_state_text (proc, state_text_arr[0]);
+	proc.take_asks ();
+	juce::String last_asked = "S1";
+	int last_state = 0;
 	juce::AudioProcessorParameter *gain_ptr = proc.find_host_param (2);
 	const ParamDescInterface &gain_desc = *proc.use_engine ().find_desc (2);
 	auto buf = make_noise (256);
+	const char *const program_name_arr[2] = { "A", "B" };
+	const char *const state_name_arr[2] = { "S1", "S2" };
+	// A block that carries a program change to program, or none (-1).
+	const auto run_block = [&] (int program)
+	{
+		juce::MidiBuffer midi;
+		if (program >= 0)
+		{
+			midi.addEvent (juce::MidiMessage::programChange (1, program), 0);
+			tl_asked_name_0 = program_name_arr[program];
+		}
+		proc.processBlock (buf, midi);
+	};
 
 	constexpr int nbr_trials = 200;
 	int nbr_mixed = 0;
@@ -1285,20 +1479,27 @@ TEST_F (PluginProcessorFixture, LoadsAndMovesOnThreeThreadsEndAsOneSoundThatTheE
 	};
 
 	// What each thread does in each trial: a program selection, a state
-	// restore or a move, and which one.
+	// restore or a move, and which one; and the program a block changes to
+	// in the trial, or none (-1).
 	struct Step
 	{
 		int op;
 		int pick;
 	};
-	std::vector<std::array<Step, 3>> plan (nbr_trials);
-	std::mt19937 rnd (52);
-	for (auto &trial_steps : plan)
+	struct Trial
 	{
-		for (Step &step : trial_steps)
+		std::array<Step, 3> step_arr;
+		int midi_program;
+	};
+	std::vector<Trial> plan (nbr_trials);
+	std::mt19937 rnd (52);
+	for (Trial &trial_plan : plan)
+	{
+		for (Step &step : trial_plan.step_arr)
 		{
 			step = { int (rnd () % 3), int (rnd () % 6) };
 		}
+		trial_plan.midi_program = int (rnd () % 4) - 2;
 	}
 
 	// The three host threads live through every trial, as a host's do.
@@ -1318,17 +1519,19 @@ TEST_F (PluginProcessorFixture, LoadsAndMovesOnThreeThreadsEndAsOneSoundThatTheE
 					    std::unique_lock<std::mutex> lock (trial_mutex);
 					    trial_cond.wait (lock, [&] { return trial_started >= trial; });
 				    }
-				    const int pick = plan[std::size_t (trial)][std::size_t (k)].pick;
-				    switch (plan[std::size_t (trial)][std::size_t (k)].op)
+				    const Step &step = plan[std::size_t (trial)].step_arr[std::size_t (k)];
+				    switch (step.op)
 				    {
 				    case 0:
-					    proc.setCurrentProgram (pick % 2);
+					    tl_asked_name_0 = program_name_arr[step.pick % 2];
+					    proc.setCurrentProgram (step.pick % 2);
 					    break;
 				    case 1:
-					    set_state_text (proc, state_text_arr[pick % 2]);
+					    tl_asked_name_0 = state_name_arr[step.pick % 2];
+					    set_state_text (proc, state_text_arr[step.pick % 2]);
 					    break;
 				    default:
-					    gain_ptr->setValue (ValueBridge::to_host_nrm (gain_desc, moved_arr[pick % 3]));
+					    gain_ptr->setValue (ValueBridge::to_host_nrm (gain_desc, moved_arr[step.pick % 3]));
 					    break;
 				    }
 				    const std::lock_guard<std::mutex> guard (trial_mutex);
@@ -1339,14 +1542,28 @@ TEST_F (PluginProcessorFixture, LoadsAndMovesOnThreeThreadsEndAsOneSoundThatTheE
 	}
 	for (int trial = 0; trial < nbr_trials; ++trial)
 	{
+		// Blocks run meanwhile in every other trial, and drain what they
+		// find; in the others everything waits for the block after. A
+		// program change comes with the first block, here before the host's
+		// calls, there among them; its patch is read whenever the worker
+		// comes to it.
+		const bool blocks_flag = (trial % 2 == 0);
+		int midi_program = plan[std::size_t (trial)].midi_program;
+		if (! blocks_flag && midi_program >= 0)
+		{
+			// Heard whatever bypass the last state set, which it keeps.
+			const float bypass = proc.getBypassParameter ()->getValue ();
+			proc.getBypassParameter ()->setValue (0.0f);
+			run_block (midi_program);
+			proc.getBypassParameter ()->setValue (bypass);
+			midi_program = -1;
+		}
 		{
 			const std::lock_guard<std::mutex> guard (trial_mutex);
 			nbr_done = 0;
 			trial_started = trial;
 		}
 		trial_cond.notify_all ();
-		// Blocks run meanwhile in every other trial, and drain what they
-		// find; in the others everything waits for the block after.
 		const auto is_done = [&]
 		{
 			const std::lock_guard<std::mutex> guard (trial_mutex);
@@ -1354,18 +1571,46 @@ TEST_F (PluginProcessorFixture, LoadsAndMovesOnThreeThreadsEndAsOneSoundThatTheE
 		};
 		while (! is_done ())
 		{
-			if (trial % 2 == 0)
+			if (blocks_flag)
 			{
-				run (proc, buf);
+				run_block (midi_program);
+				midi_program = -1;
 			}
 			else
 			{
 				std::this_thread::yield ();
 			}
 		}
+		if (midi_program >= 0)
+		{
+			run_block (midi_program);
+		}
+		if (! proc.flush_host_worker (10000))
+		{
+			fault (nbr_mixed, trial, "the worker did not come to the program change");
+		}
+
+		// The load asked for last, and the state asked for last.
+		auto ask_list = proc.take_asks ();
+		std::sort (ask_list.begin (), ask_list.end (),
+		           [] (const AskRecordingProcessor::Ask &a, const AskRecordingProcessor::Ask &b)
+		           { return a.ticket < b.ticket; });
+		for (const auto &ask : ask_list)
+		{
+			last_asked = ask.name;
+			if (ask.name[0] == 'S')
+			{
+				last_state = ask.name[1] - '1';
+			}
+		}
 
 		const juce::var state = state_of (proc);
 		const juce::String name = state["patch_name"].toString ();
+		if (name != last_asked)
+		{
+			fault (nbr_mixed, trial,
+			       name.toStdString () + " where " + last_asked.toStdString () + " was asked for last");
+		}
 		const auto it = whole_map.find (name);
 		if (it == whole_map.end ())
 		{
@@ -1385,12 +1630,11 @@ TEST_F (PluginProcessorFixture, LoadsAndMovesOnThreeThreadsEndAsOneSoundThatTheE
 			fault (nbr_mixed, trial, "not " + name.toStdString () + " whole");
 		}
 		const HostStatePart part = HostStatePart::of (state);
-		const int state_index = (name == "S1") ? 0 : (name == "S2") ? 1 : -1;
-		if (state_index >= 0 ? ! (part == state_part_arr[state_index])
-		                     : ! (part == state_part_arr[0] || part == state_part_arr[1]))
+		if (! (part == state_part_arr[last_state]))
 		{
 			fault (nbr_foreign_state, trial,
-			       "bypass and host-state values of no state or another, under " + name.toStdString ());
+			       "bypass and host-state values not of " + std::string (state_name_arr[last_state]) +
+			           ", asked for last, under " + name.toStdString ());
 		}
 
 		// What the engine plays once the host lets it; bypass then goes on

@@ -192,6 +192,10 @@ void DspInterface::notify_host_of_value (int id, double val)
 
 void DspInterface::handle_request (const HostWorker::Request &req)
 {
+	if (req.kind == HostWorker::Request::Kind::PROGRAM)
+	{
+		reached (Moment::PROGRAM_CHANGE_READ, req.load_ticket);
+	}
 	if (_midi_manager_uptr != nullptr)
 	{
 		_midi_manager_uptr->handle_worker_request (req);
@@ -529,6 +533,7 @@ void DspInterface::set_modulation_connection (int src_id, int dst_id, double amo
 	{
 		return;
 	}
+	reached (Moment::CONNECTION_SET, 0);
 	_mod_store.set (src_id, dst_id, amount, ModulationKind::Extra{}, make_mod_removed_fnc ());
 }
 
@@ -582,7 +587,7 @@ void DspInterface::clear_macro_connections ()
 
 void DspInterface::requeue_modulation_connections ()
 {
-	reached (Moment::CONNECTIONS_RESENT);
+	reached (Moment::CONNECTIONS_RESENT, 0);
 	_mod_store.requeue_live ();
 }
 
@@ -686,7 +691,19 @@ juce::var DspInterface::build_whole_patch (juce::File *file_ptr, LoadTicket *tic
 	}
 }
 
+DspInterface::AskedLoad DspInterface::ask_load () noexcept
+{
+	const AskedLoad asked{ _load_ticket.fetch_add (1) + 1 };
+	reached (Moment::LOAD_ASKED, asked.ticket);
+	return asked;
+}
+
 DspInterface::LoadScope::LoadScope (DspInterface &dsp)
+: LoadScope (dsp, (tl_loading_ptr == &dsp) ? AskedLoad{} : dsp.ask_load ())
+{
+}
+
+DspInterface::LoadScope::LoadScope (DspInterface &dsp, AskedLoad asked)
 : _dsp (dsp)
 , _outer_ptr (tl_loading_ptr)
 , _outer_ticket (tl_load_ticket)
@@ -695,7 +712,7 @@ DspInterface::LoadScope::LoadScope (DspInterface &dsp)
 	{
 		return; // part of the load under way on this thread
 	}
-	begin (dsp._load_ticket.fetch_add (1) + 1);
+	begin (asked.ticket);
 }
 
 DspInterface::LoadScope::LoadScope (DspInterface &dsp, LoadTicket since)
@@ -721,6 +738,13 @@ DspInterface::LoadScope::LoadScope (DspInterface &dsp, LoadTicket since)
 
 void DspInterface::LoadScope::begin (LoadTicket ticket)
 {
+	// A load asked for earlier than the newest one begun is overtaken
+	// already: it stops at its first step.
+	LoadTicket begun = _dsp._begun_ticket.load ();
+	while (begun < ticket && ! _dsp._begun_ticket.compare_exchange_weak (begun, ticket))
+	{
+		continue;
+	}
 	{
 		const std::lock_guard<std::mutex> guard (_dsp._before_load_mutex);
 		if (_dsp._nbr_loads.load () == 0)
@@ -734,7 +758,6 @@ void DspInterface::LoadScope::begin (LoadTicket ticket)
 	_taken_flag = true;
 	tl_loading_ptr = &_dsp;
 	tl_load_ticket = ticket;
-	_dsp.reached (Moment::LOAD_ASKED);
 	// An older load on another thread gives up at its next step.
 	_apply_lock = std::unique_lock<std::mutex> (_dsp._apply_mutex);
 }
@@ -762,7 +785,7 @@ DspInterface::LoadScope::~LoadScope ()
 
 bool DspInterface::is_load_current () const noexcept
 {
-	return tl_loading_ptr != this || tl_load_ticket == _load_ticket.load ();
+	return tl_loading_ptr != this || (tl_load_ticket != 0 && tl_load_ticket == _begun_ticket.load ());
 }
 
 bool DspInterface::claim_host_state () noexcept

@@ -113,11 +113,12 @@ public:
 
 	// Setting values (native units). The editor uses set_param_via_host for
 	// the ids on the host road (ParamIds::is_host_road) and
-	// set_param_from_gui for the others.
+	// set_param_from_gui for the others. Those two are virtual only so that
+	// a test's bridge can tell them apart.
 	void host_value_changed (int id, double val);
 	void host_value_changed_basic (int id, double val);
-	void set_param_from_gui (int id, double val);
-	void set_param_via_host (int id, double val);
+	virtual void set_param_from_gui (int id, double val);
+	virtual void set_param_via_host (int id, double val);
 	void set_param_silently (int id, double val);
 
 	// Before the host hears that id took val (native). A value that an
@@ -263,20 +264,37 @@ public:
 	EditorMailbox &use_editor_mailbox () noexcept { return _editor_mailbox; }
 	bool is_editor_open () const noexcept { return _editor_mailbox.is_open (); }
 
-	// Counts the loads asked for: a ticket names the newest one at a moment.
+	// Counts the loads asked for: a ticket is a load's place in their order,
+	// and names the newest one asked for at a moment.
 	using LoadTicket = std::uint64_t;
+
+	// A load asked for whose document is yet to be read (ask_load).
+	struct AskedLoad
+	{
+		LoadTicket ticket = 0;
+	};
+
+	// Gives a load its place in the order of loads at the moment it is
+	// asked for: a host's call, the editor's click, the block that carries a
+	// MIDI program change. Its document is read after, however long that
+	// takes; a LoadScope then applies it. An ask whose document does not
+	// apply is left as it is: it overtakes no load. Any thread, the audio
+	// thread too: it neither locks nor allocates.
+	AskedLoad ask_load () noexcept;
 
 	// A load of a whole sound (a patch file, a program, the host state) that
 	// the calling thread makes while the object lives; scopes may nest.
 	//
 	// Loads that overlap end as one sound whole, the one asked for last: an
-	// outermost scope is asked for when it begins, waits for the load under
-	// way on another thread, which gives up at its next step since it is no
-	// longer the newest, and then applies its own. A loader asks is_current
-	// before each step and before it names the sound, and stops when it is
-	// not: the newer load sets the whole sound. So only a load that will
-	// apply may ask: a loader reads and checks its document first. A host
-	// state that stops still sets what only a state sets (PatchDocument).
+	// outermost scope begins once its document is read, unless a load asked
+	// for later has begun already (then it is overtaken at once), waits for
+	// the load under way on another thread, which gives up at its next step
+	// if it was asked for earlier, and then applies its own. A loader asks
+	// is_current before each step and before it names the sound, and stops
+	// when it is not: the newer load sets the whole sound. So only a load
+	// that will apply may begin: a loader reads and checks its document
+	// first. A host state that stops still sets what only a state sets
+	// (PatchDocument).
 	//
 	// Until the outermost one ends, a state read gives the sound as it was
 	// before the first of the loads under way began, never part of each.
@@ -285,7 +303,10 @@ public:
 	class LoadScope
 	{
 	public:
+		// A load asked for now.
 		explicit LoadScope (DspInterface &dsp);
+		// A load asked for earlier, its document now read.
+		LoadScope (DspInterface &dsp, AskedLoad asked);
 		// A load that takes place only when no load has been asked for since
 		// the read that gave the ticket (build_whole_patch): a save loading
 		// what it wrote. Otherwise it is not current, and does nothing.
@@ -312,10 +333,11 @@ public:
 
 	// A host state's load, before it sets what only a state sets (the gains,
 	// the event generator's sensitivity and density, bypass), overtaken or
-	// not: true when no newer state has set them, and from then on no older
-	// one does. Loads waiting for the one under way take their turn in no
-	// set order, so an older state may come after a newer one. true outside
-	// a load.
+	// not: true when no state asked for later has set them, and from then on
+	// no state asked for earlier does. Loads take their turn in no set order
+	// (an earlier one's document may take longer to read, or its thread be
+	// off the processor), so an older state may come after a newer one.
+	// true outside a load.
 	bool claim_host_state () noexcept;
 
 	// Patches (format in PatchDocument.h). build_patch gives the document of
@@ -383,13 +405,16 @@ public:
 protected:
 	// Moments at which tests hold the calling thread, standing in for the
 	// scheduler (a thread that is off the processor there). Nothing happens
-	// here otherwise.
+	// here otherwise. ticket: the load's, at the moments of a load; 0 at the
+	// others.
 	enum class Moment
 	{
-		LOAD_ASKED,        // a load has its ticket and waits for the one under way
-		CONNECTIONS_RESENT // the live connections are about to be handed over again
+		LOAD_ASKED,          // a load has its place in the order, its document is yet to be read
+		PROGRAM_CHANGE_READ, // the worker is about to read a MIDI program change's patch
+		CONNECTIONS_RESENT,  // the live connections are about to be handed over again
+		CONNECTION_SET       // a modulation connection is about to be set
 	};
-	virtual void reached (Moment moment) { juce::ignoreUnused (moment); }
+	virtual void reached (Moment moment, LoadTicket ticket) { juce::ignoreUnused (moment, ticket); }
 
 	// The processor stops the host worker (finishing the settings work it
 	// holds), releases the MIDI manager, then the keyboard state, before the
@@ -448,9 +473,11 @@ private:
 	EditorMailbox _editor_mailbox;
 	HostEcho _host_echo;
 
-	// The newest load asked for (LoadScope), and the mutex that lets one
-	// load at a time apply its sound.
+	// The newest load asked for (ask_load), the newest one that began
+	// (LoadScope), and the mutex that lets one load at a time apply its
+	// sound.
 	std::atomic<LoadTicket> _load_ticket{ 0 };
+	std::atomic<LoadTicket> _begun_ticket{ 0 };
 	std::mutex _apply_mutex;
 	// The newest state that set what only a state sets; changed under the
 	// apply mutex.

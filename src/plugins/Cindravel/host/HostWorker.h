@@ -32,7 +32,7 @@ public:
 		{
 			LEARN,  // controller, param_id, min_val, max_val
 			CLEAR,  // param_id
-			PROGRAM // bank, folder, program
+			PROGRAM // bank, folder, program, load_ticket
 		};
 		Kind kind = Kind::PROGRAM;
 		int controller = -1;
@@ -42,8 +42,9 @@ public:
 		int bank = -1;
 		int folder = -1;
 		int program = -1;
-		std::uint64_t tag = 0; // the poster's own
-		std::uint64_t seq = 0; // set when posted
+		std::uint64_t load_ticket = 0; // the program load's place in the order of loads
+		std::uint64_t tag = 0;         // the poster's own
+		std::uint64_t seq = 0;         // set when posted
 	};
 
 	class Handler

@@ -173,6 +173,9 @@ void MidiManager::handle_message (const juce::MidiMessage &msg)
 		req.bank = _bank_index.load ();
 		req.folder = _folder_index.load ();
 		req.program = prog;
+		// Asked for here, at the block that carries it: a load asked for
+		// after the block overtakes it, however soon the worker reads.
+		req.load_ticket = _owner.ask_load ().ticket;
 		// A full ring drops the change: the worker is stuck, the audio goes on.
 		_worker.post_from_audio (req);
 	}
@@ -323,7 +326,8 @@ void MidiManager::handle_worker_request (const HostWorker::Request &req)
 	{
 		// The open editor hears of it through its mailbox, as of any load
 		// made away from the message thread.
-		ProgramLoader::load_program (req.bank, req.folder, req.program, _owner);
+		ProgramLoader::load_program (req.bank, req.folder, req.program, _owner,
+		                             DspInterface::AskedLoad{ req.load_ticket });
 		break;
 	}
 	case Kind::LEARN:

@@ -136,15 +136,16 @@ void PluginProcessor::setStateInformation (const void *data_ptr, int size)
 	             [&]
 	             {
 		             _last_restore_time = nuk::sys::time_get_time ();
-		             // A state that does not parse applies nothing, so it asks
-		             // for no load: one under way goes on.
+		             // The call asks for the load. A state that does not parse
+		             // applies nothing: one under way goes on.
+		             const AskedLoad asked = ask_load ();
 		             juce::var root;
 		             if (! PatchDocument::read_state (data_ptr, size, root))
 		             {
 			             refresh_editor ();
 			             return;
 		             }
-		             const LoadScope scope (*this);
+		             const LoadScope scope (*this, asked);
 		             PatchDocument::apply_patch (*this, root, true);
 		             // Bypass belongs to the state alone, like the values only a
 		             // state sets: it holds even when a newer load overtook the
@@ -177,9 +178,10 @@ void PluginProcessor::setCurrentProgram (int index)
 			             _current_program = index;
 			             return;
 		             }
-		             // The patch is read before a load is asked for: one that
-		             // fails applies nothing and overtakes no load under way. It
-		             // leaves the current program and the sound as they were.
+		             // The call asks for the load; its patch is read before it
+		             // begins. One that fails applies nothing and overtakes no
+		             // load under way: the current program and the sound stay.
+		             const AskedLoad asked = ask_load ();
 		             const juce::File file = _program_list[std::min (index, _program_list.size () - 1)];
 		             juce::var doc;
 		             if (! ProgramLoader::read_patch_file (file, doc))
@@ -192,7 +194,7 @@ void PluginProcessor::setCurrentProgram (int index)
 		             // The program becomes current within its load, so that a
 		             // newer selection's index follows it; one that a newer load
 		             // overtook leaves the program as it was.
-		             const LoadScope scope (*this);
+		             const LoadScope scope (*this, asked);
 		             if (! ProgramLoader::apply_patch_file (file, doc, *this))
 		             {
 			             _program_notice.post ();

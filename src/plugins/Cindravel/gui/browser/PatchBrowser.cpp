@@ -195,14 +195,21 @@ bool PatchBrowser::load_patch (const juce::File &file)
 
 bool PatchBrowser::load_patch_file (const juce::File &file, const DspInterface::LoadTicket *since_ptr, bool info_flag)
 {
-	juce::var doc;
 	DspInterface *dsp_ptr = find_dsp ();
-	if (dsp_ptr == nullptr || ! PatchText::read_json_file (file, doc) || ! PatchText::is_object (doc))
+	if (dsp_ptr == nullptr)
 	{
 		return false;
 	}
-	const DspInterface::LoadScope scope =
-	    (since_ptr != nullptr) ? DspInterface::LoadScope (*dsp_ptr, *since_ptr) : DspInterface::LoadScope (*dsp_ptr);
+	// The click asks for the load, before the file is read. A save's load
+	// takes place only when none was asked for since its read.
+	const DspInterface::AskedLoad asked = (since_ptr == nullptr) ? dsp_ptr->ask_load () : DspInterface::AskedLoad{};
+	juce::var doc;
+	if (! PatchText::read_json_file (file, doc) || ! PatchText::is_object (doc))
+	{
+		return false;
+	}
+	const DspInterface::LoadScope scope = (since_ptr != nullptr) ? DspInterface::LoadScope (*dsp_ptr, *since_ptr)
+	                                                             : DspInterface::LoadScope (*dsp_ptr, asked);
 	dsp_ptr->load_patch (doc);
 	// A newer load (or one asked for since the ticket) names the sound itself.
 	if (! scope.is_current ())

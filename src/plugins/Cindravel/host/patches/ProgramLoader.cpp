@@ -32,10 +32,15 @@ bool load_patch_file (const juce::File &file, DspInterface &dsp)
 	return read_patch_file (file, doc) && apply_patch_file (file, doc, dsp);
 }
 
-juce::File load_program (int bank, int folder, int program, DspInterface &dsp)
+juce::File load_program (int bank, int folder, int program, DspInterface &dsp, DspInterface::AskedLoad asked)
 {
 	const juce::File file = PatchTree::resolve_program (bank, folder, program);
-	load_patch_file (file, dsp);
+	juce::var doc;
+	if (read_patch_file (file, doc))
+	{
+		const DspInterface::LoadScope scope (dsp, asked);
+		apply_patch_file (file, doc, dsp);
+	}
 	return file;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "host/DspInterface.h"
 
-class DspInterface;
+#include <juce_core/juce_core.h>
 
 // Loading patch files as programs: the host's program selection and the
 // MIDI program change.
@@ -26,8 +26,9 @@ bool apply_patch_file (const juce::File &file, const juce::var &doc, DspInterfac
 bool load_patch_file (const juce::File &file, DspInterface &dsp);
 
 // The patch file that the indexes select in the live tree (a negative bank
-// or folder takes every entry of its level), loaded; the file is returned
-// whether or not it could be loaded (empty when none was selected).
-juce::File load_program (int bank, int folder, int program, DspInterface &dsp);
+// or folder takes every entry of its level), loaded as the load asked for
+// earlier (DspInterface::ask_load); the file is returned whether or not it
+// could be loaded (empty when none was selected).
+juce::File load_program (int bank, int folder, int program, DspInterface &dsp, DspInterface::AskedLoad asked);
 
 } // namespace ProgramLoader
