@@ -1352,7 +1352,8 @@ protected:
 		if (moment == Moment::LOAD_ASKED)
 		{
 			const std::lock_guard<std::mutex> guard (_mutex);
-			_ask_list.push_back ({ ticket, (tl_asked_name_0 != nullptr) ? tl_asked_name_0 : "" });
+			_ask_list.push_back (
+			    { ticket, (tl_asked_name_0 != nullptr) ? tl_asked_name_0 : "a load of no test thread" });
 		}
 	}
 

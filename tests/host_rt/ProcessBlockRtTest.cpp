@@ -9,7 +9,8 @@
 
 // The processor's audio road under RealtimeSanitizer: queued value and
 // connection changes from a whole patch, a tempo change, and host
-// automation arriving on the audio thread itself.
+// automation arriving on the audio thread itself, some through the edit
+// controller, which a host may call there too.
 TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 {
 	PluginProcessor proc;
@@ -46,6 +47,10 @@ TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 		{
 			proc.find_host_param (4)->setValue (0.1f * float (blk));
 			proc.find_host_param (ParamIds::mod_id (1, 2))->setValue (0.5f);
+			{
+				const EditControllerLink::ControllerRoad road (&proc);
+				proc.find_host_param (5)->setValue (0.1f * float (blk));
+			}
 			proc.processBlock (buf, midi);
 		}
 	}
