@@ -16,6 +16,7 @@
 #include "engine/param/ParamDescInterface.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <map>
@@ -115,12 +116,14 @@ private:
 };
 
 // A program load on a thread of its own that, when hold_at is above 0,
-// stops at its hold_at-th value until released.
+// stops at its hold_at-th value until released, or until a load asked for
+// later has begun over it.
 class HeldLoad
 {
 public:
 	HeldLoad (RecordingDsp &dsp, const juce::File &file, int hold_at)
-	: _hold_at (hold_at)
+	: _dsp (dsp)
+	, _hold_at (hold_at)
 	{
 		_thread = std::thread (
 		    [this, &dsp, file]
@@ -145,7 +148,10 @@ public:
 			std::unique_lock<std::mutex> lock (load_ptr->_mutex);
 			load_ptr->_held_flag = true;
 			load_ptr->_cond.notify_all ();
-			load_ptr->_cond.wait (lock, [load_ptr] { return load_ptr->_released_flag; });
+			while (! load_ptr->_released_flag && load_ptr->_dsp.is_load_current ())
+			{
+				load_ptr->_cond.wait_for (lock, std::chrono::milliseconds (1));
+			}
 		}
 	}
 
@@ -173,6 +179,7 @@ public:
 private:
 	static thread_local HeldLoad *tl_held_load_ptr;
 
+	DspInterface &_dsp;
 	const int _hold_at;
 	int _nbr_calls = 0;
 	std::mutex _mutex;
@@ -183,24 +190,6 @@ private:
 };
 
 thread_local HeldLoad *HeldLoad::tl_held_load_ptr = nullptr;
-
-// Waits until a load newer than the ticket has been asked for.
-void wait_for_newer_load (DspInterface &dsp, DspInterface::LoadTicket ticket)
-{
-	DspInterface::LoadTicket now = ticket;
-	while (now == ticket)
-	{
-		std::this_thread::yield ();
-		dsp.build_whole_patch (nullptr, &now);
-	}
-}
-
-DspInterface::LoadTicket read_ticket (DspInterface &dsp)
-{
-	DspInterface::LoadTicket ticket = 0;
-	dsp.build_whole_patch (nullptr, &ticket);
-	return ticket;
-}
 
 // A patch document as the file holds it: parsed from its text.
 juce::var read_saved (const juce::File &file)
@@ -363,7 +352,8 @@ TEST_F (RaceFixture, ASaveDuringAProgramLoadWritesOnePatchWholeUnderItsOwnName)
 // program load asked for after a save read the sound, before or while the
 // save loads what it wrote (the save's load then does nothing, or gives up);
 // a save made while a program loads (the save is the newer). A save whose
-// load does not take place leaves the sound's author and info alone.
+// load does not take place leaves the sound's author and info alone; a load
+// asked for after its read that applies nothing leaves it to take place.
 TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 {
 	enum class Race
@@ -371,7 +361,8 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 		TWO_PROGRAMS,          // a program load holds, another is asked for
 		PROGRAM_BEFORE_RELOAD, // asked for between a save's read and its load
 		PROGRAM_DURING_RELOAD, // asked for while the save loads what it wrote
-		SAVE_DURING_PROGRAM    // the save reads and writes while a program loads
+		SAVE_DURING_PROGRAM,   // the save reads and writes while a program loads
+		FAILED_BEFORE_RELOAD   // between a save's read and its load, a load whose file is gone
 	};
 	enum class Save
 	{
@@ -387,8 +378,8 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 	const juce::File saved_by_dialog = user ("Race/Saved.cvp");
 	const auto hold_where_asked = [] { HeldLoad::host_call (); };
 	dsp ().set_host_call_hook (hold_where_asked);
-	for (const Race race :
-	     { Race::TWO_PROGRAMS, Race::PROGRAM_BEFORE_RELOAD, Race::PROGRAM_DURING_RELOAD, Race::SAVE_DURING_PROGRAM })
+	for (const Race race : { Race::TWO_PROGRAMS, Race::PROGRAM_BEFORE_RELOAD, Race::PROGRAM_DURING_RELOAD,
+	                         Race::SAVE_DURING_PROGRAM, Race::FAILED_BEFORE_RELOAD })
 	{
 		for (const Save save : { Save::BUTTON, Save::DIALOG })
 		{
@@ -398,6 +389,10 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 			}
 			for (const int hold_at : { 1, _nbr_values / 2 })
 			{
+				if (race == Race::FAILED_BEFORE_RELOAD && hold_at != 1)
+				{
+					continue; // nothing holds there
+				}
 				const std::string where = "race " + std::to_string (int (race)) +
 				                          ((save == Save::BUTTON) ? ", button" : ", dialog") + ", held at " +
 				                          std::to_string (hold_at);
@@ -426,14 +421,12 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 				{
 				case Race::TWO_PROGRAMS:
 				{
+					// The older load goes on once the newer one has begun.
 					HeldLoad older (dsp (), _patch_arr[1], hold_at);
 					older.wait_until_held ();
-					const DspInterface::LoadTicket ticket = read_ticket (dsp ());
 					HeldLoad newer (dsp (), _patch_arr[0], 0);
-					wait_for_newer_load (dsp (), ticket);
-					older.release ();
-					older.join ();
 					newer.join ();
+					older.join ();
 					expected = { "A", "Ann", "before" };
 					break;
 				}
@@ -460,16 +453,18 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 				{
 					// The save's load of what it wrote is the message thread's
 					// only one: at its hold_at-th value, a program load is
-					// asked for.
+					// asked for, and begins.
 					int nbr_calls = 0;
 					dsp ().set_host_call_hook (
 					    [&]
 					    {
 						    if (juce::MessageManager::existsAndIsCurrentThread () && ++nbr_calls == hold_at)
 						    {
-							    const DspInterface::LoadTicket ticket = read_ticket (dsp ());
 							    load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], 0);
-							    wait_for_newer_load (dsp (), ticket);
+							    while (dsp ().is_load_current ())
+							    {
+								    std::this_thread::yield ();
+							    }
 						    }
 					    });
 					run_save ();
@@ -488,6 +483,18 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 					    {
 						    load_uptr->release ();
 						    load_uptr->join ();
+						    return tmp;
+					    });
+					run_save ();
+					FileAccess::set_temp_name_fault ({});
+					expected =
+					    (save == Save::BUTTON) ? Sound{ "A", "Ann", "about A" } : Sound{ "Saved", "Dan", "typed" };
+					break;
+				case Race::FAILED_BEFORE_RELOAD:
+					FileAccess::set_temp_name_fault (
+					    [&] (const juce::File &tmp)
+					    {
+						    EXPECT_FALSE (browser ().load_patch (user ("Race/Gone.cvp"))) << where;
 						    return tmp;
 					    });
 					run_save ();

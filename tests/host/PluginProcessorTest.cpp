@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <functional>
@@ -410,7 +411,8 @@ namespace
 // builds it: it listens to the processor, tells it when it attaches and
 // terminates, and after terminate holds no processor any more (the
 // wrapper's own reads the pointer it cleared). A call from another thread
-// than the test's is held at its first arrival until released.
+// than the test's is held at its first arrival until released, or, where
+// that thread makes a load, until a load asked for later has begun over it.
 class HeldEditController : public juce::AudioProcessorListener
 {
 public:
@@ -458,6 +460,12 @@ public:
 	void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor *, int) override { arrive (); }
 
 private:
+	bool is_overtaken () const
+	{
+		const PluginProcessor *proc_ptr = _proc_ptr.load ();
+		return proc_ptr != nullptr && ! proc_ptr->is_load_current ();
+	}
+
 	void arrive ()
 	{
 		if (std::this_thread::get_id () != _test_thread)
@@ -467,7 +475,10 @@ private:
 			{
 				_held_flag = true;
 				_cond.notify_all ();
-				_cond.wait (lock, [this] { return _released_flag; });
+				while (! _released_flag && ! is_overtaken ())
+				{
+					_cond.wait_for (lock, std::chrono::milliseconds (1));
+				}
 			}
 		}
 		// Where the framework's controller would read a null pointer.
@@ -537,6 +548,21 @@ TEST_F (PluginProcessorFixture, AnUnloadWaitsForTheWorkersCallToTheHost)
 	}
 }
 
+namespace
+{
+
+// Runs the newer of two loads to its end on a thread of its own while the
+// older one is held (HeldEditController), which goes on once the newer one
+// has begun over it; then lets the older one go on, for a newer one that
+// applied nothing.
+void overlap_loads (HeldEditController &controller, const std::function<void ()> &newer_fnc)
+{
+	std::thread (newer_fnc).join ();
+	controller.release ();
+}
+
+} // namespace
+
 // Two program selections at once, on two threads of the host: the one
 // asked for last plays whole, and the host's program index and name are
 // its own, whichever comes first.
@@ -553,20 +579,12 @@ TEST_F (PluginProcessorFixture, TheLaterOfTwoProgramSelectionsPlaysWhole)
 		proc.setCurrentProgram (older);
 
 		// The older selection stops at its first value until the newer one
-		// has been asked for.
+		// has begun.
 		HeldEditController controller (proc);
 		std::thread older_thread ([&] { proc.setCurrentProgram (older); });
 		controller.wait_until_held ();
-		DspInterface::LoadTicket ticket = 0;
-		proc.build_whole_patch (nullptr, &ticket);
-		std::thread newer_thread ([&] { proc.setCurrentProgram (newer); });
-		for (DspInterface::LoadTicket now = ticket; now == ticket; proc.build_whole_patch (nullptr, &now))
-		{
-			std::this_thread::yield ();
-		}
-		controller.release ();
+		overlap_loads (controller, [&] { proc.setCurrentProgram (newer); });
 		older_thread.join ();
-		newer_thread.join ();
 
 		EXPECT_EQ (proc.getCurrentProgram (), newer);
 		const juce::var state = state_of (proc);
@@ -574,35 +592,6 @@ TEST_F (PluginProcessorFixture, TheLaterOfTwoProgramSelectionsPlaysWhole)
 		EXPECT_EQ (juce::JSON::toString (state["settings"]), juce::JSON::toString (whole["settings"])) << newer;
 	}
 }
-
-namespace
-{
-
-// Runs the newer of two loads on a thread of its own while the older one is
-// held (HeldEditController) and returns once the newer one has been asked
-// for, or has ended without asking; then lets the older one go on and waits
-// for both.
-void overlap_loads (PluginProcessor &proc, HeldEditController &controller, const std::function<void ()> &newer_fnc)
-{
-	DspInterface::LoadTicket ticket = 0;
-	proc.build_whole_patch (nullptr, &ticket);
-	std::atomic<bool> ended_flag{ false };
-	std::thread newer_thread (
-	    [&]
-	    {
-		    newer_fnc ();
-		    ended_flag = true;
-	    });
-	for (DspInterface::LoadTicket now = ticket; now == ticket && ! ended_flag.load ();
-	     proc.build_whole_patch (nullptr, &now))
-	{
-		std::this_thread::yield ();
-	}
-	controller.release ();
-	newer_thread.join ();
-}
-
-} // namespace
 
 // A newer load that turns out to apply nothing (a program whose file went
 // after the scan, a state that does not parse) leaves the older one under
@@ -640,7 +629,7 @@ TEST_F (PluginProcessorFixture, ANewerLoadThatAppliesNothingLeavesTheOlderWhole)
 		HeldEditController controller (proc);
 		std::thread older_thread ([&] { proc.setCurrentProgram (1); });
 		controller.wait_until_held ();
-		overlap_loads (proc, controller, [&] { c.newer_fnc (proc); });
+		overlap_loads (controller, [&] { c.newer_fnc (proc); });
 		older_thread.join ();
 
 		EXPECT_EQ (proc.getCurrentProgram (), 1) << c.what;
@@ -681,7 +670,7 @@ TEST_F (PluginProcessorFixture, AProgramThatOvertakesAStateKeepsWhatOnlyAStateSe
 	std::thread state_thread ([&] { set_state_text (proc, state_text_s); });
 	controller.wait_until_held ();
 	fake_time += 1000;
-	overlap_loads (proc, controller, [&] { proc.setCurrentProgram (1); });
+	overlap_loads (controller, [&] { proc.setCurrentProgram (1); });
 	state_thread.join ();
 
 	PluginProcessor one_after_other;
@@ -1090,7 +1079,7 @@ TEST_F (PluginProcessorFixture, AnOlderStateNeverWritesOverANewerOne)
 		    set_state_text (proc, older);
 	    });
 	proc.wait_until_held ();
-	overlap_loads (proc, controller, [&] { set_state_text (proc, newer); });
+	overlap_loads (controller, [&] { set_state_text (proc, newer); });
 	program_thread.join ();
 	proc.release ();
 	older_thread.join ();

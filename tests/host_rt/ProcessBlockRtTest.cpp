@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+#include <vector>
+
 // The processor's audio road under RealtimeSanitizer: queued value and
 // connection changes from a whole patch, a tempo change, and host
 // automation arriving on the audio thread itself, some through the edit
-// controller, which a host may call there too.
+// controller, which a host may call there too while many of its other
+// threads are on that road.
 TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 {
 	PluginProcessor proc;
@@ -39,6 +44,25 @@ TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 	}
 	proc.getBypassParameter ()->setValue (0.0f);
 
+	// As many as leave the places kept free exactly: one more that added
+	// places would allocate.
+	std::promise<void> roads_left;
+	const std::shared_future<void> roads_left_future = roads_left.get_future ().share ();
+	std::vector<std::thread> road_list;
+	for (int k = 0; k < 24; ++k)
+	{
+		std::promise<void> entered;
+		auto entered_future = entered.get_future ();
+		road_list.emplace_back (
+		    [&proc, &entered, roads_left_future]
+		    {
+			    const EditControllerLink::ControllerRoad road (&proc);
+			    entered.set_value ();
+			    roads_left_future.wait ();
+		    });
+		entered_future.wait ();
+	}
+
 	{
 		RtScope rt;
 		proc.processBlock (buf, midi);
@@ -53,6 +77,11 @@ TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 			}
 			proc.processBlock (buf, midi);
 		}
+	}
+	roads_left.set_value ();
+	for (auto &t : road_list)
+	{
+		t.join ();
 	}
 	SUCCEED ();
 }

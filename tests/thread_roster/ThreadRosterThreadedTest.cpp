@@ -90,24 +90,25 @@ TEST (ThreadRosterThreaded, EveryThreadOnTheRoadIsKnownAsOnItWhileItIsThere)
 	EXPECT_EQ (nbr_faults.load (), 0);
 }
 
-// Threads enter and leave at once, over and over: none is ever taken for
+// More threads than the first block of places holds enter and leave at
+// once, over and over, adding blocks as they come: none is ever taken for
 // on the road when it is not, nor missed when it is.
 TEST (ThreadRosterThreaded, ThreadsThatEnterAndLeaveAtOnceEachKnowWhereTheyAre)
 {
-	constexpr int nbr_threads = 8;
-	constexpr int nbr_rounds = 2000;
+	constexpr int nbr_threads = 24;
+	constexpr int nbr_rounds = 1000;
 	ThreadRoster roster;
 	std::atomic<int> nbr_faults{ 0 };
 	std::vector<std::thread> thread_list;
 	for (int k = 0; k < nbr_threads; ++k)
 	{
 		thread_list.emplace_back (
-		    [&, k]
+		    [&]
 		    {
 			    for (int r = 0; r < nbr_rounds; ++r)
 			    {
 				    nbr_faults += roster.has_this_thread () ? 1 : 0;
-				    if (! roster.enter ((k + r) % 3 != 0))
+				    if (! roster.enter (true))
 				    {
 					    ++nbr_faults;
 					    continue;

@@ -691,9 +691,11 @@ juce::var DspInterface::build_whole_patch (juce::File *file_ptr, LoadTicket *tic
 	}
 }
 
+// Asks take the even tickets: a save's load ranks on the odd one just after
+// the read it wrote (LoadScope), without asking.
 DspInterface::AskedLoad DspInterface::ask_load () noexcept
 {
-	const AskedLoad asked{ _load_ticket.fetch_add (1) + 1 };
+	const AskedLoad asked{ _load_ticket.fetch_add (2) + 2 };
 	reached (Moment::LOAD_ASKED, asked.ticket);
 	return asked;
 }
@@ -724,27 +726,20 @@ DspInterface::LoadScope::LoadScope (DspInterface &dsp, LoadTicket since)
 	{
 		return;
 	}
-	LoadTicket expected = since;
-	if (dsp._load_ticket.compare_exchange_strong (expected, since + 1))
+	// A load asked for since the read has begun already: this one has
+	// nothing to do and nothing to wait for, and no ticket (tickets start
+	// at 1).
+	if (dsp._begun_ticket.load () > since + 1)
 	{
-		begin (since + 1);
+		tl_loading_ptr = &dsp;
+		tl_load_ticket = 0;
 		return;
 	}
-	// Newer loads were asked for: this one has nothing to do, and no ticket
-	// (tickets start at 1).
-	tl_loading_ptr = &dsp;
-	tl_load_ticket = 0;
+	begin (since + 1);
 }
 
 void DspInterface::LoadScope::begin (LoadTicket ticket)
 {
-	// A load asked for earlier than the newest one begun is overtaken
-	// already: it stops at its first step.
-	LoadTicket begun = _dsp._begun_ticket.load ();
-	while (begun < ticket && ! _dsp._begun_ticket.compare_exchange_weak (begun, ticket))
-	{
-		continue;
-	}
 	{
 		const std::lock_guard<std::mutex> guard (_dsp._before_load_mutex);
 		if (_dsp._nbr_loads.load () == 0)
@@ -755,6 +750,16 @@ void DspInterface::LoadScope::begin (LoadTicket ticket)
 		_dsp._nbr_loads.fetch_add (1);
 	}
 	_dsp._load_gen.fetch_add (1);
+	// Counted first: the load it overtakes may stop and end at once, and
+	// reads meanwhile still give the sound from before both. One asked for
+	// earlier than the newest one begun is overtaken already, and stops at
+	// its first step.
+	LoadTicket begun = _dsp._begun_ticket.load ();
+	while (begun < ticket && ! _dsp._begun_ticket.compare_exchange_weak (begun, ticket))
+	{
+		continue;
+	}
+	_dsp.reached (Moment::LOAD_BEGUN, ticket);
 	_taken_flag = true;
 	tl_loading_ptr = &_dsp;
 	tl_load_ticket = ticket;

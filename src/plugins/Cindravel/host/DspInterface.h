@@ -307,9 +307,9 @@ public:
 		explicit LoadScope (DspInterface &dsp);
 		// A load asked for earlier, its document now read.
 		LoadScope (DspInterface &dsp, AskedLoad asked);
-		// A load that takes place only when no load has been asked for since
-		// the read that gave the ticket (build_whole_patch): a save loading
-		// what it wrote. Otherwise it is not current, and does nothing.
+		// A load ranked right after the read that gave the ticket
+		// (build_whole_patch): a save loading what it wrote. A load asked for
+		// since then overtakes it, one asked for before does not.
 		LoadScope (DspInterface &dsp, LoadTicket since);
 		~LoadScope ();
 		LoadScope (const LoadScope &other) = delete;
@@ -410,6 +410,7 @@ protected:
 	enum class Moment
 	{
 		LOAD_ASKED,          // a load has its place in the order, its document is yet to be read
+		LOAD_BEGUN,          // a load has begun and waits for the one under way
 		PROGRAM_CHANGE_READ, // the worker is about to read a MIDI program change's patch
 		CONNECTIONS_RESENT,  // the live connections are about to be handed over again
 		CONNECTION_SET       // a modulation connection is about to be set

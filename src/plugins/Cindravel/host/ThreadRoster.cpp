@@ -28,12 +28,16 @@ bool ThreadRoster::enter (bool may_allocate) noexcept
 			break;
 		}
 	}
-	if (take_place (std::this_thread::get_id ()))
+	// Threads that may not allocate may have taken the places counted on.
+	while (! take_place (std::this_thread::get_id ()))
 	{
-		return true;
+		if (! may_allocate || ! add_block ())
+		{
+			_nbr_entered.fetch_sub (1);
+			return false;
+		}
 	}
-	_nbr_entered.fetch_sub (1);
-	return false;
+	return true;
 }
 
 void ThreadRoster::leave () noexcept

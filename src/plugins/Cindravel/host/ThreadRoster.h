@@ -22,8 +22,9 @@ public:
 	ThreadRoster &operator= (const ThreadRoster &other) = delete;
 
 	// The calling thread enters. false when it was on the road already (it
-	// must then not leave), or when it may not allocate and found every
-	// place taken (it is then not on the road).
+	// must then not leave), or when it found every place taken and could add
+	// none, as it may not allocate or memory ran out (it is then not on the
+	// road).
 	bool enter (bool may_allocate) noexcept;
 
 	// The calling thread leaves, after an enter that returned true.

@@ -201,7 +201,7 @@ bool PatchBrowser::load_patch_file (const juce::File &file, const DspInterface::
 		return false;
 	}
 	// The click asks for the load, before the file is read. A save's load
-	// takes place only when none was asked for since its read.
+	// ranks right after its read.
 	const DspInterface::AskedLoad asked = (since_ptr == nullptr) ? dsp_ptr->ask_load () : DspInterface::AskedLoad{};
 	juce::var doc;
 	if (! PatchText::read_json_file (file, doc) || ! PatchText::is_object (doc))
