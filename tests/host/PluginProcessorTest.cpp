@@ -980,12 +980,14 @@ private:
 	std::thread _thread;
 };
 
-// Set on a thread whose loads the processor below holds once they are
-// asked for: the scheduler may keep such a thread off the processor there.
-thread_local bool tl_hold_asked_load_flag = false;
+// Set on a thread whose loads the processor below holds when they are asked
+// for or begin: the scheduler may keep such a thread off the processor
+// there.
+thread_local bool tl_hold_load_flag = false;
 
 // Holds the first thread that reaches its moment there until released, as
-// the scheduler may: at LOAD_ASKED, only a thread that set the flag above.
+// the scheduler may: at LOAD_ASKED and LOAD_BEGUN, only a thread that set
+// the flag above.
 class MomentHoldingProcessor : public PluginProcessor
 {
 public:
@@ -1022,7 +1024,8 @@ protected:
 	void reached (Moment moment, LoadTicket ticket) override
 	{
 		juce::ignoreUnused (ticket);
-		if (moment != _moment || (moment == Moment::LOAD_ASKED && ! tl_hold_asked_load_flag))
+		const bool load_flag = (moment == Moment::LOAD_ASKED || moment == Moment::LOAD_BEGUN);
+		if (moment != _moment || (load_flag && ! tl_hold_load_flag))
 		{
 			return;
 		}
@@ -1075,7 +1078,7 @@ TEST_F (PluginProcessorFixture, AnOlderStateNeverWritesOverANewerOne)
 	std::thread older_thread (
 	    [&]
 	    {
-		    tl_hold_asked_load_flag = true;
+		    tl_hold_load_flag = true;
 		    set_state_text (proc, older);
 	    });
 	proc.wait_until_held ();
@@ -1091,6 +1094,41 @@ TEST_F (PluginProcessorFixture, AnOlderStateNeverWritesOverANewerOne)
 	EXPECT_NEAR (double (state["settings"]["2"]), 0.75, 1e-6);
 	EXPECT_FALSE (bool (state[PluginProcessor::_bypass_state_key]));
 	EXPECT_TRUE (juce::JSON::toString (state) == juce::JSON::toString (state_of (alone)))
+	    << "not the newer state whole";
+}
+
+// A load that overtakes another counts among the loads under way first: a
+// state read while the older one ends, stopped or whole, gives the sound
+// from before both, never part of the older one.
+TEST_F (PluginProcessorFixture, AStateReadWhileALoadOvertakesAnotherGivesTheSoundBeforeBoth)
+{
+	TempRoots::put (_roots.root ().getChildFile ("User/f/A.cvp"), make_patch (_base, 200, true));
+	put_user_patch ("f", "B", 300);
+	const juce::String newer = make_state (_base, 2000, 0.75, false);
+
+	MomentHoldingProcessor proc (MomentHoldingProcessor::Moment::LOAD_BEGUN);
+	fake_time += 1000;
+	proc.setCurrentProgram (0);
+	const juce::String before = juce::JSON::toString (state_of (proc));
+	HeldEditController controller (proc);
+	std::thread older_thread ([&] { proc.setCurrentProgram (1); });
+	controller.wait_until_held ();
+	std::thread newer_thread (
+	    [&]
+	    {
+		    tl_hold_load_flag = true;
+		    set_state_text (proc, newer);
+	    });
+	proc.wait_until_held ();
+	controller.release ();
+	older_thread.join ();
+	EXPECT_TRUE (juce::JSON::toString (state_of (proc)) == before) << "not the sound from before both loads";
+	proc.release ();
+	newer_thread.join ();
+
+	PluginProcessor alone;
+	set_state_text (alone, newer);
+	EXPECT_TRUE (juce::JSON::toString (state_of (proc)) == juce::JSON::toString (state_of (alone)))
 	    << "not the newer state whole";
 }
 

@@ -750,6 +750,7 @@ void DspInterface::LoadScope::begin (LoadTicket ticket)
 		_dsp._nbr_loads.fetch_add (1);
 	}
 	_dsp._load_gen.fetch_add (1);
+	_dsp.reached (Moment::LOAD_BEGUN, ticket);
 	// Counted first: the load it overtakes may stop and end at once, and
 	// reads meanwhile still give the sound from before both. One asked for
 	// earlier than the newest one begun is overtaken already, and stops at
@@ -759,7 +760,6 @@ void DspInterface::LoadScope::begin (LoadTicket ticket)
 	{
 		continue;
 	}
-	_dsp.reached (Moment::LOAD_BEGUN, ticket);
 	_taken_flag = true;
 	tl_loading_ptr = &_dsp;
 	tl_load_ticket = ticket;

@@ -410,7 +410,7 @@ protected:
 	enum class Moment
 	{
 		LOAD_ASKED,          // a load has its place in the order, its document is yet to be read
-		LOAD_BEGUN,          // a load has begun and waits for the one under way
+		LOAD_BEGUN,          // a load counts among those under way, and is about to overtake older ones
 		PROGRAM_CHANGE_READ, // the worker is about to read a MIDI program change's patch
 		CONNECTIONS_RESENT,  // the live connections are about to be handed over again
 		CONNECTION_SET       // a modulation connection is about to be set
