@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -414,6 +415,21 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 					dialog.use_info_editor ().setText ("typed");
 					EXPECT_TRUE (dialog.save_patch ()) << where;
 				};
+				// The save, with what happens when it writes, between its read
+				// and its load of what it wrote.
+				const auto run_save_writing = [&] (const std::function<void ()> &at_write)
+				{
+					FileAccess::set_temp_name_fault (
+					    [&at_write] (const juce::File &tmp)
+					    {
+						    at_write ();
+						    return tmp;
+					    });
+					run_save ();
+					FileAccess::set_temp_name_fault ({});
+				};
+				const Sound saved =
+				    (save == Save::BUTTON) ? Sound{ "A", "Ann", "about A" } : Sound{ "Saved", "Dan", "typed" };
 
 				Sound expected{ "B", "Bob", "before" };
 				std::unique_ptr<HeldLoad> load_uptr;
@@ -433,18 +449,15 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 				case Race::PROGRAM_BEFORE_RELOAD:
 					// The save writes after its read: the program load asked
 					// for there holds part way while the save goes on.
-					FileAccess::set_temp_name_fault (
-					    [&] (const juce::File &tmp)
+					run_save_writing (
+					    [&]
 					    {
 						    if (load_uptr == nullptr)
 						    {
 							    load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], hold_at);
 							    load_uptr->wait_until_held ();
 						    }
-						    return tmp;
 					    });
-					run_save ();
-					FileAccess::set_temp_name_fault ({});
 					ASSERT_NE (load_uptr, nullptr) << where;
 					load_uptr->release ();
 					load_uptr->join ();
@@ -478,29 +491,17 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 					// sound from before it, writes.
 					load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], hold_at);
 					load_uptr->wait_until_held ();
-					FileAccess::set_temp_name_fault (
-					    [&] (const juce::File &tmp)
+					run_save_writing (
+					    [&]
 					    {
 						    load_uptr->release ();
 						    load_uptr->join ();
-						    return tmp;
 					    });
-					run_save ();
-					FileAccess::set_temp_name_fault ({});
-					expected =
-					    (save == Save::BUTTON) ? Sound{ "A", "Ann", "about A" } : Sound{ "Saved", "Dan", "typed" };
+					expected = saved;
 					break;
 				case Race::FAILED_BEFORE_RELOAD:
-					FileAccess::set_temp_name_fault (
-					    [&] (const juce::File &tmp)
-					    {
-						    EXPECT_FALSE (browser ().load_patch (user ("Race/Gone.cvp"))) << where;
-						    return tmp;
-					    });
-					run_save ();
-					FileAccess::set_temp_name_fault ({});
-					expected =
-					    (save == Save::BUTTON) ? Sound{ "A", "Ann", "about A" } : Sound{ "Saved", "Dan", "typed" };
+					run_save_writing ([&] { EXPECT_FALSE (browser ().load_patch (user ("Race/Gone.cvp"))) << where; });
+					expected = saved;
 					break;
 				}
 				pump_messages ();
