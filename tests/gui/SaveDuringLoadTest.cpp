@@ -149,8 +149,16 @@ public:
 			std::unique_lock<std::mutex> lock (load_ptr->_mutex);
 			load_ptr->_held_flag = true;
 			load_ptr->_cond.notify_all ();
+			// A load that should have overtaken it and did not fails the test
+			// rather than hanging it.
+			const auto give_up = std::chrono::steady_clock::now () + std::chrono::seconds (20);
 			while (! load_ptr->_released_flag && load_ptr->_dsp.is_load_current ())
 			{
+				if (std::chrono::steady_clock::now () > give_up)
+				{
+					ADD_FAILURE () << "a held load was neither released nor overtaken";
+					break;
+				}
 				load_ptr->_cond.wait_for (lock, std::chrono::milliseconds (1));
 			}
 		}
@@ -352,7 +360,8 @@ TEST_F (RaceFixture, ASaveDuringAProgramLoadWritesOnePatchWholeUnderItsOwnName)
 // file: a program load asked for while another applies its values; a
 // program load asked for after a save read the sound, before or while the
 // save loads what it wrote (the save's load then does nothing, or gives up);
-// a save made while a program loads (the save is the newer). A save whose
+// a save made while a program loads, or after a program load was asked for
+// whose patch is read later (the save is the newer). A save whose
 // load does not take place leaves the sound's author and info alone; a load
 // asked for after its read that applies nothing leaves it to take place.
 TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
@@ -363,6 +372,7 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 		PROGRAM_BEFORE_RELOAD, // asked for between a save's read and its load
 		PROGRAM_DURING_RELOAD, // asked for while the save loads what it wrote
 		SAVE_DURING_PROGRAM,   // the save reads and writes while a program loads
+		ASKED_BEFORE_SAVE,     // a program load asked for before the save's read, its patch read after
 		FAILED_BEFORE_RELOAD   // between a save's read and its load, a load whose file is gone
 	};
 	enum class Save
@@ -380,7 +390,7 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 	const auto hold_where_asked = [] { HeldLoad::host_call (); };
 	dsp ().set_host_call_hook (hold_where_asked);
 	for (const Race race : { Race::TWO_PROGRAMS, Race::PROGRAM_BEFORE_RELOAD, Race::PROGRAM_DURING_RELOAD,
-	                         Race::SAVE_DURING_PROGRAM, Race::FAILED_BEFORE_RELOAD })
+	                         Race::SAVE_DURING_PROGRAM, Race::ASKED_BEFORE_SAVE, Race::FAILED_BEFORE_RELOAD })
 	{
 		for (const Save save : { Save::BUTTON, Save::DIALOG })
 		{
@@ -390,7 +400,7 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 			}
 			for (const int hold_at : { 1, _nbr_values / 2 })
 			{
-				if (race == Race::FAILED_BEFORE_RELOAD && hold_at != 1)
+				if ((race == Race::ASKED_BEFORE_SAVE || race == Race::FAILED_BEFORE_RELOAD) && hold_at != 1)
 				{
 					continue; // nothing holds there
 				}
@@ -474,8 +484,14 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 						    if (juce::MessageManager::existsAndIsCurrentThread () && ++nbr_calls == hold_at)
 						    {
 							    load_uptr = std::make_unique<HeldLoad> (dsp (), _patch_arr[1], 0);
+							    const auto give_up = std::chrono::steady_clock::now () + std::chrono::seconds (20);
 							    while (dsp ().is_load_current ())
 							    {
+								    if (std::chrono::steady_clock::now () > give_up)
+								    {
+									    ADD_FAILURE () << where << ": the program load never overtook the save's";
+									    break;
+								    }
 								    std::this_thread::yield ();
 							    }
 						    }
@@ -499,6 +515,24 @@ TEST_F (RaceFixture, LoadsThatOverlapEndAsTheNewerPatchWhole)
 					    });
 					expected = saved;
 					break;
+				case Race::ASKED_BEFORE_SAVE:
+				{
+					// As a MIDI program change that the worker comes to late:
+					// the save is the newer.
+					const DspInterface::AskedLoad asked = dsp ().ask_load ();
+					run_save ();
+					std::thread (
+					    [&]
+					    {
+						    juce::var doc;
+						    EXPECT_TRUE (ProgramLoader::read_patch_file (_patch_arr[1], doc)) << where;
+						    const DspInterface::LoadScope scope (dsp (), asked);
+						    EXPECT_FALSE (ProgramLoader::apply_patch_file (_patch_arr[1], doc, dsp ())) << where;
+					    })
+					    .join ();
+					expected = saved;
+					break;
+				}
 				case Race::FAILED_BEFORE_RELOAD:
 					run_save_writing ([&] { EXPECT_FALSE (browser ().load_patch (user ("Race/Gone.cvp"))) << where; });
 					expected = saved;

@@ -475,8 +475,16 @@ private:
 			{
 				_held_flag = true;
 				_cond.notify_all ();
+				// A load that should have overtaken it and did not fails the
+				// test rather than hanging it.
+				const auto give_up = std::chrono::steady_clock::now () + std::chrono::seconds (20);
 				while (! _released_flag && ! is_overtaken ())
 				{
+					if (std::chrono::steady_clock::now () > give_up)
+					{
+						ADD_FAILURE () << "a held call was neither released nor overtaken";
+						break;
+					}
 					_cond.wait_for (lock, std::chrono::milliseconds (1));
 				}
 			}

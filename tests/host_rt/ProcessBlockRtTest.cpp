@@ -46,13 +46,13 @@ TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 
 	// As many as leave the places kept free exactly: one more that added
 	// places would allocate.
+	constexpr int nbr_roads = 24;
 	std::promise<void> roads_left;
 	const std::shared_future<void> roads_left_future = roads_left.get_future ().share ();
+	std::vector<std::promise<void>> entered_list (nbr_roads);
 	std::vector<std::thread> road_list;
-	for (int k = 0; k < 24; ++k)
+	for (auto &entered : entered_list)
 	{
-		std::promise<void> entered;
-		auto entered_future = entered.get_future ();
 		road_list.emplace_back (
 		    [&proc, &entered, roads_left_future]
 		    {
@@ -60,7 +60,7 @@ TEST (ProcessBlockRt, DrainsAndAutomationNeitherAllocateNorLock)
 			    entered.set_value ();
 			    roads_left_future.wait ();
 		    });
-		entered_future.wait ();
+		entered.get_future ().wait ();
 	}
 
 	{

@@ -264,8 +264,8 @@ public:
 	EditorMailbox &use_editor_mailbox () noexcept { return _editor_mailbox; }
 	bool is_editor_open () const noexcept { return _editor_mailbox.is_open (); }
 
-	// Counts the loads asked for: a ticket is a load's place in their order,
-	// and names the newest one asked for at a moment.
+	// A load's place in the order of loads; the ticket of a read names the
+	// newest load asked for by then (asks take even tickets, ascending).
 	using LoadTicket = std::uint64_t;
 
 	// A load asked for whose document is yet to be read (ask_load).

@@ -211,7 +211,7 @@ bool PatchBrowser::load_patch_file (const juce::File &file, const DspInterface::
 	const DspInterface::LoadScope scope = (since_ptr != nullptr) ? DspInterface::LoadScope (*dsp_ptr, *since_ptr)
 	                                                             : DspInterface::LoadScope (*dsp_ptr, asked);
 	dsp_ptr->load_patch (doc);
-	// A newer load (or one asked for since the ticket) names the sound itself.
+	// A newer load (one asked for later that began) names the sound itself.
 	if (! scope.is_current ())
 	{
 		return false;

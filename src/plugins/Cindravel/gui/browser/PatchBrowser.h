@@ -156,11 +156,11 @@ public:
 
 private:
 	DspInterface *find_dsp () const;
-	// Loads a saved file, with its author and info, when no load was asked
-	// for after the read that gave its sound.
+	// Loads a saved file, with its author and info, ranked right after the
+	// read that gave its sound: a load asked for after that read overtakes it.
 	void load_saved_patch (const juce::File &file, DspInterface::LoadTicket since);
-	// load_patch, only when no load was asked for since the ticket (when
-	// given), with the file's info too (when asked).
+	// load_patch, ranked right after the ticket's read (when given), with
+	// the file's info too (when asked).
 	bool load_patch_file (const juce::File &file, const DspInterface::LoadTicket *since_ptr, bool info_flag);
 	void load_selected_patch ();
 	void folder_selection_changed ();

@@ -27,7 +27,7 @@ public:
 	public:
 		virtual ~Listener () = default;
 		// since: the ticket of the read that gave the saved sound, for
-		// loading what was saved only when no load was asked for after it.
+		// loading what was saved unless a load asked for after it overtakes.
 		virtual void patch_saved (const juce::File &file, DspInterface::LoadTicket since) = 0;
 	};
 
